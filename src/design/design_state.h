@@ -1,0 +1,69 @@
+#pragma once
+// The design in memory: the scalar quantities and the eight windings.
+
+#include <array>
+
+#include "tables/core_table.h"
+
+namespace trafoc {
+
+struct Winding {
+    double voltage = 0;              // V
+    double current = 0;              // A
+    double turns = 0;
+    double wireDiameter = 0;         // mm, bare copper
+    double insulatedDiameter = 0;    // mm, over enamel
+    double resistancePerMetre = 0;   // ohm/m
+    double layers = 0;
+    double interleaveCount = 0;
+    double interleaveThickness = 0;  // mm
+    double dcResistance = 0;         // ohm
+    double operatingResistance = 0;  // ohm
+    double voltageDrop = 0;          // V
+    double noLoadVoltage = 0;        // V
+};
+
+inline constexpr int kMaxSecondaries = 7;
+
+struct WindingSet {
+    // Index 0 is the primary, 1 to 7 the secondaries.
+    std::array<Winding, kMaxSecondaries + 1> winding{};
+    // The count as entered (1 to 7, possibly with a fraction).
+    double secondaryCount = 0;
+
+    // The highest winding index the loops reach: the whole part of the count.
+    int lastIndex() const;
+
+    Winding& operator[](int k) { return winding[static_cast<std::size_t>(k)]; }
+    const Winding& operator[](int k) const { return winding[static_cast<std::size_t>(k)]; }
+};
+
+struct DesignState {
+    double frequency = 0;   // Hz
+    double lossNumber = 0;  // W/kg
+    double secondaryPower = 0;
+    double coreNumber = 0;  // as entered
+    CoreRecord chosenCore{};
+    double inputPower = 0;
+    double coreLoss = 0;
+    double fluxDensity = 0;
+    double turnsPerVolt = 0;
+    double lossFraction = 0;
+    double secondaryTurnsFactor = 0;
+    double recommendedCurrentDensity = 0;
+    double currentDensity = 0;
+    double requiredDiameter = 0;
+    double windingBuild = 0;
+    double availableBuild = 0;
+    double buildReserve = 0;
+    double copperLoss = 0;
+    double totalLoss = 0;
+    double transformerEfficiency = 0;
+    double temperatureRise = 0;
+    double magnetizingField = 0;
+    double activeNoLoadCurrent = 0;
+    double magnetizingCurrent = 0;
+    double noLoadCurrent = 0;
+};
+
+}  // namespace trafoc

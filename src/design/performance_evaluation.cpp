@@ -1,0 +1,7 @@
+#include "design/performance_evaluation.h"
+
+namespace trafoc {
+
+FlowStage evaluatePerformance(Dialogue&) { return FlowStage::ShowResults; }
+
+}  // namespace trafoc

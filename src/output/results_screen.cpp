@@ -1,0 +1,7 @@
+#include "output/results_screen.h"
+
+namespace trafoc {
+
+FlowStage showResults(Dialogue&) { return FlowStage::MainMenu; }
+
+}  // namespace trafoc

@@ -1,0 +1,2 @@
+// Replaced by the terminal and scripted front-ends.
+namespace trafoc {}

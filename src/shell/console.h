@@ -1,0 +1,73 @@
+#pragma once
+// The console every screen is drawn with: cursor, wrap, scroll, tab stops, colours, the two
+// number formats and the line editor of numeric entries, on a ScreenModel.
+
+#include <string>
+#include <string_view>
+
+#include "shell/devices.h"
+#include "shell/screen_model.h"
+
+namespace trafoc {
+
+// The free number format: sign or blank, the digits, one trailing blank (" 220 ", " .5 ").
+std::string formatFree(double x);
+
+// The picture format: literals around one field, a run of '#' with at most one '.', or '&'.
+std::string formatPicture(std::string_view picture, double value);
+std::string formatPicture(std::string_view picture, std::string_view text);
+
+// The value a numeric entry reads from its typed text: leading blanks, sign, digits with one
+// point, optional exponent (E, e, D, d); the rest is ignored; no digit gives 0. A value beyond
+// the range of a double reads as 0, so that every entry refuses it like an empty one.
+double parseEntry(std::string_view text);
+
+// Character 29 steps the cursor one column left without writing.
+inline constexpr char kCursorLeft = 29;
+
+class Console {
+public:
+    Console(Display& display, Keyboard& keyboard);
+
+    void setTextScreen();
+    void setGraphicsScreen();
+    void clearScreen();
+    void moveTo(int row, int column);
+    void setForeground(int colour);
+    void setColours(int foreground, int background);
+
+    void printText(std::string_view text);
+    void endLine();
+    void tabTo(int column);
+    void printBlanks(int count);
+    void printNumber(double value);
+    void printPicture(std::string_view picture, double value);
+    void printPicture(std::string_view picture, std::string_view text);
+
+    // Writes the prompt (when not empty) and "? ", edits a line and returns its value.
+    double readNumber(std::string_view prompt = {}, bool staysOnLine = false);
+    // One key without echo; keys without a character give 0.
+    int readKey();
+    // Reads keys until RETURN.
+    void waitForKey(int character);
+
+    void beep();
+
+    void drawLine(int x1, int y1, int x2, int y2, int colour);
+    void drawBox(int x1, int y1, int x2, int y2, int colour);
+
+    const ScreenModel& model() const { return model_; }
+    int row() const { return model_.cursorRow; }
+    int column() const { return model_.cursorColumn; }
+    int foreground() const { return foreground_; }
+    int background() const { return background_; }
+
+private:
+    Display& display_;
+    Keyboard& keyboard_;
+    ScreenModel model_;
+    int foreground_ = 7;
+    int background_ = 0;
+};
+
+}  // namespace trafoc

@@ -1,0 +1,7 @@
+#include "shell/menu.h"
+
+namespace trafoc {
+
+FlowStage mainMenu(Dialogue&) { return FlowStage::End; }
+
+}  // namespace trafoc
