@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
+#include <cctype>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -47,7 +48,7 @@ void checkScreen(const ScreenModel& model) {
 class FuzzKeyboard : public Keyboard {
 public:
     FuzzKeyboard(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    void attach(const Console* console, const MemorySink* printer) {
+    void attach(const Console* console, const test::MemorySink* printer) {
         console_ = console;
         printer_ = printer;
     }
@@ -68,7 +69,7 @@ private:
     std::size_t size_;
     std::size_t pos_ = 0;
     const Console* console_ = nullptr;
-    const MemorySink* printer_ = nullptr;
+    const test::MemorySink* printer_ = nullptr;
 };
 
 }  // namespace
