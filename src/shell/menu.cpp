@@ -1,7 +1,58 @@
 #include "shell/menu.h"
 
-namespace trafoc {
+#include <string_view>
 
-FlowStage mainMenu(Dialogue&) { return FlowStage::End; }
+namespace trafoc {
+namespace {
+
+struct MenuChoice {
+    std::string_view text;
+    char key;
+    FlowStage next;
+};
+
+// The five choices, drawn on rows 10, 12, ... 18 in this order.
+constexpr MenuChoice kChoices[] = {
+    {"Vysledky      -->   ", '1', FlowStage::ShowWindingPrescription},
+    {"Tisk (FX-80)  -->   ", '2', FlowStage::PrintReport},
+    {"Nove zadani   -->   ", '3', FlowStage::EnterSpecification},
+    {"Jine jadro    -->   ", '4', FlowStage::SelectCore},
+    {"Konec         -->   ", '5', FlowStage::End},
+};
+
+void drawMenu(Console& console) {
+    int row = 10;
+    for (const MenuChoice& choice : kChoices) {
+        console.moveTo(row, 27);
+        console.setForeground(11);
+        console.printText(choice.text);
+        console.setForeground(14);
+        console.printText(std::string_view(&choice.key, 1));
+        console.endLine();
+        row += 2;
+    }
+    console.moveTo(4, 32);
+    console.setForeground(15);
+    console.printText("M  E  N  U");
+    console.endLine();
+    console.drawBox(130, 105, 465, 320, 15);
+    console.drawBox(134, 109, 461, 316, 15);
+}
+
+}  // namespace
+
+FlowStage mainMenu(Dialogue& dialogue) {
+    Console& console = dialogue.console;
+    // The results screen and the report leave the graphics screen on; switching to it again
+    // does nothing then, and makes a direct entry draw on the right screen.
+    console.setGraphicsScreen();
+    console.clearScreen();
+    drawMenu(console);
+    for (;;) {
+        const int key = console.readKey();
+        for (const MenuChoice& choice : kChoices)
+            if (key == static_cast<unsigned char>(choice.key)) return choice.next;
+    }
+}
 
 }  // namespace trafoc
