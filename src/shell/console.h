@@ -63,6 +63,13 @@ public:
     int background() const { return background_; }
 
 private:
+    // Writes one character as a glyph at the cursor and moves the cursor on (wrapping).
+    void writeCharacter(char ch);
+    // Character 29: one column left, from column 1 to column 80 of the row above.
+    void stepLeft();
+    // Removes the last character of a line being typed from the screen.
+    void eraseTyped();
+
     Display& display_;
     Keyboard& keyboard_;
     ScreenModel model_;
