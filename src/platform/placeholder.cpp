@@ -1,2 +1,0 @@
-// Replaced by the terminal and scripted front-ends.
-namespace trafoc {}

@@ -1,0 +1,256 @@
+#include "platform/printer_sinks.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+
+#include "platform/signals.h"
+
+extern char** environ;
+
+namespace trafoc {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+int millisecondsUntil(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
+}
+
+// A wait in poll was cut short by a signal: a signal that ends the program ends it here too,
+// any other one (a resized terminal) only restarts the wait.
+void afterInterruption() { throwIfTerminated(); }
+
+// Writes every byte to `fd`, which may be non-blocking. Returns 0, the errno of a failed write,
+// or ETIMEDOUT when the descriptor took nothing before the deadline. With a `stall` time the
+// deadline moves on whenever bytes are taken.
+int writeAll(int fd, std::span<const unsigned char> bytes, Clock::time_point deadline,
+             milliseconds stall) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            if (stall.count() > 0) deadline = Clock::now() + stall;
+            continue;
+        }
+        if (n == 0) return EIO;
+        if (errno == EINTR) {
+            afterInterruption();
+            continue;
+        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+        pollfd waiting{fd, POLLOUT, 0};
+        const int ready = ::poll(&waiting, 1, millisecondsUntil(deadline));
+        if (ready == 0) return ETIMEDOUT;
+        if (ready < 0 && errno == EINTR) {
+            afterInterruption();
+        } else if (ready < 0) {
+            return errno;
+        }
+        // Ready, or an error or hang-up that the next write reports.
+    }
+    return 0;
+}
+
+PrinterFault writeFault(int error) {
+    switch (error) {
+        case 0: return PrinterFault::None;
+        case ENOSPC:
+        case EDQUOT: return PrinterFault::DiskFull;
+        case ETIMEDOUT: return PrinterFault::Timeout;
+        default: return PrinterFault::WriteFailed;
+    }
+}
+
+}  // namespace
+
+// ---- FileSink ----
+
+FileSink::FileSink(std::string path, milliseconds stallTimeout)
+    : path_(std::move(path)), stallTimeout_(stallTimeout) {}
+
+FileSink::~FileSink() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+PrinterFault FileSink::open() {
+    ignoreBrokenPipe();
+    if (fd_ >= 0) close();
+    // Non-blocking: a FIFO without a reader or a printer port that is not ready must not hold
+    // the dialogue; writes wait in poll with a time-out instead. On a regular file the flag has
+    // no effect.
+    do {
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK,
+                     0666);
+    } while (fd_ < 0 && errno == EINTR);
+    return fd_ < 0 ? PrinterFault::CannotOpen : PrinterFault::None;
+}
+
+PrinterFault FileSink::write(std::span<const unsigned char> bytes) {
+    if (fd_ < 0) return PrinterFault::WriteFailed;
+    return writeFault(writeAll(fd_, bytes, Clock::now() + stallTimeout_, stallTimeout_));
+}
+
+PrinterFault FileSink::close() {
+    if (fd_ < 0) return PrinterFault::None;
+    const int result = ::close(fd_);
+    fd_ = -1;
+    // A file system that reports a failed write only at close (NFS) reports it here.
+    if (result != 0 && errno != EINTR) return writeFault(errno);
+    return PrinterFault::None;
+}
+
+// ---- CommandSink ----
+
+CommandSink::CommandSink(std::string command, milliseconds timeout, bool quietErrors)
+    : command_(std::move(command)), timeout_(timeout), quietErrors_(quietErrors) {}
+
+CommandSink::~CommandSink() {
+    closePipe();
+    if (child_ > 0 && !reaped_) kill(PrinterFault::None);
+}
+
+void CommandSink::closePipe() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+PrinterFault CommandSink::open() {
+    ignoreBrokenPipe();
+    if (child_ > 0 && !reaped_) kill(PrinterFault::None);
+    closePipe();
+    child_ = -1;
+    reaped_ = false;
+    status_ = 0;
+    fault_ = PrinterFault::None;
+
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return PrinterFault::CannotOpen;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (quietErrors_)
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    // The command starts with the usual signal dispositions (this program ignores SIGPIPE and
+    // notes the ending signals) and in a process group of its own, so that a time-out ends
+    // everything it started.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&defaults, signal);
+    sigset_t noMask;
+    sigemptyset(&noMask);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &noMask);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
+                                              POSIX_SPAWN_SETPGROUP);
+
+    std::string shell = "/bin/sh";
+    std::string flag = "-c";
+    char* argv[] = {shell.data(), flag.data(), command_.data(), nullptr};
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[0]);
+    if (spawned != 0) {
+        ::close(pipeEnds[1]);
+        return PrinterFault::CannotOpen;
+    }
+    child_ = pid;
+    fd_ = pipeEnds[1];
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    deadline_ = Clock::now() + timeout_;
+    return PrinterFault::None;
+}
+
+PrinterFault CommandSink::write(std::span<const unsigned char> bytes) {
+    if (fault_ != PrinterFault::None) return fault_;
+    if (fd_ < 0) return PrinterFault::WriteFailed;
+    const int error = writeAll(fd_, bytes, deadline_, milliseconds(0));
+    if (error == 0) return PrinterFault::None;
+    closePipe();
+    if (error == ETIMEDOUT) return fault_ = kill(PrinterFault::Timeout);
+    // The command stopped reading: when it also ended with an error, that is what went wrong.
+    if (error == EPIPE) {
+        if (!waitForExit()) return fault_ = kill(PrinterFault::Timeout);
+        const PrinterFault ended = exitFault();
+        return fault_ = ended != PrinterFault::None ? ended : PrinterFault::WriteFailed;
+    }
+    return fault_ = writeFault(error);
+}
+
+PrinterFault CommandSink::close() {
+    closePipe();  // end of file for the command
+    if (child_ <= 0) return fault_;
+    if (!reaped_ && !waitForExit()) {
+        kill(PrinterFault::Timeout);
+        if (fault_ == PrinterFault::None) fault_ = PrinterFault::Timeout;
+    }
+    if (fault_ != PrinterFault::None) return fault_;
+    return exitFault();
+}
+
+bool CommandSink::waitForExit() {
+    while (!reaped_) {
+        const pid_t result = ::waitpid(child_, &status_, WNOHANG);
+        if (result == child_) {
+            reaped_ = true;
+            break;
+        }
+        if (result < 0 && errno == EINTR) {
+            afterInterruption();
+            continue;
+        }
+        if (result < 0) {  // not ours any more: count it as a failed command
+            status_ = -1;
+            reaped_ = true;
+            break;
+        }
+        const int left = millisecondsUntil(deadline_);
+        if (left == 0) return false;
+        if (::poll(nullptr, 0, std::min(left, 5)) < 0 && errno == EINTR) afterInterruption();
+    }
+    return true;
+}
+
+PrinterFault CommandSink::exitFault() const {
+    return reaped_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 0 ? PrinterFault::None
+                                                                      : PrinterFault::CommandFailed;
+}
+
+PrinterFault CommandSink::kill(PrinterFault fault) {
+    if (child_ > 0 && !reaped_) {
+        ::kill(-child_, SIGKILL);
+        while (::waitpid(child_, &status_, 0) < 0 && errno == EINTR) {
+        }
+        reaped_ = true;
+    }
+    return fault;
+}
+
+// ---- choice of sink ----
+
+std::unique_ptr<ByteSink> makePrinterSink(std::string_view target, bool quietErrors) {
+    if (!target.empty() && target.front() == '|')
+        return std::make_unique<CommandSink>(std::string(target.substr(1)), kPrinterTimeout,
+                                             quietErrors);
+    return std::make_unique<FileSink>(std::string(target));
+}
+
+}  // namespace trafoc
