@@ -13,6 +13,10 @@ struct WireRecord {
 
 inline constexpr int kWireCount = 66;
 
+// The factor by which a bare diameter is raised before it is compared with the required one:
+// 1.05 held in single precision (1.0499999523...), so 0.1 mm serves only up to 0.10499999... mm.
+inline constexpr double wireMargin = static_cast<double>(1.05f);
+
 using WireTable = std::array<WireRecord, kWireCount>;
 
 const WireTable& wireTable();
