@@ -54,8 +54,6 @@ constexpr CoreTable kCoreTable{{
 // The table never changes, so every design is handed the same constant rows.
 const CoreTable& loadCoreTable() { return kCoreTable; }
 
-const CoreRecord& coreRow(int number) {
-    return kCoreTable[static_cast<std::size_t>(number - 1)];
-}
+const CoreRecord& coreRow(int number) { return kCoreTable[static_cast<std::size_t>(number - 1)]; }
 
 }  // namespace trafoc

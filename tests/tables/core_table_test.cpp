@@ -48,9 +48,10 @@ TEST(CoreTable, SpotRowsCarryEveryFieldAsCatalogued) {
 }
 
 TEST(CoreTable, RatingsInTableOrder) {
-    const double ratings[kCoreCount] = {.6,  .8,  1.2, 2,   2.6, 3.3,  5.5,  7,    11,   14,  14,   20,
-                                        21,  26,  32,  45,  50,  65,   84,   96,   110,  150, 170,  220,
-                                        290, 290, 350, 450, 450, 700,  720,  1100, 1400, 1400, 2200, 2600};
+    const double ratings[kCoreCount] = {.6,  .8,  1.2, 2,   2.6,  3.3,  5.5,  7,    11,
+                                        14,  14,  20,  21,  26,   32,   45,   50,   65,
+                                        84,  96,  110, 150, 170,  220,  290,  290,  350,
+                                        450, 450, 700, 720, 1100, 1400, 1400, 2200, 2600};
     for (int n = 1; n <= kCoreCount; ++n) {
         EXPECT_EQ(coreRow(n).ratedPower, ratings[n - 1]) << "core " << n;
         if (n > 1) {
