@@ -180,6 +180,19 @@ TEST(SpecificationEntry, CountOutsideOneToSevenIsAskedAgain) {
     }
 }
 
+TEST(SpecificationEntry, CountsFromOneToSevenAreTakenAsEntered) {
+    for (std::string entry : {"1", "7", "6.99", "1.01", "2.5"}) {
+        SCOPED_TRACE("count " + entry);
+        auto rig = designRig();
+        EXPECT_EQ(enter(*rig, "a" + entry + "\r"), std::nullopt);
+        EXPECT_EQ(rig->display.beeps, 0);
+        EXPECT_EQ(rig->dialogue.windings.secondaryCount, std::stod(entry));
+        EXPECT_EQ(rig->row(9), "");
+        EXPECT_EQ(rig->row(10), "");
+        EXPECT_EQ(rig->row(11), " 1. sekundarni napeti   [V]    ?");
+    }
+}
+
 TEST(SpecificationEntry, QuestionMarksStandInColumns32And33) {
     auto rig = designRig();
     EXPECT_EQ(enter(*rig, "a1\r12\r1\r"), FlowStage::SelectCore);
