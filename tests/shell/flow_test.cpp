@@ -158,7 +158,7 @@ TEST(TitleScreen, OnlyReturnLeavesIt) {
     expectSameScreen(*rig, *quiet);
     EXPECT_EQ(rig->display.beeps, 0);
 
-    // The first RETURN among other keys takes the dialogue on to the specification screen.
+    // The first RETURN among other keys takes the dialogue on to the entry of the windings.
     auto going = makeRig();
     going->type("xA\rn");
     EXPECT_EQ(startUp(going->dialogue), FlowStage::EnterSpecification);
