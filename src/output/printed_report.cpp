@@ -179,8 +179,10 @@ void writeReport(PrinterStream& out, const Dialogue& dialogue, const StampedTime
 }
 
 void showSwitchOnPrompt(Console& console) {
-    console.setTextScreen();
-    console.clearScreen();
+    if (console.model().mode() == ScreenMode::Text)
+        console.clearScreen();
+    else
+        console.setTextScreen();  // switching clears the screen
     console.moveTo(10, 28);
     console.setForeground(11);
     console.printText("Zapnete tiskarnu !");

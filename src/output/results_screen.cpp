@@ -112,8 +112,11 @@ FlowStage showResults(Dialogue& dialogue) {
     Console& console = dialogue.console;
     const double count = dialogue.windings.secondaryCount;
 
-    console.setGraphicsScreen();  // already on after the prescription; kept for a direct entry
-    console.clearScreen();
+    // The prescription leaves the graphics screen on; a direct entry switches to it.
+    if (console.model().mode() == ScreenMode::Graphics)
+        console.clearScreen();
+    else
+        console.setGraphicsScreen();
     showResultLines(console, dialogue.design);
     drawGrid(console, std::array{kResultFrame});
 

@@ -105,8 +105,11 @@ FlowStage showWindingPrescription(Dialogue& dialogue) {
     const WindingSet& windings = dialogue.windings;
     const double count = windings.secondaryCount;
 
-    console.setGraphicsScreen();
-    console.clearScreen();
+    // Switching to the graphics screen clears it; from the menu it is already on and is cleared.
+    if (console.model().mode() == ScreenMode::Graphics)
+        console.clearScreen();
+    else
+        console.setGraphicsScreen();
     showWindingTable(console, windings);
     drawGrid(console, windingTableGrid(count));
 

@@ -43,10 +43,12 @@ void drawMenu(Console& console) {
 
 FlowStage mainMenu(Dialogue& dialogue) {
     Console& console = dialogue.console;
-    // The results screen and the report leave the graphics screen on; switching to it again
-    // does nothing then, and makes a direct entry draw on the right screen.
-    console.setGraphicsScreen();
-    console.clearScreen();
+    // The results screen and the report leave the graphics screen on; a direct entry from the
+    // text screen switches to it (which clears it).
+    if (console.model().mode() == ScreenMode::Graphics)
+        console.clearScreen();
+    else
+        console.setGraphicsScreen();
     drawMenu(console);
     for (;;) {
         const int key = console.readKey();
