@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace trafoc {
@@ -96,17 +98,14 @@ struct Run {
 
 class LineLayers {
 public:
-    explicit LineLayers(const ScreenModel& model)
+    explicit LineLayers(std::span<const std::uint8_t> pixels)
         : kinds_(static_cast<std::size_t>(kPixelWidth) * kPixelHeight, 0) {
-        if (model.mode() != ScreenMode::Graphics) return;
-        bool any = false;
-        for (int y = 0; y < kPixelHeight && !any; ++y)
-            for (int x = 0; x < kPixelWidth && !any; ++x) any = model.pixel(x, y) != 0;
-        if (!any) return;
+        if (std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t p) { return p == 0; }))
+            return;
 
         std::vector<std::vector<Run>> rowsRuns(kPixelHeight), columnRuns(kPixelWidth);
-        collectRuns(model, false, rowsRuns);
-        collectRuns(model, true, columnRuns);
+        collectRuns(pixels, false, rowsRuns);
+        collectRuns(pixels, true, columnRuns);
         pairRuns(rowsRuns);
         pairRuns(columnRuns);
 
@@ -117,7 +116,7 @@ public:
         for (int y = 0; y < kPixelHeight; ++y)
             for (int x = 0; x < kPixelWidth; ++x) {
                 const std::size_t i = index(x, y);
-                if (model.pixel(x, y) != 0 && (!inPaired[i] || inUnpaired[i]))
+                if (pixels[i] != 0 && (!inPaired[i] || inUnpaired[i]))
                     kinds_[i] |= kSingle;
             }
         for (const auto& doubled : doubles_) {
@@ -146,15 +145,15 @@ private:
         return static_cast<std::size_t>(y) * kPixelWidth + static_cast<std::size_t>(x);
     }
 
-    static void collectRuns(const ScreenModel& model, bool vertical,
+    static void collectRuns(std::span<const std::uint8_t> pixels, bool vertical,
                             std::vector<std::vector<Run>>& runs) {
         const int lines = vertical ? kPixelWidth : kPixelHeight;
         const int length = vertical ? kPixelHeight : kPixelWidth;
         for (int line = 0; line < lines; ++line) {
             int start = -1;
             for (int p = 0; p <= length; ++p) {
-                const bool lit = p < length && (vertical ? model.pixel(line, p)
-                                                         : model.pixel(p, line)) != 0;
+                const bool lit =
+                    p < length && pixels[vertical ? index(line, p) : index(p, line)] != 0;
                 if (lit && start < 0) start = p;
                 if (!lit && start >= 0) {
                     runs[static_cast<std::size_t>(line)].push_back(Run{line, start, p - 1});
@@ -237,9 +236,9 @@ const BoxGlyph& boxGlyph(unsigned sides) {
     return table[sides & 15u];
 }
 
-// What a front-end without pixels shows for a cell of the given layers.
-std::string derivedCharacter(const ScreenModel& model, const LineLayers& layers, int row,
-                             int column, bool ascii) {
+// The cell's own character, or nothing when the cell shows what lies under it.
+std::optional<std::string> ownCharacter(const ScreenModel& model, int row, int column,
+                                        bool ascii) {
     const unsigned char ch = static_cast<unsigned char>(model.cell(row, column).ch);
     if (ch != 0 && ch != ' ') {
         if (ch > ' ' && ch < 127) return std::string(1, static_cast<char>(ch));
@@ -247,7 +246,11 @@ std::string derivedCharacter(const ScreenModel& model, const LineLayers& layers,
         return ascii ? "?" : "\xEF\xBF\xBD";
     }
     if (model.mode() != ScreenMode::Graphics) return " ";
+    return std::nullopt;
+}
 
+// The box character (or blank) the line layers give for one cell.
+std::string lineCharacter(const LineLayers& layers, int row, int column, bool ascii) {
     const int x0 = (column - 1) * kCellWidth;
     const int y0 = (row - 1) * kCellHeight;
     const int x1 = x0 + kCellWidth - 1;
@@ -298,31 +301,62 @@ std::string derivedCharacter(const ScreenModel& model, const LineLayers& layers,
     return boxGlyph(sides).forms[form];
 }
 
-std::string rowTextOf(const ScreenModel& model, const LineLayers& layers, int row) {
-    std::string text;
-    for (int c = 1; c <= kColumns; ++c) text += derivedCharacter(model, layers, row, c, false);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
+// The analysis of the last screen looked at, kept while its pixels stay the same: a front-end
+// asks for one cell at a time, and the lines of a screen change far less often than that.
+const LineLayers& layersFor(const ScreenModel& model) {
+    struct Cache {
+        std::vector<std::uint8_t> pixels;
+        std::unique_ptr<LineLayers> layers;
+    };
+    thread_local Cache cache;
+    const auto pixels = model.pixels();
+    if (!cache.layers || !std::equal(pixels.begin(), pixels.end(), cache.pixels.begin(),
+                                     cache.pixels.end())) {
+        cache.layers.reset();  // a failed analysis must not leave a stale one in place
+        cache.pixels.assign(pixels.begin(), pixels.end());
+        cache.layers = std::make_unique<LineLayers>(pixels);
+    }
+    return *cache.layers;
+}
+
+// Shows one cell; the line analysis is looked up only for a cell that needs it, once per call
+// of the public functions below.
+std::string shownOf(const ScreenModel& model, const LineLayers*& layers, int row, int column,
+                    bool ascii) {
+    if (auto own = ownCharacter(model, row, column, ascii)) return *own;
+    if (!layers) layers = &layersFor(model);
+    return lineCharacter(*layers, row, column, ascii);
 }
 
 }  // namespace
 
 std::string shownCharacter(const ScreenModel& model, int row, int column, bool ascii) {
     if (row < 1 || row > model.rows() || column < 1 || column > kColumns) return " ";
-    const LineLayers layers(model);
-    return derivedCharacter(model, layers, row, column, ascii);
+    const LineLayers* layers = nullptr;
+    return shownOf(model, layers, row, column, ascii);
+}
+
+std::vector<std::string> shownScreen(const ScreenModel& model, bool ascii) {
+    std::vector<std::string> shown;
+    shown.reserve(static_cast<std::size_t>(model.rows()) * kColumns);
+    const LineLayers* layers = nullptr;
+    for (int r = 1; r <= model.rows(); ++r)
+        for (int c = 1; c <= kColumns; ++c) shown.push_back(shownOf(model, layers, r, c, ascii));
+    return shown;
 }
 
 std::string rowText(const ScreenModel& model, int row) {
     if (row < 1 || row > model.rows()) return {};
-    const LineLayers layers(model);
-    return rowTextOf(model, layers, row);
+    std::string text;
+    const LineLayers* layers = nullptr;
+    for (int c = 1; c <= kColumns; ++c) text += shownOf(model, layers, row, c, false);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
 }
 
 std::string screenText(const ScreenModel& model) {
-    const LineLayers layers(model);
     std::string text;
-    for (int r = 1; r <= model.rows(); ++r) text += rowTextOf(model, layers, r) + '\n';
+    for (int r = 1; r <= model.rows(); ++r) text += rowText(model, r) + '\n';
     return text;
 }
 

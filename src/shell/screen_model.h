@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace trafoc {
 
@@ -42,6 +44,8 @@ public:
     // Line pixels of the graphics screen: 0 is black (no line), otherwise the colour drawn.
     std::uint8_t pixel(int x, int y) const;
     void setPixel(int x, int y, std::uint8_t colour);
+    // All line pixels, row by row (index y * kPixelWidth + x), for front-ends and renderers.
+    std::span<const std::uint8_t> pixels() const { return pixels_; }
 
     // Blanks the whole model for the given mode: text cells become blanks in `background`,
     // graphics cells become empty and every pixel black.
@@ -71,6 +75,11 @@ private:
 // (which sides the lines leave the cell through), else a blank. Returned as UTF-8, or as plain
 // ASCII ("+", "-", "|", "=") when `ascii` is set.
 std::string shownCharacter(const ScreenModel& model, int row, int column, bool ascii = false);
+
+// Every cell's shownCharacter at once, row by row (rows() x 80 entries, index
+// (row - 1) * 80 + column - 1); a front-end that redraws the whole screen should use this, as the
+// line analysis behind the box characters is then made once.
+std::vector<std::string> shownScreen(const ScreenModel& model, bool ascii = false);
 
 // One screen row as the scripted front-end writes it: 80 shown characters, trailing blanks
 // removed (UTF-8).

@@ -238,6 +238,37 @@ TEST_F(BoxCharacters, CharactersWithoutAGlyphShowAReplacement) {
     EXPECT_EQ(shown(2, 3, true), "?");
 }
 
+TEST_F(BoxCharacters, WholeScreenAtOnceMatchesCellByCell) {
+    console.drawBox(130, 105, 465, 320, 15);
+    console.drawBox(134, 109, 461, 316, 15);
+    console.moveTo(10, 27);
+    console.printText("Vysledky");
+    const std::vector<std::string> whole = shownScreen(console.model());
+    ASSERT_EQ(whole.size(), static_cast<std::size_t>(kGraphicsRows * kColumns));
+    for (int r = 1; r <= kGraphicsRows; ++r)
+        for (int c = 1; c <= kColumns; ++c)
+            ASSERT_EQ(whole[static_cast<std::size_t>((r - 1) * kColumns + c - 1)], shown(r, c))
+                << r << "," << c;
+    EXPECT_EQ(shownScreen(console.model(), true)[6 * kColumns + 16], "+");
+}
+
+TEST_F(BoxCharacters, AnotherScreenOrChangedLinesAreNotTakenForTheLastOne) {
+    auto other = test::makeRig();
+    other->console.setGraphicsScreen();
+    other->console.drawLine(0, 40, 639, 40, 15);
+    console.drawLine(100, 0, 100, 479, 15);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(shownCharacter(other->console.model(), 3, 13), "─");
+        EXPECT_EQ(shown(3, 13), "│");
+    }
+    console.drawLine(0, 40, 639, 40, 15);
+    EXPECT_EQ(shown(3, 13), "┼");
+    console.moveTo(3, 13);
+    console.printText(" ");
+    EXPECT_EQ(shown(3, 13), " ");
+    EXPECT_EQ(shown(3, 14), "─");
+}
+
 TEST(ScreenModelRows, TextScreenShowsItsCharacters) {
     auto rig = test::makeRig();
     rig->console.moveTo(25, 71);
