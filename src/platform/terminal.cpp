@@ -11,6 +11,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/signals.h"
 
@@ -214,18 +215,20 @@ void Terminal::showCursor(bool visible) {
 void Terminal::drawModel(const ScreenModel& model) {
     werase(stdscr);
     const ScreenMode mode = model.mode();
+    const std::vector<std::string> shown = shownScreen(model, ascii_);
     for (int r = 1; r <= model.rows(); ++r) {
         for (int c = 1; c <= kColumns; ++c) {
-            wchar_t text[2] = {decodeUtf8(shownCharacter(model, r, c, ascii_)), L'\0'};
+            const std::string& character = shown[static_cast<std::size_t>((r - 1) * kColumns + c - 1)];
+            wchar_t text[2] = {decodeUtf8(character), L'\0'};
             // Control characters would show as ^X and shift the row.
             if (text[0] < L' ' || text[0] == 127) text[0] = L' ';
             short pair = 0;
             const int attributes = attributesFor(cellLook(model.cell(r, c), mode), pair);
-            cchar_t shown{};
-            setcchar(&shown, text, static_cast<attr_t>(attributes), pair, nullptr);
+            cchar_t glyph{};
+            setcchar(&glyph, text, static_cast<attr_t>(attributes), pair, nullptr);
             // The bottom right cell of a terminal of exactly the screen's size reports an error
             // for the cursor that cannot move on; the character is placed all the same.
-            mvwadd_wch(stdscr, r - 1, c - 1, &shown);
+            mvwadd_wch(stdscr, r - 1, c - 1, &glyph);
         }
     }
     if (model.cursorVisible) {

@@ -1,0 +1,219 @@
+// The command line, in-process and through the built program: scripted runs, the text they
+// write, and the one-line errors with status 2.
+
+#include "platform/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/run_binary.h"
+
+namespace trafoc {
+namespace {
+
+using test::RunResult;
+using test::runBinary;
+using test::splitLines;
+
+std::variant<Options, CommandLineError> parse(std::vector<std::string_view> args) {
+    return parseCommandLine(args);
+}
+
+TEST(CommandLine, NoArgumentsRunsInTheTerminal) {
+    const auto parsed = parse({});
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed));
+    const Options& options = std::get<Options>(parsed);
+    EXPECT_EQ(options.action, Options::Action::Run);
+    EXPECT_FALSE(options.keys);
+    EXPECT_FALSE(options.dumpEach);
+    EXPECT_FALSE(options.now);
+    EXPECT_EQ(options.printer, "");
+}
+
+TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
+    const auto parsed = parse({"--keys=a\\r", "--dump", "each", "--now", "1992-03-05 09:05:07",
+                               "--printer=|lpr -P fx80"});
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << std::get<CommandLineError>(parsed).message;
+    const Options& options = std::get<Options>(parsed);
+    ASSERT_TRUE(options.keys);
+    EXPECT_EQ(*options.keys, (std::vector<int>{'a', 13}));
+    EXPECT_TRUE(options.dumpEach);
+    ASSERT_TRUE(options.now);
+    EXPECT_EQ(options.now->day, 5);
+    EXPECT_EQ(options.now->secondsOfDay, 9 * 3600 + 5 * 60 + 7);
+    EXPECT_EQ(options.printer, "|lpr -P fx80");
+}
+
+TEST(CommandLine, AnEmptyScriptIsAScriptedRun) {
+    const auto parsed = parse({"--keys", ""});
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed));
+    ASSERT_TRUE(std::get<Options>(parsed).keys);
+    EXPECT_TRUE(std::get<Options>(parsed).keys->empty());
+}
+
+TEST(CommandLine, KeysFileIsReadWithItsEscapes) {
+    test::TempDir dir;
+    test::writeFile(dir.file("keys"), "1\n\\e2\\r");
+    const std::string path = dir.file("keys");
+    const auto parsed = parse({"--keys-file", path});
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << std::get<CommandLineError>(parsed).message;
+    EXPECT_EQ(*std::get<Options>(parsed).keys, (std::vector<int>{'1', 13, 27, '2', 13}));
+}
+
+TEST(CommandLine, HelpAndVersion) {
+    EXPECT_EQ(std::get<Options>(parse({"--help"})).action, Options::Action::Help);
+    EXPECT_EQ(std::get<Options>(parse({"--version"})).action, Options::Action::Version);
+    EXPECT_EQ(std::get<Options>(parse({"--version", "--help"})).action, Options::Action::Help);
+}
+
+struct BadCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string message;
+};
+
+const std::vector<BadCase>& badCases() {
+    static const std::vector<BadCase> cases = {
+        {"UnknownOption", {"--colour"}, "unknown option '--colour' (see --help)"},
+        {"UnknownShortOption", {"-k"}, "unknown option '-k' (see --help)"},
+        {"StrayArgument", {"design.txt"}, "unexpected argument 'design.txt' (see --help)"},
+        {"KeysWithoutValue", {"--keys"}, "--keys needs a value (see --help)"},
+        {"BadEscape", {"--keys", "12\\z"}, "--keys: unknown escape \\z at character 3"},
+        {"ShortHexEscape", {"--keys", "\\x4"}, "--keys: \\x needs two hex digits at character 1"},
+        {"KeysTwice", {"--keys", "a", "--keys", "b"}, "--keys is given twice"},
+        {"KeysAndKeysFile", {"--keys", "a", "--keys-file", "k"}, "--keys and --keys-file exclude each other"},
+        {"MissingKeysFile",
+         {"--keys-file", "/nonexistent/keys"},
+         "cannot read the key file '/nonexistent/keys': No such file or directory"},
+        {"DumpOtherThanEach", {"--keys", "", "--dump", "all"}, "--dump takes only the value 'each'"},
+        {"DumpWithoutKeys", {"--dump", "each"}, "--dump each needs --keys or --keys-file"},
+        {"NowNotADate",
+         {"--keys", "", "--now", "2023-02-29 10:00:00"},
+         "--now needs a real date and time as \"YYYY-MM-DD HH:MM:SS\", not '2023-02-29 10:00:00'"},
+        {"NowWithoutSeconds",
+         {"--keys", "", "--now", "2023-02-01 10:00"},
+         "--now needs a real date and time as \"YYYY-MM-DD HH:MM:SS\", not '2023-02-01 10:00'"},
+        {"EmptyPrinter", {"--keys", "", "--printer", ""}, "--printer needs a file, a device or |COMMAND"},
+        {"PipeWithoutCommand", {"--keys", "", "--printer", "| "}, "--printer |COMMAND needs a command after '|'"},
+    };
+    return cases;
+}
+
+class CommandLineRefuses : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(CommandLineRefuses, WithItsMessage) {
+    const auto& c = GetParam();
+    std::vector<std::string_view> args(c.args.begin(), c.args.end());
+    const auto parsed = parseCommandLine(args);
+    ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed));
+    EXPECT_EQ(std::get<CommandLineError>(parsed).message, c.message);
+}
+
+// The program itself: nothing on standard output, one line on standard error, status 2.
+TEST_P(CommandLineRefuses, ProgramSaysSoInOneLineWithStatus2) {
+    if (test::binaryPath().empty()) GTEST_SKIP() << "TRAFOC_BINARY is not set";
+    const RunResult run = runBinary(GetParam().args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "trafoc: " + GetParam().message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLineRefuses, ::testing::ValuesIn(badCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (test::binaryPath().empty()) GTEST_SKIP() << "TRAFOC_BINARY is not set";
+    }
+};
+
+// Counts UTF-8 characters (box-drawing characters are three bytes each).
+std::size_t characters(const std::string& line) {
+    std::size_t count = 0;
+    for (char c : line) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+TEST_F(ProgramTest, EmptyScriptWritesTheTitleScreen) {
+    const RunResult run = runBinary({"--keys", ""});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(run.out.back(), '\n');
+    const auto lines = splitLines(run.out);
+    ASSERT_EQ(lines.size(), 25u);
+    for (const auto& line : lines) {
+        EXPECT_LE(characters(line), 80u) << line;
+        EXPECT_TRUE(line.empty() || line.back() != ' ') << "trailing blank in '" << line << "'";
+    }
+    EXPECT_EQ(lines[0], std::string(78, '*'));
+    EXPECT_EQ(lines[2], "   QOLT/1992         Navrh transformatoru s C jadrem");
+    EXPECT_EQ(lines[3], std::string(34, ' ') + "V 1.5");
+    EXPECT_EQ(lines[4], std::string(78, '*'));
+    EXPECT_EQ(lines[7], "        Pomoci tohoto programu muzete navrhovat trafa s C jadrem o vykonu");
+    EXPECT_EQ(lines[22], std::string(27, ' ') + " Dale klavesou <RETURN>");
+    EXPECT_EQ(lines[24], "");
+}
+
+TEST_F(ProgramTest, KeysFileGivesTheSameRunAsKeys) {
+    test::TempDir dir;
+    test::writeFile(dir.file("keys"), "x\n");  // a raw LF is RETURN
+    const RunResult fromFile = runBinary({"--keys-file", dir.file("keys")});
+    const RunResult fromText = runBinary({"--keys", "x\\r"});
+    const RunResult fromInput = runBinary({"--keys-file", "-"}, "x\r");
+    EXPECT_EQ(fromFile.status, 0);
+    EXPECT_EQ(fromText.status, 0);
+    EXPECT_EQ(fromInput.status, 0);
+    EXPECT_EQ(fromFile.out, fromText.out);
+    EXPECT_EQ(fromInput.out, fromText.out);
+    // RETURN left the title screen: the screen written is another one.
+    EXPECT_NE(fromText.out, runBinary({"--keys", ""}).out);
+}
+
+TEST_F(ProgramTest, DumpEachWritesEveryNewScreenOnce) {
+    // Keys other than RETURN leave the title screen as it is: one screen only.
+    const RunResult still = runBinary({"--keys", "xy", "--dump", "each"});
+    EXPECT_EQ(still.status, 0);
+    const auto title = runBinary({"--keys", ""}).out;
+    EXPECT_EQ(still.out, "--- screen 1 ---\n" + title);
+
+    const RunResult moved = runBinary({"--keys", "\\r", "--dump", "each"});
+    EXPECT_EQ(moved.status, 0);
+    const auto lines = splitLines(moved.out);
+    ASSERT_GE(lines.size(), 2u * 26u);
+    EXPECT_EQ(lines[0], "--- screen 1 ---");
+    EXPECT_EQ(moved.out.substr(0, 17 + title.size()), "--- screen 1 ---\n" + title);
+    EXPECT_EQ(lines[26], "--- screen 2 ---");
+    // The last screen of the dump is the one a plain run of the same keys writes.
+    const auto plain = runBinary({"--keys", "\\r"}).out;
+    EXPECT_EQ(moved.out.substr(moved.out.size() - plain.size()), plain);
+}
+
+TEST_F(ProgramTest, WithoutATerminalSaysSoInOneLine) {
+    const RunResult run = runBinary({});  // standard input is a file
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    const auto lines = splitLines(run.err);
+    ASSERT_EQ(lines.size(), 1u) << run.err;
+    EXPECT_EQ(lines[0].rfind("trafoc: ", 0), 0u);
+    EXPECT_NE(lines[0].find("--keys"), std::string::npos);
+    EXPECT_NE(lines[0].find("--keys-file"), std::string::npos);
+}
+
+TEST_F(ProgramTest, HelpAndVersionGoToStandardOutput) {
+    const RunResult help = runBinary({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* option : {"--keys", "--keys-file", "--dump each", "--now", "--printer", "LPT1.prn"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    const RunResult version = runBinary({"--version"});
+    EXPECT_EQ(version.status, 0);
+    ASSERT_EQ(splitLines(version.out).size(), 1u);
+    EXPECT_EQ(version.out.rfind("trafoc ", 0), 0u);
+    EXPECT_GT(version.out.size(), std::string("trafoc \n").size());
+}
+
+}  // namespace
+}  // namespace trafoc

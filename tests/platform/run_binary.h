@@ -1,0 +1,42 @@
+#pragma once
+// Runs the built program (TRAFOC_BINARY) as a child with given arguments and standard input,
+// and collects its exit status and both output streams.
+
+#include <string>
+#include <vector>
+
+namespace trafoc::test {
+
+struct RunResult {
+    int status = -1;  // exit status, or 128 + signal
+    std::string out;
+    std::string err;
+};
+
+// The path of the program under test; the test is skipped where CTest did not set it.
+std::string binaryPath();
+
+// `input` is written to a file that becomes the program's standard input (never a terminal).
+RunResult runBinary(const std::vector<std::string>& args, const std::string& input = {});
+
+// Splits a text into lines at '\n' (a last line without '\n' counts too).
+std::vector<std::string> splitLines(const std::string& text);
+
+// A fresh directory under the temporary directory, removed with everything in it at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& text);
+
+}  // namespace trafoc::test
