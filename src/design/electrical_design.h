@@ -1,11 +1,99 @@
 #pragma once
+// The electrical design: input power, flux density, turns, current density and one wire per
+// winding. The pure calculations below fill DesignState and WindingSet and never print; the
+// dialogue operations at the end ask, print and call them.
+
+#include <optional>
+
+#include "design/design_state.h"
 #include "shell/flow.h"
 
 namespace trafoc {
 
-// Input power and the first core-loss estimate, first line of the design screen.
+// ---- Pure calculations -------------------------------------------------------------------
+
+// The largest flux density accepted [T]: 1.6 held in single precision (slightly above 1.6).
+inline constexpr double kMaxFluxDensity = static_cast<double>(1.6f);
+// The largest current density accepted [A/mm2].
+inline constexpr double kMaxCurrentDensity = 5;
+
+// inputPower = round3(secondaryPower / efficiency) and the first coreLoss estimate, half of
+// the expected total loss.
+void estimateInputPower(DesignState& design);
+
+// 10000 / (frequency * 4.44 * fluxDensity * ironSection * 0.9), turns per volt.
+double turnsPerVoltFor(double frequency, double fluxDensity, double ironSection);
+
+// Turns per volt, primary turns, lossFraction, secondaryTurnsFactor and the secondary turns for
+// the flux density held in the design. Nothing is rounded but the turns.
+void calculateTurns(DesignState& design, WindingSet& windings);
+
+// True when the turns per volt (also as shown, to three decimals) and the turns of every
+// winding are finite numbers.
+bool turnsRepresentable(const DesignState& design, const WindingSet& windings);
+
+// The first winding whose turns are not a finite number, or -1 when there is none.
+int firstNonFiniteTurns(const WindingSet& windings);
+
+// Whether a typed flux density is taken: above 0, at most 1.6, and not so small that the turns
+// per volt or the turns overflow. When even the largest flux density gives turns that overflow,
+// the windings themselves are out of range; the entry is then taken and the turns step reports
+// the winding (it is not the flux density that can mend it).
+bool fluxDensityAccepted(const DesignState& design, const WindingSet& windings, double fluxDensity);
+
+// recommendedCurrentDensity = round3(100 * lossFraction / (0.01786 * 2 * turnsPerVolt *
+// meanTurnLength)); currentDensity starts at the same value.
+void recommendCurrentDensity(DesignState& design);
+
+// recommended <= value <= 5, compared with the three-decimal recommendation; 0 is never taken
+// (a conductor of no current density has no diameter).
+bool currentDensityAccepted(double currentDensity, double recommended);
+
+// No entry can be taken: the recommendation lies above 5 A/mm2.
+bool currentDensityRangeEmpty(double recommended);
+
+// round3(inputPower / (0.85 * primaryVoltage)).
+double primaryCurrentFor(double inputPower, double primaryVoltage);
+
+// sqrt(current / currentDensity) * 1.13: the diameter of a round conductor of that section.
+double requiredDiameterFor(double current, double currentDensity);
+
+// The required diameter of winding k and the wire chosen for it, copied into the winding. False
+// when no wire is thick enough; the winding then keeps its earlier wire values.
+bool sizeWinding(DesignState& design, WindingSet& windings, int k);
+
+// Sets current(0), then for k = 0 to the last winding the required diameter and the wire
+// chosen for it. Returns -1 when every winding has a wire, else the number of the first winding
+// that finds none; the windings after it are left unsized.
+int sizeWindings(DesignState& design, WindingSet& windings);
+
+// ---- Dialogue ----------------------------------------------------------------------------
+
+// Stage StartElectricalDesign: input power, the core-loss estimate and the first line of the
+// design screen. Returns AskFluxDensity (TitleReturnPrompt when there is no secondary power).
 FlowStage startElectricalDesign(Dialogue& dialogue);
-// Flux density, turns, current density, wires, then the winding build-up and window check.
+
+// Stage AskFluxDensity: flux density, turns, current density, wires, then the winding build-up
+// and the window check. Starts on the line the cursor stands on (the input power line is not
+// shown again). Returns the stage that follows the window check, AskFluxDensity to ask the flux
+// density again below, EnterSpecification when the windings cannot be designed, or StartUp
+// after the overload warning.
 FlowStage askFluxDensity(Dialogue& dialogue);
+
+// The parts of the stage, each continuing where the one before left the screen. They are
+// exposed so that the screens can be checked one by one.
+
+// Flux-density questions until one is accepted; stores it in the design.
+void askFluxDensityEntry(Dialogue& dialogue);
+// Turns per volt and turns on screen; a stage to leave to when the windings cannot be wound.
+std::optional<FlowStage> computeTurns(Dialogue& dialogue);
+// Recommended and chosen current density; false when the flux density has to be asked again.
+bool askCurrentDensity(Dialogue& dialogue);
+// Primary current and wire diameters on screen; StartUp after the overload warning.
+std::optional<FlowStage> sizeConductors(Dialogue& dialogue);
+
+// The message for a winding whose values leave the range of the calculation, with the RETURN
+// wait; the dialogue then goes back to the specification.
+void showOutOfRange(Console& console, int windingNumber);
 
 }  // namespace trafoc

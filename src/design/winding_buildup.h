@@ -1,0 +1,56 @@
+#pragma once
+// How the windings are laid into the core window: layers and interleave sheets per winding, the
+// height of the whole build against the usable window height, and the reserve. The pure
+// calculations fill DesignState and WindingSet; the dialogue asks about interleaving and about
+// accepting the build.
+
+#include "design/design_state.h"
+#include "shell/flow.h"
+
+namespace trafoc {
+
+// ---- Pure calculations -------------------------------------------------------------------
+
+// INT(0.9 + raw): a started layer counts once it reaches a tenth of a layer (0.9 held in single
+// precision, so a fraction of exactly one tenth is still dropped).
+double layersFor(double rawLayerCount);
+
+// The sheet between layers of a winding of this bare wire: 0.03 mm up to 0.25 mm, 0.065 mm
+// below 0.5 mm, 0.1 mm from 0.5 mm on.
+double interleaveThicknessFor(double wireDiameter);
+
+// Layers, interleave sheets and their thickness of every winding 0 to the last.
+void computeLayers(const DesignState& design, WindingSet& windings);
+
+// Winding without interleaves: every winding's sheet count and thickness become 0.
+void removeInterleaves(WindingSet& windings);
+
+// windingBuild (layers, interleaves and two 0.1 mm sheets between neighbouring windings) and
+// availableBuild (90 % of the window's build height).
+void calculateBuild(DesignState& design, const WindingSet& windings);
+
+// The build fits when it is not higher than the available height (equality fits).
+bool buildFits(const DesignState& design);
+
+// The share of the needed build that the window lacks, in per cent with one decimal, rounded
+// half up. A build too high to be represented lacks the whole of it (100).
+double missingShare(double windingBuild, double availableBuild);
+
+// round3(100 * (buildHeight - windingBuild) / buildHeight), per cent of the full height.
+double buildReserveFor(double buildHeight, double windingBuild);
+
+// The reserve as shown: to one decimal, rounded half up.
+double shownReserve(double buildReserve);
+
+// ---- Dialogue ----------------------------------------------------------------------------
+
+// The interleave question on a cleared screen; "n" removes every interleave.
+void askInterleaving(Dialogue& dialogue);
+
+// Build height, fit test and the reserve with the acceptance question. Returns SelectCore when
+// the window is too small, AskFluxDensity (screen cleared, one empty line printed) when the
+// operator rejects the build, EnterSpecification when the accepted design cannot be evaluated,
+// and ShowWindingPrescription when it is accepted.
+FlowStage checkWindow(Dialogue& dialogue);
+
+}  // namespace trafoc
