@@ -221,12 +221,18 @@ void printResultValue(PrinterStream& printer, double value) {
 
 std::string_view printerFaultText(PrinterFault fault) {
     switch (fault) {
-        case PrinterFault::None: return {};
-        case PrinterFault::CannotOpen: return " Tiskarnu nelze otevrit ! ";
-        case PrinterFault::WriteFailed: return " Chyba tiskarny, tisk nebyl dokoncen ! ";
-        case PrinterFault::DiskFull: return " Neni misto pro tisk, tisk nebyl dokoncen ! ";
-        case PrinterFault::Timeout: return " Tiskarna neodpovida, tisk nebyl dokoncen ! ";
-        case PrinterFault::CommandFailed: return " Tiskovy prikaz selhal, tisk nebyl dokoncen ! ";
+        case PrinterFault::None:
+            return {};
+        case PrinterFault::CannotOpen:
+            return " Tiskarnu nelze otevrit ! ";
+        case PrinterFault::WriteFailed:
+            return " Chyba tiskarny, tisk nebyl dokoncen ! ";
+        case PrinterFault::DiskFull:
+            return " Neni misto pro tisk, tisk nebyl dokoncen ! ";
+        case PrinterFault::Timeout:
+            return " Tiskarna neodpovida, tisk nebyl dokoncen ! ";
+        case PrinterFault::CommandFailed:
+            return " Tiskovy prikaz selhal, tisk nebyl dokoncen ! ";
     }
     return " Chyba tiskarny, tisk nebyl dokoncen ! ";
 }

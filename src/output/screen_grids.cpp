@@ -60,11 +60,8 @@ std::array<GridLine, 6> interleaveTableGrid(double secondaryCount, double rowOff
 std::array<GridLine, 5> noLoadTableGrid(double secondaryCount) {
     const double bottom = kRowHeight * secondaryCount + 292;
     return {
-        box(33, 230, 596, bottom),
-        line(33, 265, 596, 265),
-        line(65, 265, 65, bottom),
-        line(260, 230, 260, bottom),
-        line(405, 230, 405, bottom),
+        box(33, 230, 596, bottom),   line(33, 265, 596, 265),     line(65, 265, 65, bottom),
+        line(260, 230, 260, bottom), line(405, 230, 405, bottom),
     };
 }
 

@@ -168,10 +168,8 @@ TEST(PrintedReport, SevenSecondariesStayWithinTheLineWidth) {
     EXPECT_EQ(widest, 73u);
     EXPECT_EQ(lines[7 + 7], "     7\t  35.0\t  1.750\t   420\t 1.000");
     EXPECT_EQ(lines[19 + 7], "\t 7\t  35.875\t     7.000\t   14.000");
-    EXPECT_EQ(lines[31 + 6],
-              "     6           2           1 x          papir S1 CSN 502621");
-    EXPECT_EQ(lines[31 + 7],
-              "     7           1           0 x                bez prokladu");
+    EXPECT_EQ(lines[31 + 6], "     6           2           1 x          papir S1 CSN 502621");
+    EXPECT_EQ(lines[31 + 7], "     7           1           0 x                bez prokladu");
 }
 
 TEST(PrintedReport, WithoutInterleavingEveryRowShowsNoSheets) {

@@ -51,7 +51,8 @@ TEST(ResultsScreen, WorkedDesign) {
         {14, ""},
         {15, ""},
         {16,
-         placed({{11, "Napeti naprazdno [V]"}, {36, "ss odpor [ohm]"}, {54, "Provozni odpor [ohm]"}})},
+         placed(
+             {{11, "Napeti naprazdno [V]"}, {36, "ss odpor [ohm]"}, {54, "Provozni odpor [ohm]"}})},
         {17, ""},
         {18, placed({{7, "0"}, {17, "-"}, {36, "   169.669"}, {61, "-"}})},
         {19, placed({{6, " 1 "}, {13, "  14.037"}, {36, "     1.037"}, {56, "    2.037"}})},
@@ -67,9 +68,9 @@ TEST(ResultsScreen, WorkedDesign) {
     const struct {
         int row, column, colour;
     } colours[] = {
-        {2, 12, 11}, {2, 41, 14}, {3, 12, 11}, {3, 46, 14}, {3, 57, 10}, {12, 46, 14},
-        {12, 57, 10}, {16, 11, 11}, {18, 7, 10}, {18, 17, 14}, {18, 45, 14}, {18, 61, 14},
-        {19, 7, 10}, {19, 20, 14}, {21, 18, 15}, {29, 28, 13},
+        {2, 12, 11},  {2, 41, 14},  {3, 12, 11},  {3, 46, 14},  {3, 57, 10},  {12, 46, 14},
+        {12, 57, 10}, {16, 11, 11}, {18, 7, 10},  {18, 17, 14}, {18, 45, 14}, {18, 61, 14},
+        {19, 7, 10},  {19, 20, 14}, {21, 18, 15}, {29, 28, 13},
     };
     for (const auto& c : colours)
         EXPECT_EQ(m.cell(c.row, c.column).foreground, c.colour) << c.row << "," << c.column;
@@ -132,7 +133,8 @@ TEST(ResultsScreen, DateAndTimeOfEachShowing) {
         const char* line;
     } cases[] = {
         {{1992, 3, 5, 9 * 3600 + 5 * 60 + 7.0}, "Navrh ukoncen dne   5. 3.92  v  09:05  hodin"},
-        {{1992, 10, 10, 13 * 3600 + 59 * 60 + 59.5}, "Navrh ukoncen dne  10.10.92  v  14:00  hodin"},
+        {{1992, 10, 10, 13 * 3600 + 59 * 60 + 59.5},
+         "Navrh ukoncen dne  10.10.92  v  14:00  hodin"},
         {{1992, 1, 20, 0.2}, "Navrh ukoncen dne  20. 1.92  v  00:00  hodin"},
         {{1999, 12, 31, 86399.6}, "Navrh ukoncen dne   1. 1.00  v  00:00  hodin"},
     };

@@ -37,7 +37,7 @@ inline std::string placed(std::initializer_list<std::pair<int, std::string_view>
 
 // The pixels a set of horizontal and vertical lines and rectangle outlines must light.
 class PixelMask {
-public:
+  public:
     PixelMask() : lit_(static_cast<std::size_t>(kPixelWidth * kPixelHeight), false) {}
 
     void line(int x1, int y1, int x2, int y2) {
@@ -45,7 +45,8 @@ public:
         if (y1 > y2) std::swap(y1, y2);
         ASSERT_TRUE(x1 == x2 || y1 == y2) << "only straight rules are used";
         for (int x = x1; x <= x2; ++x)
-            for (int y = y1; y <= y2; ++y) lit_[static_cast<std::size_t>(y * kPixelWidth + x)] = true;
+            for (int y = y1; y <= y2; ++y)
+                lit_[static_cast<std::size_t>(y * kPixelWidth + x)] = true;
     }
     void box(int x1, int y1, int x2, int y2) {
         line(x1, y1, x2, y1);
@@ -60,7 +61,7 @@ public:
         return n;
     }
 
-private:
+  private:
     std::vector<bool> lit_;
 };
 

@@ -54,45 +54,33 @@ TEST(WindingPrescription, WorkedDesignOnOneScreen) {
 
     const ScreenModel& m = rig->console.model();
     ASSERT_EQ(m.mode(), ScreenMode::Graphics);
-    const std::string expected[31] = {
-        "",
-        placed({{28, "Navijeci predpis trafa"}}),
-        "",
-        "",
-        placed({{19, "U [V]"}, {33, "I [A]"}, {45, "n [zav]"}, {59, "d [mm]"}}),
-        "",
-        placed({{12, " 0 "}, {17, "  220.0"}, {30, "   0.092"}, {46, " 2294"}, {58, " 0.190"}}),
-        placed({{12, " 1 "}, {17, "   12.0"}, {30, "   1.000"}, {46, "  147"}, {58, " 0.630"}}),
-        "",
-        "",
-        "",
-        placed({{31, " Proklady vinuti "}}),
-        "",
-        "",
-        placed({{17, "Vrstev"}, {26, "Pocet prokladu"}, {51, "Material"}}),
-        "",
-        placed({{12, " 0 "}, {18, " 17"}, {29, " 16"}, {33, "x"}, {42, " papir K30 CSN 502612"}}),
-        placed({{12, " 1 "},
-                {18, "  4"},
-                {29, "  3"},
-                {33, "x"},
-                {42, " lepenka 0,1mm CSN 503178"}}),
-        "",
-        placed({{15, "Proklady mezi vinutimi :"}}),
-        placed({{15, "2x lakovana tkanina 0,1mm CSN 502612"}}),
-        "", "", "", "", "", "", "", "",
-        placed({{28, "Dale klavesou <RETURN>"}}),
-        "",
-    };
-    for (int r = 1; r <= kGraphicsRows; ++r) EXPECT_EQ(writtenRow(m, r), expected[r]) << "row " << r;
+    // Rows not listed stay empty.
+    std::string expected[kGraphicsRows + 1];
+    expected[1] = placed({{28, "Navijeci predpis trafa"}});
+    expected[4] = placed({{19, "U [V]"}, {33, "I [A]"}, {45, "n [zav]"}, {59, "d [mm]"}});
+    expected[6] =
+        placed({{12, " 0 "}, {17, "  220.0"}, {30, "   0.092"}, {46, " 2294"}, {58, " 0.190"}});
+    expected[7] =
+        placed({{12, " 1 "}, {17, "   12.0"}, {30, "   1.000"}, {46, "  147"}, {58, " 0.630"}});
+    expected[11] = placed({{31, " Proklady vinuti "}});
+    expected[14] = placed({{17, "Vrstev"}, {26, "Pocet prokladu"}, {51, "Material"}});
+    expected[16] =
+        placed({{12, " 0 "}, {18, " 17"}, {29, " 16"}, {33, "x"}, {42, " papir K30 CSN 502612"}});
+    expected[17] = placed(
+        {{12, " 1 "}, {18, "  4"}, {29, "  3"}, {33, "x"}, {42, " lepenka 0,1mm CSN 503178"}});
+    expected[19] = placed({{15, "Proklady mezi vinutimi :"}});
+    expected[20] = placed({{15, "2x lakovana tkanina 0,1mm CSN 502612"}});
+    expected[29] = placed({{28, "Dale klavesou <RETURN>"}});
+    for (int r = 1; r <= kGraphicsRows; ++r)
+        EXPECT_EQ(writtenRow(m, r), expected[r]) << "row " << r;
 
     // Colours: title white, headings yellow, numbers light green, values light cyan.
     const struct {
         int row, column, colour;
     } colours[] = {
-        {1, 28, 15}, {4, 19, 14}, {6, 13, 10}, {6, 19, 11}, {7, 62, 11}, {11, 32, 15},
-        {14, 17, 14}, {16, 13, 10}, {16, 20, 11}, {16, 33, 11}, {17, 45, 11}, {19, 15, 15},
-        {20, 15, 11}, {29, 28, 13},
+        {1, 28, 15},  {4, 19, 14},  {6, 13, 10},  {6, 19, 11},  {7, 62, 11},
+        {11, 32, 15}, {14, 17, 14}, {16, 13, 10}, {16, 20, 11}, {16, 33, 11},
+        {17, 45, 11}, {19, 15, 15}, {20, 15, 11}, {29, 28, 13},
     };
     for (const auto& c : colours)
         EXPECT_EQ(m.cell(c.row, c.column).foreground, c.colour) << c.row << "," << c.column;
@@ -105,22 +93,20 @@ TEST(WindingPrescription, WorkedDesignOnOneScreen) {
 // The lines of grid 1 and grid 2 for a count, as the screens lay them out.
 struct GridCase {
     double count;
-    int windingBottom;   // grid 1 rectangle's bottom edge
-    int top;             // grid 2 rectangle's top edge
-    int headingRule;     // grid 2 rule under the headings
-    int lastRowRule;     // grid 2 rule under the last winding row
-    int bottom;          // grid 2 rectangle's bottom edge
-    int pagePromptRow;   // 0: no page break
-    int titleRow;        // " Proklady vinuti "
-    int firstRow;        // the primary's interleave row
-    int insulationRow;   // "Proklady mezi vinutimi :"
+    int windingBottom;  // grid 1 rectangle's bottom edge
+    int top;            // grid 2 rectangle's top edge
+    int headingRule;    // grid 2 rule under the headings
+    int lastRowRule;    // grid 2 rule under the last winding row
+    int bottom;         // grid 2 rectangle's bottom edge
+    int pagePromptRow;  // 0: no page break
+    int titleRow;       // " Proklady vinuti "
+    int firstRow;       // the primary's interleave row
+    int insulationRow;  // "Proklady mezi vinutimi :"
 };
 
 constexpr GridCase kGridCases[] = {
-    {1, 116, 191, 232, 277, 332, 0, 11, 16, 19},
-    {2, 132, 207, 248, 309, 364, 0, 12, 17, 21},
-    {4, 164, 239, 280, 373, 428, 0, 14, 19, 25},
-    {5, 180, 175, 216, 325, 380, 14, 10, 15, 22},
+    {1, 116, 191, 232, 277, 332, 0, 11, 16, 19},  {2, 132, 207, 248, 309, 364, 0, 12, 17, 21},
+    {4, 164, 239, 280, 373, 428, 0, 14, 19, 25},  {5, 180, 175, 216, 325, 380, 14, 10, 15, 22},
     {7, 212, 175, 216, 357, 412, 16, 10, 15, 24},
 };
 
@@ -203,15 +189,19 @@ TEST(WindingPrescription, MadeUpSecondariesShowTheirOwnValuesAndMaterial) {
     test::loadDesignWithSecondaries(rig->dialogue, 3);
     EXPECT_THROW(showWindingPrescription(rig->dialogue), EndOfKeys);
     const ScreenModel& m = rig->console.model();
-    EXPECT_EQ(writtenRow(m, 8),
-              placed({{12, " 2 "}, {17, "   10.0"}, {30, "   0.500"}, {46, "  120"}, {58, " 0.450"}}));
-    EXPECT_EQ(writtenRow(m, 9),
-              placed({{12, " 3 "}, {17, "   15.0"}, {30, "   0.750"}, {46, "  180"}, {58, " 1.000"}}));
+    EXPECT_EQ(
+        writtenRow(m, 8),
+        placed({{12, " 2 "}, {17, "   10.0"}, {30, "   0.500"}, {46, "  120"}, {58, " 0.450"}}));
+    EXPECT_EQ(
+        writtenRow(m, 9),
+        placed({{12, " 3 "}, {17, "   15.0"}, {30, "   0.750"}, {46, "  180"}, {58, " 1.000"}}));
     // R = 3: interleave rows 18 to 21.
-    EXPECT_EQ(writtenRow(m, 20),
-              placed({{12, " 2 "}, {18, "  2"}, {29, "  1"}, {33, "x"}, {42, " papir S1 CSN 502621"}}));
-    EXPECT_EQ(writtenRow(m, 21),
-              placed({{12, " 3 "}, {18, "  1"}, {29, "  0"}, {33, "x"}, {42, "       bez prokladu"}}));
+    EXPECT_EQ(
+        writtenRow(m, 20),
+        placed({{12, " 2 "}, {18, "  2"}, {29, "  1"}, {33, "x"}, {42, " papir S1 CSN 502621"}}));
+    EXPECT_EQ(
+        writtenRow(m, 21),
+        placed({{12, " 3 "}, {18, "  1"}, {29, "  0"}, {33, "x"}, {42, "       bez prokladu"}}));
 }
 
 TEST(WindingPrescription, OnlyReturnLeavesThePageBreakAndTheEnd) {

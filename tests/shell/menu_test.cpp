@@ -30,16 +30,15 @@ TEST(MainMenu, DrawsFiveChoicesInTwoBoxes) {
     const ScreenModel& m = rig->console.model();
     ASSERT_EQ(m.mode(), ScreenMode::Graphics);
 
+    // Rows not listed stay empty.
+    std::string expected[kGraphicsRows + 1];
+    expected[4] = std::string(31, ' ') + "M  E  N  U";
     const std::string pad(26, ' ');
-    const std::string expected[31] = {
-        "", "", "", "", std::string(31, ' ') + "M  E  N  U", "", "", "", "", "",
-        pad + "Vysledky      -->   1", "",
-        pad + "Tisk (FX-80)  -->   2", "",
-        pad + "Nove zadani   -->   3", "",
-        pad + "Jine jadro    -->   4", "",
-        pad + "Konec         -->   5",
-        "", "", "", "", "", "", "", "", "", "", "", "",
-    };
+    expected[10] = pad + "Vysledky      -->   1";
+    expected[12] = pad + "Tisk (FX-80)  -->   2";
+    expected[14] = pad + "Nove zadani   -->   3";
+    expected[16] = pad + "Jine jadro    -->   4";
+    expected[18] = pad + "Konec         -->   5";
     for (int r = 1; r <= kGraphicsRows; ++r) EXPECT_EQ(writtenRow(m, r), expected[r]) << r;
     for (int r = 10; r <= 18; r += 2) {
         for (int c = 27; c <= 46; ++c) EXPECT_EQ(m.cell(r, c).foreground, 11) << r << "," << c;
@@ -52,8 +51,8 @@ TEST(MainMenu, DrawsFiveChoicesInTwoBoxes) {
     int wrong = 0;
     for (int y = 0; y < kPixelHeight; ++y) {
         for (int x = 0; x < kPixelWidth; ++x) {
-            const bool expectedLit = onBoxOutline(x, y, 130, 105, 465, 320) ||
-                                     onBoxOutline(x, y, 134, 109, 461, 316);
+            const bool expectedLit =
+                onBoxOutline(x, y, 130, 105, 465, 320) || onBoxOutline(x, y, 134, 109, 461, 316);
             lit += m.pixel(x, y) != 0;
             if ((expectedLit ? m.pixel(x, y) != 15 : m.pixel(x, y) != 0) && ++wrong <= 5)
                 ADD_FAILURE() << "pixel " << x << "," << y;
@@ -91,8 +90,8 @@ TEST(MainMenu, OtherKeysAreIgnoredWithoutATrace) {
     EXPECT_THROW(mainMenu(plain->dialogue), EndOfKeys);
 
     auto rig = test::makeRig();
-    const int ignored[] = {'0', '6', '9', 'a', 'A', 'z', ' ', '/', ':', kKeyReturn, kKeyEscape,
-                           kKeyBackspace, kKeyNone, kKeyLeft};
+    const int ignored[] = {'0', '6', '9',        'a',        'A',           'z',      ' ',
+                           '/', ':', kKeyReturn, kKeyEscape, kKeyBackspace, kKeyNone, kKeyLeft};
     for (int key : ignored) rig->keyboard.press(key);
     EXPECT_THROW(mainMenu(rig->dialogue), EndOfKeys);
     EXPECT_EQ(rig->keyboard.taken, 14);
