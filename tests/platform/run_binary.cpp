@@ -20,7 +20,8 @@ std::string binaryPath() {
     return path != nullptr ? path : "";
 }
 
-RunResult runBinary(const std::vector<std::string>& args, const std::string& input) {
+RunResult runBinary(const std::vector<std::string>& args, const std::string& input,
+                    const std::string& directory) {
     TempDir dir;
     const std::string inPath = dir.file("in");
     const std::string outPath = dir.file("out");
@@ -32,6 +33,7 @@ RunResult runBinary(const std::vector<std::string>& args, const std::string& inp
     posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
 
     std::string program = binaryPath();
     std::vector<std::string> argvText{program};

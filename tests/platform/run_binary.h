@@ -16,8 +16,10 @@ struct RunResult {
 // The path of the program under test; the test is skipped where CTest did not set it.
 std::string binaryPath();
 
-// `input` is written to a file that becomes the program's standard input (never a terminal).
-RunResult runBinary(const std::vector<std::string>& args, const std::string& input = {});
+// `input` is written to a file that becomes the program's standard input (never a terminal);
+// the program runs in `directory` when one is given.
+RunResult runBinary(const std::vector<std::string>& args, const std::string& input = {},
+                    const std::string& directory = {});
 
 // Splits a text into lines at '\n' (a last line without '\n' counts too).
 std::vector<std::string> splitLines(const std::string& text);

@@ -89,6 +89,30 @@ protected:
     void sendKeys(const std::string& keys) const {
         std::system((tmux() + " send-keys -t t " + keys).c_str());
     }
+    // Types a key script: '\r' is the Enter key, everything else goes literally.
+    void typeText(const std::string& text) const {
+        std::string literal;
+        auto flush = [&] {
+            if (!literal.empty()) sendKeys("-l " + shellQuote(literal));
+            literal.clear();
+        };
+        for (char c : text) {
+            if (c == '\r') {
+                flush();
+                sendKeys("Enter");
+            } else {
+                literal += c;
+            }
+        }
+        flush();
+    }
+    // The pane's rows as the scripted run of the same keys writes the screen.
+    bool paneShows(const std::string& screen) const {
+        auto rows = pane();
+        auto expected = splitLines(screen);
+        rows.resize(expected.size());
+        return rows == expected;
+    }
     pid_t programPid() const { return std::stoi(readFile(dir_.file("pid"))); }
 
     // The exit status the script noted, once the program has ended.
@@ -162,6 +186,41 @@ TEST_F(TmuxTest, SmallWindowShowsTheMessageAndTheDialogueResumesWhenEnlarged) {
     EXPECT_TRUE(waitFor([&] { return !titleShown(); }));
     kill(programPid(), SIGTERM);
     EXPECT_EQ(exitStatus(), "143");
+    expectTerminalGivenBack();
+}
+
+// The worked design through to the end from the menu: the graphics screens show their frames in
+// box characters exactly as the scripted run writes them, a report goes to LPT1.prn in the
+// current directory, and choice 5 ends the program with the terminal as it was.
+TEST_F(TmuxTest, WholeDesignShowsTheFramesPrintsAndEndsFromTheMenu) {
+    const std::string toPrescription = "\ra1\r12\r1\r10\r1.2\r3.2\r\raa";
+    const std::string toMenu = "\r\r";
+    const auto scripted = [](const std::string& keys) {
+        std::string script;
+        for (char c : keys) script += c == '\r' ? std::string("\\r") : std::string(1, c);
+        return test::runBinary({"--keys", script}).out;
+    };
+    start(80, 30, "xterm-256color");
+    ASSERT_TRUE(waitFor([&] { return titleShown(); }));
+
+    typeText(toPrescription);
+    const std::string prescription = scripted(toPrescription);
+    ASSERT_NE(prescription.find("\u2500"), std::string::npos);  // the grid is drawn in lines
+    EXPECT_TRUE(waitFor([&] { return paneShows(prescription); }))
+        << commandOutput(tmux() + " capture-pane -p -t t");
+
+    typeText(toMenu);
+    const std::string menu = scripted(toPrescription + toMenu);
+    ASSERT_NE(menu.find("\u2550"), std::string::npos);  // the double frame
+    EXPECT_TRUE(waitFor([&] { return paneShows(menu); }))
+        << commandOutput(tmux() + " capture-pane -p -t t");
+
+    typeText("2\r");
+    EXPECT_TRUE(waitFor([&] { return paneShows(menu) && !readFile(dir_.file("LPT1.prn")).empty(); }));
+    EXPECT_EQ(readFile(dir_.file("LPT1.prn")).substr(0, 4), "\x1b@\r\n");
+
+    typeText("5");
+    EXPECT_EQ(exitStatus(), "0");
     expectTerminalGivenBack();
 }
 
