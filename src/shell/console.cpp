@@ -34,9 +34,7 @@ void Console::setGraphicsScreen() {
     model_.reset(ScreenMode::Graphics, 0);
 }
 
-void Console::clearScreen() {
-    model_.reset(model_.mode(), static_cast<std::uint8_t>(background_));
-}
+void Console::clearScreen() { model_.reset(model_.mode(), static_cast<std::uint8_t>(background_)); }
 
 void Console::moveTo(int row, int column) {
     model_.cursorRow = std::clamp(row, 1, model_.rows());
@@ -186,8 +184,8 @@ void Console::drawLine(int x1, int y1, int x2, int y2, int colour) {
     // reverse light the same pixels. The other coordinate at step i is the nearest whole
     // pixel to i * minor / major (halves away from the start), kept as quotient and remainder
     // so that no product can overflow; only the steps that lie on the screen are walked.
-    const bool steep = std::abs(static_cast<long long>(y2) - y1) >
-                       std::abs(static_cast<long long>(x2) - x1);
+    const bool steep =
+        std::abs(static_cast<long long>(y2) - y1) > std::abs(static_cast<long long>(x2) - x1);
     long long a1 = steep ? y1 : x1, b1 = steep ? x1 : y1;
     long long a2 = steep ? y2 : x2, b2 = steep ? x2 : y2;
     if (a1 > a2) {
@@ -196,8 +194,7 @@ void Console::drawLine(int x1, int y1, int x2, int y2, int colour) {
     }
     const long long majorLimit = steep ? kPixelHeight - 1 : kPixelWidth - 1;
     const unsigned long long major = static_cast<unsigned long long>(a2 - a1);
-    const unsigned long long minor =
-        static_cast<unsigned long long>(b2 > b1 ? b2 - b1 : b1 - b2);
+    const unsigned long long minor = static_cast<unsigned long long>(b2 > b1 ? b2 - b1 : b1 - b2);
     const long long minorStep = b2 >= b1 ? 1 : -1;
     if (a2 < 0 || a1 > majorLimit) return;
     const unsigned long long first = a1 < 0 ? static_cast<unsigned long long>(-a1) : 0;

@@ -48,8 +48,8 @@ void ScreenModel::clearCellPixels(int row, int column) {
     const std::size_t x0 = static_cast<std::size_t>(column - 1) * kCellWidth;
     const std::size_t y0 = static_cast<std::size_t>(row - 1) * kCellHeight;
     for (std::size_t y = y0; y < y0 + kCellHeight; ++y)
-        std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(y * kPixelWidth + x0),
-                    kCellWidth, std::uint8_t{0});
+        std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(y * kPixelWidth + x0), kCellWidth,
+                    std::uint8_t{0});
 }
 
 void ScreenModel::scrollUp(int lastRow, std::uint8_t background) {
@@ -116,8 +116,7 @@ public:
         for (int y = 0; y < kPixelHeight; ++y)
             for (int x = 0; x < kPixelWidth; ++x) {
                 const std::size_t i = index(x, y);
-                if (pixels[i] != 0 && (!inPaired[i] || inUnpaired[i]))
-                    kinds_[i] |= kSingle;
+                if (pixels[i] != 0 && (!inPaired[i] || inUnpaired[i])) kinds_[i] |= kSingle;
             }
         for (const auto& doubled : doubles_) {
             for (int p = doubled.from; p <= doubled.to; ++p) {
@@ -216,29 +215,28 @@ const BoxGlyph& boxGlyph(unsigned sides) {
     static const BoxGlyph horizontal{{"─", "═", "─", "═"}};
     static const BoxGlyph verticalLine{{"│", "│", "║", "║"}};
     static const BoxGlyph table[16] = {
-        {{" ", " ", " ", " "}},       // none (not used)
-        horizontal,                   // left
-        horizontal,                   // right
-        horizontal,                   // left right
-        verticalLine,                 // up
-        {{"┘", "╛", "╜", "╝"}},       // left up
-        {{"└", "╘", "╙", "╚"}},       // right up
-        {{"┴", "╧", "╨", "╩"}},       // left right up
-        verticalLine,                 // down
-        {{"┐", "╕", "╖", "╗"}},       // left down
-        {{"┌", "╒", "╓", "╔"}},       // right down
-        {{"┬", "╤", "╥", "╦"}},       // left right down
-        verticalLine,                 // up down
-        {{"┤", "╡", "╢", "╣"}},       // left up down
-        {{"├", "╞", "╟", "╠"}},       // right up down
-        {{"┼", "╪", "╫", "╬"}},       // all four
+        {{" ", " ", " ", " "}},  // none (not used)
+        horizontal,              // left
+        horizontal,              // right
+        horizontal,              // left right
+        verticalLine,            // up
+        {{"┘", "╛", "╜", "╝"}},  // left up
+        {{"└", "╘", "╙", "╚"}},  // right up
+        {{"┴", "╧", "╨", "╩"}},  // left right up
+        verticalLine,            // down
+        {{"┐", "╕", "╖", "╗"}},  // left down
+        {{"┌", "╒", "╓", "╔"}},  // right down
+        {{"┬", "╤", "╥", "╦"}},  // left right down
+        verticalLine,            // up down
+        {{"┤", "╡", "╢", "╣"}},  // left up down
+        {{"├", "╞", "╟", "╠"}},  // right up down
+        {{"┼", "╪", "╫", "╬"}},  // all four
     };
     return table[sides & 15u];
 }
 
 // The cell's own character, or nothing when the cell shows what lies under it.
-std::optional<std::string> ownCharacter(const ScreenModel& model, int row, int column,
-                                        bool ascii) {
+std::optional<std::string> ownCharacter(const ScreenModel& model, int row, int column, bool ascii) {
     const unsigned char ch = static_cast<unsigned char>(model.cell(row, column).ch);
     if (ch != 0 && ch != ' ') {
         if (ch > ' ' && ch < 127) return std::string(1, static_cast<char>(ch));
@@ -271,8 +269,8 @@ std::string lineCharacter(const LineLayers& layers, int row, int column, bool as
     const std::uint8_t up = sideKind(x0, y0, 0, -1, 1, 0, kCellWidth);
     const std::uint8_t down = sideKind(x0, y1, 0, 1, 1, 0, kCellWidth);
 
-    unsigned sides = (left ? kLeft : 0u) | (right ? kRight : 0u) | (up ? kUp : 0u) |
-                     (down ? kDown : 0u);
+    unsigned sides =
+        (left ? kLeft : 0u) | (right ? kRight : 0u) | (up ? kUp : 0u) | (down ? kDown : 0u);
     if (sides == 0) {
         // Lines that stay inside the cell: a short stroke or a dot.
         int minX = x1 + 1, maxX = x0 - 1, minY = y1 + 1, maxY = y0 - 1;
@@ -310,8 +308,8 @@ const LineLayers& layersFor(const ScreenModel& model) {
     };
     thread_local Cache cache;
     const auto pixels = model.pixels();
-    if (!cache.layers || !std::equal(pixels.begin(), pixels.end(), cache.pixels.begin(),
-                                     cache.pixels.end())) {
+    if (!cache.layers ||
+        !std::equal(pixels.begin(), pixels.end(), cache.pixels.begin(), cache.pixels.end())) {
         cache.layers.reset();  // a failed analysis must not leave a stale one in place
         cache.pixels.assign(pixels.begin(), pixels.end());
         cache.layers = std::make_unique<LineLayers>(pixels);

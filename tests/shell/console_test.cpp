@@ -1,3 +1,5 @@
+#include "shell/console.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -6,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "shell/console.h"
 #include "support/fakes.h"
 
 namespace trafoc {
@@ -237,8 +238,8 @@ TEST_F(ConsoleTest, CursorPositionsStayOnTheScreen) {
         int row, column, wantRow, wantColumn;
     };
     const Case cases[] = {
-        {false, 0, 0, 1, 1},    {false, 26, 81, 25, 80}, {false, -5, 40, 1, 40},
-        {false, 25, 80, 25, 80}, {true, 30, 80, 30, 80},  {true, 31, INT_MAX, 30, 80},
+        {false, 0, 0, 1, 1},      {false, 26, 81, 25, 80}, {false, -5, 40, 1, 40},
+        {false, 25, 80, 25, 80},  {true, 30, 80, 30, 80},  {true, 31, INT_MAX, 30, 80},
         {true, INT_MIN, 1, 1, 1},
     };
     for (const Case& c : cases) {
@@ -304,8 +305,8 @@ TEST_F(ConsoleTest, WritingPastColumnEightyOfTheLastScrolledRowScrolls) {
 
 TEST_F(ConsoleTest, PixelsScrollWithTheirRows) {
     console.setGraphicsScreen();
-    console.drawLine(0, 3, 9, 3, 15);      // row 1: lost
-    console.drawLine(50, 70, 50, 70, 15);  // row 5: to row 4
+    console.drawLine(0, 3, 9, 3, 15);          // row 1: lost
+    console.drawLine(50, 70, 50, 70, 15);      // row 5: to row 4
     console.drawLine(100, 460, 100, 460, 14);  // row 29: to row 28
     console.drawLine(200, 470, 200, 470, 15);  // row 30: stays
     console.moveTo(29, 1);
@@ -325,8 +326,8 @@ TEST_F(ConsoleTest, TabToColumn) {
     };
     const Case cases[] = {
         {45, 41, 6, 41, 1, 40},  // beyond the stop: end of line, then 40 blanks
-        {10, 20, 5, 20, 10, 19}, {20, 20, 5, 20, 0, -1}, {1, 80, 5, 80, 1, 79},
-        {5, 0, 6, 1, 0, -1},     // stops are kept in range
+        {10, 20, 5, 20, 10, 19}, {20, 20, 5, 20, 0, -1},
+        {1, 80, 5, 80, 1, 79},   {5, 0, 6, 1, 0, -1},  // stops are kept in range
         {5, 200, 5, 80, 5, 79},
     };
     for (const Case& c : cases) {
@@ -349,8 +350,8 @@ TEST_F(ConsoleTest, BlanksContinueOnTheNextRow) {
     struct Case {
         int column, count, wantRow, wantColumn;
     };
-    const Case cases[] = {{75, 10, 4, 5}, {1, 0, 3, 1}, {1, 79, 3, 80},
-                          {1, 1000, 3, 80}, {10, -3, 3, 10}};
+    const Case cases[] = {
+        {75, 10, 4, 5}, {1, 0, 3, 1}, {1, 79, 3, 80}, {1, 1000, 3, 80}, {10, -3, 3, 10}};
     for (const Case& c : cases) {
         console.clearScreen();
         console.moveTo(3, 1);
@@ -540,14 +541,14 @@ TEST_F(ConsoleTest, LinesLightBothEndsAndOnePixelPerStep) {
         int x1, y1, x2, y2;
     };
     const Case cases[] = {
-        {10, 10, 200, 60},   // shallow
-        {10, 10, 60, 200},   // steep
-        {200, 60, 10, 10},   // reversed shallow
-        {60, 200, 10, 10},   // reversed steep
-        {300, 10, 100, 90},  // rising to the left
-        {5, 5, 45, 45},      // diagonal
-        {80, 30, 540, 30},   // horizontal
-        {113, 116, 113, 74}, // vertical, drawn upwards
+        {10, 10, 200, 60},    // shallow
+        {10, 10, 60, 200},    // steep
+        {200, 60, 10, 10},    // reversed shallow
+        {60, 200, 10, 10},    // reversed steep
+        {300, 10, 100, 90},   // rising to the left
+        {5, 5, 45, 45},       // diagonal
+        {80, 30, 540, 30},    // horizontal
+        {113, 116, 113, 74},  // vertical, drawn upwards
     };
     for (const Case& c : cases) {
         console.setTextScreen();

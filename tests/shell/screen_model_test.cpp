@@ -1,3 +1,5 @@
+#include "shell/screen_model.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "shell/console.h"
-#include "shell/screen_model.h"
 #include "support/fakes.h"
 
 namespace trafoc {
@@ -71,7 +72,8 @@ TEST_F(BoxCharacters, WindingTableGridOfOneSecondary) {
     console.drawBox(80, 30, 540, 16 * ns + 100, 15);
     console.drawLine(80, 74, 540, 74, 15);
     console.drawLine(113, 74, 113, 16 * ns + 100, 15);
-    for (int j = 0; j < 3; ++j) console.drawLine(220 + 108 * j, 30, 220 + 108 * j, 16 * ns + 100, 15);
+    for (int j = 0; j < 3; ++j)
+        console.drawLine(220 + 108 * j, 30, 220 + 108 * j, 16 * ns + 100, 15);
 
     const int verticals[] = {11, 28, 42, 55, 68};
     ExpectedRow top;
@@ -140,8 +142,8 @@ TEST_F(BoxCharacters, MenuBoxesAreOneClosedDoubleFrame) {
     const struct {
         int row, column;
         const char* ascii;
-    } plain[] = {{7, 17, "+"}, {7, 30, "="}, {7, 58, "+"}, {12, 17, "|"},
-                 {12, 58, "|"}, {20, 17, "+"}, {20, 40, "="}, {20, 58, "+"}, {21, 59, " "}};
+    } plain[] = {{7, 17, "+"},  {7, 30, "="},  {7, 58, "+"},  {12, 17, "|"}, {12, 58, "|"},
+                 {20, 17, "+"}, {20, 40, "="}, {20, 58, "+"}, {21, 59, " "}};
     for (const auto& p : plain)
         EXPECT_EQ(shown(p.row, p.column, true), p.ascii) << p.row << "," << p.column;
 }
@@ -183,8 +185,7 @@ TEST_F(BoxCharacters, JoinsCrossingsAndStrokes) {
         // The horizontal ends in the last pixel column of cell 67, the vertical stands in the
         // first of cell 68: the lines still join.
         {"corner across a cell edge", {{80, 30, 535, 30}, {536, 30, 536, 100}}, 2, 68, "┐"},
-        {"corner across a cell edge, before", {{80, 30, 535, 30}, {536, 30, 536, 100}}, 2, 67,
-         "─"},
+        {"corner across a cell edge, before", {{80, 30, 535, 30}, {536, 30, 536, 100}}, 2, 67, "─"},
         {"short stroke inside a cell", {{81, 40, 85, 40}}, 3, 11, "─"},
         {"short upright stroke inside a cell", {{82, 35, 82, 44}}, 3, 11, "│"},
         {"a dot", {{82, 40, 82, 40}}, 3, 11, "·"},
@@ -233,8 +234,9 @@ TEST_F(BoxCharacters, CharactersWithoutAGlyphShowAReplacement) {
     rig->keyboard.press(7);
     rig->type("1\r");
     console.readNumber();
-    EXPECT_EQ(row(2), "? \xEF\xBF\xBD\xEF\xBF\xBD"
-                      "1");
+    EXPECT_EQ(row(2),
+              "? \xEF\xBF\xBD\xEF\xBF\xBD"
+              "1");
     EXPECT_EQ(shown(2, 3, true), "?");
 }
 
