@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string>
@@ -154,13 +155,21 @@ TEST(CurrentDensityAccepted, FromTheThreeDecimalRecommendationUpToFive) {
         bool accepted;
     };
     const Case cases[] = {
-        {3.196, 3.196, true},   {3.2, 3.196, true}, {3.195, 3.196, false}, {5, 3.196, true},
-        {5.0001, 3.196, false}, {2.3, 2.34, false},  // shown as 2.3, but below the value compared
-                                                     // with
-        {2.4, 2.36, true},                           // shown as 2.4
-        {0, 0, false},  // a recommendation of 0.000 does not make 0 a current density
-        {-1, 0, false},         {1e-300, 0, true},  {0.001, 0, true},      {5, 5, true},
-        {5, 5.001, false},      {6, 5.3, false},
+        {3.196, 3.196, true},
+        {3.2, 3.196, true},
+        {3.195, 3.196, false},
+        {5, 3.196, true},
+        {5.0001, 3.196, false},
+        {2.3, 2.34, false},  // shown as 2.3, but below the value compared
+                             // with
+        {2.4, 2.36, true},   // shown as 2.4
+        {0, 0, false},       // a recommendation of 0.000 does not make 0 a current density
+        {-1, 0, false},
+        {1e-300, 0, true},
+        {0.001, 0, true},
+        {5, 5, true},
+        {5, 5.001, false},
+        {6, 5.3, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(currentDensityAccepted(c.entry, c.recommended), c.accepted)
@@ -220,13 +229,14 @@ std::optional<FlowStage> runWith(Rig& rig, FlowStage (*stage)(Dialogue&), std::s
     }
 }
 
-bool showsNoInfinityOrNaN(const Rig& rig) {
-    const std::string screen = rig.screen();
+bool noInfinityOrNaNOn(const std::string& screen) {
     for (const char* word : {"inf", "INF", "nan", "NAN", "NaN"}) {
         if (screen.find(word) != std::string::npos) return false;
     }
     return true;
 }
+
+bool showsNoInfinityOrNaN(const Rig& rig) { return noInfinityOrNaNOn(rig.screen()); }
 
 TEST(DesignScreen, WorkedDesignAsTabled) {
     auto rig = workedRig();
@@ -561,6 +571,138 @@ TEST(StartElectricalDesign, FreshInputPowerAndEstimateFromTheNewCore) {
     EXPECT_DOUBLE_EQ(rig->dialogue.design.coreLoss, 2.5715);
     EXPECT_EQ(rig->console.row(), 2);
     EXPECT_EQ(rig->console.column(), 1);
+}
+
+// ---- Whole runs from the title screen ----------------------------------------------------
+
+// The keys of a run, one entry or answer per piece.
+std::string keys(std::initializer_list<const char*> pieces) {
+    std::string all;
+    for (const char* piece : pieces) all += piece;
+    return all;
+}
+
+TEST(ScriptedRun, TitleScreenToTheWindingPrescription) {
+    auto rig = makeRig();
+    rig->type(keys({"\r", "a", "1\r", "12\r", "1\r", "10\r", "1.2\r", "3.2\r", "\r", "a", "a"}));
+    EXPECT_EQ(rig->runUntilKeysEnd(), FlowStage::ShowWindingPrescription);
+    const DesignState& d = rig->dialogue.design;
+    const WindingSet& w = rig->dialogue.windings;
+    EXPECT_EQ(d.coreNumber, 10);
+    EXPECT_EQ(d.inputPower, 17.143);
+    EXPECT_DOUBLE_EQ(d.coreLoss, 2.5715);
+    EXPECT_EQ(d.fluxDensity, 1.2);
+    EXPECT_EQ(round3(d.turnsPerVolt), 10.427);
+    EXPECT_EQ(d.recommendedCurrentDensity, 3.196);
+    EXPECT_EQ(d.currentDensity, 3.2);
+    EXPECT_EQ(w[0].turns, 2294);
+    EXPECT_EQ(w[1].turns, 147);
+    EXPECT_EQ(w[0].current, 0.092);
+    EXPECT_EQ(w[0].wireDiameter, 0.19);
+    EXPECT_EQ(w[1].wireDiameter, 0.63);
+    EXPECT_EQ(w[0].layers, 17);
+    EXPECT_EQ(w[1].layers, 4);
+    EXPECT_EQ(w[0].interleaveCount, 16);
+    EXPECT_EQ(w[1].interleaveCount, 3);
+    EXPECT_NEAR(d.windingBuild, 7.48, 1e-6);
+    EXPECT_EQ(d.buildReserve, 16.889);
+    EXPECT_EQ(rig->console.model().mode(), ScreenMode::Graphics);
+}
+
+TEST(ScriptedRun, RejectedWindowCheckAsksTheFluxDensityAgainWithTheSameCore) {
+    auto rig = makeRig();
+    rig->type(
+        keys({"\r", "a", "1\r", "12\r", "1\r", "10\r", "1.2\r", "3.2\r", "\r", "a", "n", "1.3\r"}));
+    EXPECT_EQ(rig->runUntilKeysEnd(), FlowStage::AskFluxDensity);
+    EXPECT_EQ(rig->row(1), "");
+    EXPECT_EQ(rig->row(2), "");
+    EXPECT_EQ(rig->row(3),
+              rowOf({{1, " Doporucene syceni jadra :"}, {42, "1.0 - 1.6"}, {60, "[T]"}}));
+    EXPECT_EQ(rig->row(5), rowOf({{1, " Zvolte syceni jadra"}, {40, "? 1.3"}}));
+    EXPECT_EQ(rig->row(7).substr(0, 24), " Pocet zavitu na 1 V  : ");
+    EXPECT_EQ(rig->dialogue.design.inputPower, 17.143);
+    EXPECT_DOUBLE_EQ(rig->dialogue.design.coreLoss, 2.5715);
+    EXPECT_EQ(rig->dialogue.design.fluxDensity, 1.3);
+    EXPECT_EQ(rig->dialogue.design.chosenCore.ironSection, 4);
+}
+
+TEST(ScriptedRun, TooSmallWindowGoesBackToTheCoreTable) {
+    auto rig = makeRig();
+    rig->type(keys({"\r", "a", "1\r", "12\r", "1\r", "9\r", "1.2\r", "2.604\r", "\r", "a", "\r"}));
+    EXPECT_EQ(rig->runUntilKeysEnd(), FlowStage::SelectCore);
+    EXPECT_EQ(rig->row(1).substr(0, 31), "        Sekundarni vykon  PS = ");
+    EXPECT_EQ(rig->dialogue.design.secondaryPower, 12);
+    EXPECT_EQ(rig->dialogue.windings[1].voltage, 12);
+}
+
+TEST(ScriptedRun, OverloadRestartsFromTheTitleScreenWith220Volts) {
+    auto rig = makeRig();
+    // Primary changed to 110 V; one secondary of 1 V and 100 A needs a 5 mm conductor.
+    rig->type(keys({"\r", "n", "110\r", "a", "1\r", "1\r", "100\r", "23\r", "1.2\r", "3\r"}));
+    EXPECT_EQ(rig->runUntilKeysEnd(), FlowStage::AskFluxDensity);
+    EXPECT_EQ(rig->row(6), rowOf({{23, "Velka proudova zatez vinuti c. 1"}}));
+    EXPECT_EQ(rig->dialogue.windings[0].voltage, 110);
+
+    rig->type("\r");  // leaves the warning: the title screen again
+    EXPECT_EQ(rig->runUntilKeysEnd(FlowStage::AskFluxDensity), FlowStage::AskFluxDensity);
+    rig->type(keys({"\r", "\r"}));
+    EXPECT_EQ(rig->runUntilKeysEnd(FlowStage::StartUp), FlowStage::EnterSpecification);
+    EXPECT_EQ(rig->row(4), " Primarni napeti je  220 V / 50 Hz");
+    const DesignState& d = rig->dialogue.design;
+    EXPECT_EQ(d.fluxDensity, 0);
+    EXPECT_EQ(d.coreNumber, 0);
+    EXPECT_EQ(d.inputPower, 0);
+    EXPECT_EQ(rig->dialogue.windings[1].current, 0);
+    EXPECT_EQ(rig->dialogue.windings[0].turns, 0);
+}
+
+TEST(ScriptedRun, SixDigitTurnsShowOnlyThePictureOverflow) {
+    // 100 kV on core 36 at 1 T: about 139000 primary turns of the thinnest wire still fit.
+    auto rig = makeRig();
+    rig->type(keys(
+        {"\r", "n", "100000\r", "a", "1\r", "12\r", "1\r", "36\r", "1\r", "3\r", "\r", "a", "a"}));
+    EXPECT_EQ(rig->runUntilKeysEnd(), FlowStage::ShowWindingPrescription);
+    EXPECT_GE(rig->dialogue.windings[0].turns, 100000);
+    const std::string prescription = rig->screen();
+    EXPECT_NE(prescription.find('%'), std::string::npos) << prescription;
+    EXPECT_TRUE(noInfinityOrNaNOn(prescription)) << prescription;
+
+    rig->type("\r");
+    EXPECT_EQ(rig->runUntilKeysEnd(FlowStage::ShowWindingPrescription), FlowStage::ShowResults);
+    const std::string results = rig->screen();
+    EXPECT_NE(results.find('%'), std::string::npos) << results;
+    EXPECT_TRUE(noInfinityOrNaNOn(results)) << results;
+}
+
+TEST(ScriptedRun, PrimaryWithoutATurnOffersThePrimaryVoltageAgain) {
+    auto rig = makeRig();
+    rig->type(keys({"\r", "n", "0.1\r", "a", "1\r", "12\r", "1\r", "36\r", "1.6\r", "\r"}));
+    EXPECT_EQ(rig->runUntilKeysEnd(), FlowStage::EnterSpecification);
+    EXPECT_EQ(rig->row(4), " Primarni napeti je  .1 V / 50 Hz");
+}
+
+TEST(ScriptedRun, ExtremeEntriesNeverShowInfinities) {
+    struct Case {
+        std::string keys;
+        FlowStage waiting;
+    };
+    const Case cases[] = {
+        // A secondary of 1e308 V: its turns cannot be represented; back to the specification.
+        {keys({"\r", "a", "1\r", "1e308\r", "1e-307\r", "10\r", "1.2\r", "\r"}),
+         FlowStage::EnterSpecification},
+        // A flux density of 1e-320 T is refused, 1.2 T taken.
+        {keys({"\r", "a", "1\r", "12\r", "1\r", "10\r", "1e-320\r", "1.2\r", "3.2\r"}),
+         FlowStage::AskFluxDensity},
+        // Secondaries of 0.1 mW: no secondary power; the prompt, then a new specification.
+        {keys({"\r", "a", "1\r", "0.01\r", "0.01\r", "1\r", "\r"}), FlowStage::EnterSpecification},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        auto rig = makeRig();
+        rig->type(c.keys);
+        EXPECT_EQ(rig->runUntilKeysEnd(), c.waiting);
+        EXPECT_TRUE(noInfinityOrNaNOn(rig->screen())) << rig->screen();
+    }
 }
 
 }  // namespace
