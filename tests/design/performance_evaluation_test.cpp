@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "design/design_fixture.h"
 #include "design/electrical_design.h"
@@ -191,6 +192,24 @@ TEST(EvaluatePerformance, StageComputesWithoutAScreenAndShowsTheResultsNext) {
     EXPECT_EQ(evaluatePerformance(rig->dialogue), FlowStage::ShowResults);
     EXPECT_TRUE(rig->console.model() == before);
     EXPECT_NEAR(rig->dialogue.design.transformerEfficiency, 79.877, 5e-4);
+}
+
+TEST(EvaluatePerformance, WorkedDesignFiguresReachTheResultsScreenAndRepeatUnchanged) {
+    auto rig = makeRig();
+    rig->type("\ra1\r12\r1\r10\r1.2\r3.2\r\raa\r");
+    ASSERT_EQ(rig->runUntilKeysEnd(), FlowStage::ShowResults);
+    const std::string first = rig->screen();
+    for (const char* figure :
+         {"2.037", "0.986", "79.877", "42.402", "17.143", "169.669", "1.037", "14.037", "10.427"}) {
+        EXPECT_NE(first.find(figure), std::string::npos) << figure << "\n" << first;
+    }
+    const DesignState firstDesign = rig->dialogue.design;
+
+    // Menu choice 1 shows the prescription and the results again from the same inputs.
+    rig->type("\r1\r");
+    ASSERT_EQ(rig->runUntilKeysEnd(FlowStage::ShowResults), FlowStage::ShowResults);
+    EXPECT_EQ(rig->screen(), first);
+    EXPECT_EQ(std::memcmp(&firstDesign, &rig->dialogue.design, sizeof firstDesign), 0);
 }
 
 }  // namespace
