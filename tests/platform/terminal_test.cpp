@@ -292,6 +292,34 @@ TEST_F(TerminalTest, OnlyChangedCellsAreSent) {
     EXPECT_LT(outputSize() - full - oneCell, 10);  // nothing changed, (almost) nothing sent
 }
 
+TEST_F(TerminalTest, CursorShowsAtTheEntryOnlyWhileTheModelShowsIt) {
+    open("xterm-256color", 30, 100);
+    model_->cursorVisible = true;
+    model_->cursorRow = 5;
+    model_->cursorColumn = 10;
+    terminal_->present(*model_);
+    EXPECT_EQ(getcury(stdscr), 4);
+    EXPECT_EQ(getcurx(stdscr), 9);
+    EXPECT_EQ(curs_set(1), 1);  // curs_set answers with the visibility it had
+
+    model_->cursorVisible = false;
+    terminal_->present(*model_);
+    EXPECT_EQ(curs_set(0), 0);
+}
+
+TEST_F(TerminalTest, BeepRingsTheBellAfterShowingTheScreen) {
+    open("xterm-256color", 30, 100);
+    terminal_->present(*model_);
+    const long before = outputSize();
+    model_->cell(2, 2).ch = '!';  // written after the last present, shown with the beep
+    terminal_->beep();
+    EXPECT_EQ(shownAt(2, 2).ch, L'!');
+    std::fflush(output_);
+    const std::string sent = test::readFile(outputPath()).substr(static_cast<std::size_t>(before));
+    EXPECT_NE(sent.find('\a'), std::string::npos);
+    EXPECT_NE(sent.find('!'), std::string::npos);
+}
+
 TEST_F(TerminalTest, TooSmallTerminalShowsTheMessageInstead) {
     open("xterm-256color", 20, 60);
     model_->cell(1, 1).ch = 'A';
