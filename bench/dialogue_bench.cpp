@@ -83,8 +83,12 @@ void terminalPresent(benchmark::State& state, std::string_view keys, FlowStage s
         terminal->present(*model);
     }
 }
-void terminalPresentTitle(benchmark::State& state) { terminalPresent(state, "", FlowStage::StartUp); }
-void terminalPresentMenu(benchmark::State& state) { terminalPresent(state, kToMainMenu, FlowStage::MainMenu); }
+void terminalPresentTitle(benchmark::State& state) {
+    terminalPresent(state, "", FlowStage::StartUp);
+}
+void terminalPresentMenu(benchmark::State& state) {
+    terminalPresent(state, kToMainMenu, FlowStage::MainMenu);
+}
 BENCHMARK(terminalPresentTitle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(terminalPresentMenu)->Unit(benchmark::kMicrosecond);
 

@@ -35,8 +35,8 @@ ClockReading SystemClock::now() {
     reading.day = local.tm_mday;
     // A leap second (tm_sec 60) is held at the last second of the day.
     const int second = local.tm_sec > 59 ? 59 : local.tm_sec;
-    reading.secondsOfDay = local.tm_hour * 3600 + local.tm_min * 60 + second +
-                           static_cast<double>(ts.tv_nsec) / 1e9;
+    reading.secondsOfDay =
+        local.tm_hour * 3600 + local.tm_min * 60 + second + static_cast<double>(ts.tv_nsec) / 1e9;
     return reading;
 }
 

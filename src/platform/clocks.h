@@ -10,17 +10,17 @@ namespace trafoc {
 
 // The system's local date and time, with the fraction of the second.
 class SystemClock : public Clock {
-public:
+  public:
     ClockReading now() override;
 };
 
 // Always the same reading (the --now option; scripted runs that must be reproducible).
 class FixedClock : public Clock {
-public:
+  public:
     explicit FixedClock(ClockReading reading) : reading_(reading) {}
     ClockReading now() override { return reading_; }
 
-private:
+  private:
     ClockReading reading_;
 };
 

@@ -55,16 +55,22 @@ std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::st
         }
         std::string_view name = arg;
         std::optional<std::string> value;
-        if (const auto equals = arg.find('='); arg.starts_with("--") && equals != std::string_view::npos) {
+        if (const auto equals = arg.find('=');
+            arg.starts_with("--") && equals != std::string_view::npos) {
             name = arg.substr(0, equals);
             value = std::string(arg.substr(equals + 1));
         }
         std::optional<std::string>* slot = nullptr;
-        if (name == "--keys") slot = &keysText;
-        else if (name == "--keys-file") slot = &keysFile;
-        else if (name == "--dump") slot = &dump;
-        else if (name == "--now") slot = &now;
-        else if (name == "--printer") slot = &printer;
+        if (name == "--keys")
+            slot = &keysText;
+        else if (name == "--keys-file")
+            slot = &keysFile;
+        else if (name == "--dump")
+            slot = &dump;
+        else if (name == "--now")
+            slot = &now;
+        else if (name == "--printer")
+            slot = &printer;
         if (slot == nullptr) {
             if (arg.starts_with("-"))
                 return CommandLineError{"unknown option '" + std::string(arg) + "' (see --help)"};
@@ -99,11 +105,12 @@ std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::st
     if (now) {
         options.now = parseDateTime(*now);
         if (!options.now)
-            return CommandLineError{"--now needs a real date and time as \"YYYY-MM-DD HH:MM:SS\", not '" +
-                                    *now + "'"};
+            return CommandLineError{
+                "--now needs a real date and time as \"YYYY-MM-DD HH:MM:SS\", not '" + *now + "'"};
     }
     if (printer) {
-        if (printer->empty()) return CommandLineError{"--printer needs a file, a device or |COMMAND"};
+        if (printer->empty())
+            return CommandLineError{"--printer needs a file, a device or |COMMAND"};
         if (printer->front() == '|' && printer->find_first_not_of(" \t", 1) == std::string::npos)
             return CommandLineError{"--printer |COMMAND needs a command after '|'"};
         options.printer = *printer;
@@ -114,7 +121,8 @@ std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::st
 std::string usageText() {
     std::string text;
     text += "Usage: trafoc [options]\n";
-    text += "Designs single-phase mains transformers on C-cores, in a full-screen dialogue in the\n";
+    text +=
+        "Designs single-phase mains transformers on C-cores, in a full-screen dialogue in the\n";
     text += "terminal. Without --keys or --keys-file it runs in the terminal it is started from.\n";
     text += "\n";
     text += "Options:\n";
@@ -122,20 +130,23 @@ std::string usageText() {
     text += "  --keys-file FILE    take the keystrokes from FILE (- for standard input)\n";
     text += "                      When the keys run out, the screen shown at that moment is\n";
     text += "                      written to standard output as text.\n";
-    text += "  --dump each         with scripted keys: also write every screen the dialogue waits\n";
+    text +=
+        "  --dump each         with scripted keys: also write every screen the dialogue waits\n";
     text += "                      on, each after a line \"--- screen N ---\"\n";
     text += "  --now \"YYYY-MM-DD HH:MM:SS\"\n";
     text += "                      the date and time of the design (default: the system clock)\n";
     text += "  --printer TARGET    where the printed report goes: a file or device, appended to,\n";
     text += "                      or |COMMAND, run by /bin/sh with the report on its input\n";
-    text += "                      (default: " + std::string(kDefaultPrinterTarget) + " in the current directory)\n";
+    text += "                      (default: " + std::string(kDefaultPrinterTarget) +
+            " in the current directory)\n";
     text += "  --help              show this text\n";
     text += "  --version           show the version\n";
     text += "\n";
     text += "Escapes in key scripts: \\r RETURN, \\e Escape, \\b Backspace, \\\\ backslash,\n";
     text += "\\xHH the byte HH; a CR or LF byte is RETURN too.\n";
     text += "\n";
-    text += "Exit status: 0 at the end of the dialogue or of the keys, 2 for a wrong command line or\n";
+    text +=
+        "Exit status: 0 at the end of the dialogue or of the keys, 2 for a wrong command line or\n";
     text += "a terminal that cannot be used, 128+N when ended by signal N.\n";
     return text;
 }

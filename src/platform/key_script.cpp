@@ -34,10 +34,18 @@ std::variant<std::vector<int>, KeyScriptError> parseKeyScript(std::string_view s
         if (i + 1 == script.size()) return errorAt(i, "a lone backslash");
         const char escape = script[++i];
         switch (escape) {
-            case 'r': keys.push_back(kKeyReturn); break;
-            case 'e': keys.push_back(kKeyEscape); break;
-            case 'b': keys.push_back(kKeyBackspace); break;
-            case '\\': keys.push_back('\\'); break;
+            case 'r':
+                keys.push_back(kKeyReturn);
+                break;
+            case 'e':
+                keys.push_back(kKeyEscape);
+                break;
+            case 'b':
+                keys.push_back(kKeyBackspace);
+                break;
+            case '\\':
+                keys.push_back('\\');
+                break;
             case 'x': {
                 const int high = i + 1 < script.size() ? hexValue(script[i + 1]) : -1;
                 const int low = i + 2 < script.size() ? hexValue(script[i + 2]) : -1;

@@ -25,11 +25,11 @@ std::variant<std::vector<int>, KeyScriptError> parseKeyScript(std::string_view s
 
 // Hands out the keys of a script in order and throws EndOfKeys when they run out.
 class ScriptedKeyboard : public Keyboard {
-public:
+  public:
     explicit ScriptedKeyboard(std::vector<int> keys) : keys_(std::move(keys)) {}
     int nextKey() override;
 
-private:
+  private:
     std::vector<int> keys_;
     std::size_t next_ = 0;
 };

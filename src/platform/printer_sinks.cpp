@@ -26,13 +26,10 @@ int millisecondsUntil(Clock::time_point deadline) {
     return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
 }
 
-// A wait in poll was cut short by a signal: a signal that ends the program ends it here too,
-// any other one (a resized terminal) only restarts the wait.
-void afterInterruption() { throwIfTerminated(); }
-
 // Writes every byte to `fd`, which may be non-blocking. Returns 0, the errno of a failed write,
 // or ETIMEDOUT when the descriptor took nothing before the deadline. With a `stall` time the
-// deadline moves on whenever bytes are taken.
+// deadline moves on whenever bytes are taken. A wait cut short by a signal that ends the program
+// ends it here too (Terminated); any other signal (a resized terminal) only restarts the wait.
 int writeAll(int fd, std::span<const unsigned char> bytes, Clock::time_point deadline,
              milliseconds stall) {
     std::size_t done = 0;
@@ -45,7 +42,7 @@ int writeAll(int fd, std::span<const unsigned char> bytes, Clock::time_point dea
         }
         if (n == 0) return EIO;
         if (errno == EINTR) {
-            afterInterruption();
+            throwIfTerminated();
             continue;
         }
         if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
@@ -53,7 +50,7 @@ int writeAll(int fd, std::span<const unsigned char> bytes, Clock::time_point dea
         const int ready = ::poll(&waiting, 1, millisecondsUntil(deadline));
         if (ready == 0) return ETIMEDOUT;
         if (ready < 0 && errno == EINTR) {
-            afterInterruption();
+            throwIfTerminated();
         } else if (ready < 0) {
             return errno;
         }
@@ -64,11 +61,15 @@ int writeAll(int fd, std::span<const unsigned char> bytes, Clock::time_point dea
 
 PrinterFault writeFault(int error) {
     switch (error) {
-        case 0: return PrinterFault::None;
+        case 0:
+            return PrinterFault::None;
         case ENOSPC:
-        case EDQUOT: return PrinterFault::DiskFull;
-        case ETIMEDOUT: return PrinterFault::Timeout;
-        default: return PrinterFault::WriteFailed;
+        case EDQUOT:
+            return PrinterFault::DiskFull;
+        case ETIMEDOUT:
+            return PrinterFault::Timeout;
+        default:
+            return PrinterFault::WriteFailed;
     }
 }
 
@@ -90,8 +91,8 @@ PrinterFault FileSink::open() {
     // the dialogue; writes wait in poll with a time-out instead. On a regular file the flag has
     // no effect.
     do {
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK,
-                     0666);
+        fd_ = ::open(path_.c_str(),
+                     O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0666);
     } while (fd_ < 0 && errno == EINTR);
     return fd_ < 0 ? PrinterFault::CannotOpen : PrinterFault::None;
 }
@@ -117,7 +118,7 @@ CommandSink::CommandSink(std::string command, milliseconds timeout, bool quietEr
 
 CommandSink::~CommandSink() {
     closePipe();
-    if (child_ > 0 && !reaped_) kill(PrinterFault::None);
+    killCommand();
 }
 
 void CommandSink::closePipe() {
@@ -127,7 +128,7 @@ void CommandSink::closePipe() {
 
 PrinterFault CommandSink::open() {
     ignoreBrokenPipe();
-    if (child_ > 0 && !reaped_) kill(PrinterFault::None);
+    killCommand();
     closePipe();
     child_ = -1;
     reaped_ = false;
@@ -157,8 +158,8 @@ PrinterFault CommandSink::open() {
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setsigmask(&attributes, &noMask);
     posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
-                                              POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setflags(
+        &attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
 
     std::string shell = "/bin/sh";
     std::string flag = "-c";
@@ -185,21 +186,28 @@ PrinterFault CommandSink::write(std::span<const unsigned char> bytes) {
     const int error = writeAll(fd_, bytes, deadline_, milliseconds(0));
     if (error == 0) return PrinterFault::None;
     closePipe();
-    if (error == ETIMEDOUT) return fault_ = kill(PrinterFault::Timeout);
-    // The command stopped reading: when it also ended with an error, that is what went wrong.
-    if (error == EPIPE) {
-        if (!waitForExit()) return fault_ = kill(PrinterFault::Timeout);
-        const PrinterFault ended = exitFault();
-        return fault_ = ended != PrinterFault::None ? ended : PrinterFault::WriteFailed;
+    if (error == ETIMEDOUT) {
+        fault_ = PrinterFault::Timeout;
+    } else if (error == EPIPE) {
+        // The command stopped reading: when it also ended with an error, that is what went wrong.
+        if (waitForExit()) {
+            const PrinterFault ended = exitFault();
+            fault_ = ended != PrinterFault::None ? ended : PrinterFault::WriteFailed;
+        } else {
+            fault_ = PrinterFault::Timeout;
+        }
+    } else {
+        fault_ = writeFault(error);
     }
-    return fault_ = writeFault(error);
+    if (fault_ == PrinterFault::Timeout) killCommand();
+    return fault_;
 }
 
 PrinterFault CommandSink::close() {
     closePipe();  // end of file for the command
     if (child_ <= 0) return fault_;
     if (!reaped_ && !waitForExit()) {
-        kill(PrinterFault::Timeout);
+        killCommand();
         if (fault_ == PrinterFault::None) fault_ = PrinterFault::Timeout;
     }
     if (fault_ != PrinterFault::None) return fault_;
@@ -214,7 +222,7 @@ bool CommandSink::waitForExit() {
             break;
         }
         if (result < 0 && errno == EINTR) {
-            afterInterruption();
+            throwIfTerminated();
             continue;
         }
         if (result < 0) {  // not ours any more: count it as a failed command
@@ -224,7 +232,7 @@ bool CommandSink::waitForExit() {
         }
         const int left = millisecondsUntil(deadline_);
         if (left == 0) return false;
-        if (::poll(nullptr, 0, std::min(left, 5)) < 0 && errno == EINTR) afterInterruption();
+        if (::poll(nullptr, 0, std::min(left, 5)) < 0 && errno == EINTR) throwIfTerminated();
     }
     return true;
 }
@@ -234,14 +242,12 @@ PrinterFault CommandSink::exitFault() const {
                                                                       : PrinterFault::CommandFailed;
 }
 
-PrinterFault CommandSink::kill(PrinterFault fault) {
-    if (child_ > 0 && !reaped_) {
-        ::kill(-child_, SIGKILL);
-        while (::waitpid(child_, &status_, 0) < 0 && errno == EINTR) {
-        }
-        reaped_ = true;
+void CommandSink::killCommand() {
+    if (child_ <= 0 || reaped_) return;
+    ::kill(-child_, SIGKILL);
+    while (::waitpid(child_, &status_, 0) < 0 && errno == EINTR) {
     }
-    return fault;
+    reaped_ = true;
 }
 
 // ---- choice of sink ----

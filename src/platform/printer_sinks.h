@@ -24,7 +24,7 @@ inline constexpr std::string_view kDefaultPrinterTarget = "LPT1.prn";
 // Devices and FIFOs are written without blocking, so a printer that stops taking bytes gives
 // Timeout instead of hanging the dialogue.
 class FileSink : public ByteSink {
-public:
+  public:
     explicit FileSink(std::string path, std::chrono::milliseconds stallTimeout = kPrinterTimeout);
     ~FileSink() override;
     FileSink(const FileSink&) = delete;
@@ -34,7 +34,7 @@ public:
     PrinterFault write(std::span<const unsigned char> bytes) override;
     PrinterFault close() override;
 
-private:
+  private:
     std::string path_;
     std::chrono::milliseconds stallTimeout_;
     int fd_ = -1;
@@ -44,7 +44,7 @@ private:
 // discarded (the screen belongs to the dialogue). Writing the report and the command's exit
 // together must end within `timeout` of open; otherwise the command is killed.
 class CommandSink : public ByteSink {
-public:
+  public:
     // With `quietErrors` the command's standard error is discarded too (used while the
     // terminal shows the dialogue, which the messages would garble).
     explicit CommandSink(std::string command, std::chrono::milliseconds timeout = kPrinterTimeout,
@@ -57,11 +57,11 @@ public:
     PrinterFault write(std::span<const unsigned char> bytes) override;
     PrinterFault close() override;
 
-private:
+  private:
     using Deadline = std::chrono::steady_clock::time_point;
     bool waitForExit();  // false when the deadline passed first
     PrinterFault exitFault() const;
-    PrinterFault kill(PrinterFault fault);
+    void killCommand();  // the command and everything it started, when still running
     void closePipe();
 
     std::string command_;

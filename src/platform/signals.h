@@ -8,14 +8,14 @@
 namespace trafoc {
 
 class Terminated : public std::exception {
-public:
+  public:
     explicit Terminated(int signal) : signal_(signal) {}
     const char* what() const noexcept override { return "ended by a signal"; }
     int signal() const { return signal_; }
     // The exit status of a program ended by the signal: 128 + its number.
     int exitStatus() const { return 128 + signal_; }
 
-private:
+  private:
     int signal_;
 };
 

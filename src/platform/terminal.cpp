@@ -29,7 +29,8 @@ constexpr int kEscapeDelayMs = 25;
 constexpr CellLook kMessageLook{15, 4, false};
 constexpr CellLook kHintLook{14, 0, false};
 
-constexpr std::string_view kScriptedHint = "; for a run without one use --keys TEXT or --keys-file FILE";
+constexpr std::string_view kScriptedHint =
+    "; for a run without one use --keys TEXT or --keys-file FILE";
 
 // Colour pairs: pair (f ^ 7) * 8 + b for curses foreground f (0-15) and background b (0-7), so
 // that the default pair 0 is light grey on black, the colours of a cleared screen.
@@ -53,18 +54,25 @@ int cursesColour(int pcColour) {
 int translateKey(bool functionKey, unsigned code) {
     if (functionKey) {
         switch (code) {
-            case KEY_ENTER: return kKeyReturn;
-            case KEY_BACKSPACE: return kKeyBackspace;
-            case KEY_LEFT: return kKeyLeft;
-            default: return kKeyNone;
+            case KEY_ENTER:
+                return kKeyReturn;
+            case KEY_BACKSPACE:
+                return kKeyBackspace;
+            case KEY_LEFT:
+                return kKeyLeft;
+            default:
+                return kKeyNone;
         }
     }
     switch (code) {
         case '\n':
-        case '\r': return kKeyReturn;
+        case '\r':
+            return kKeyReturn;
         case 127:
-        case 8: return kKeyBackspace;
-        default: return code < 127 ? static_cast<int>(code) : kKeyNone;
+        case 8:
+            return kKeyBackspace;
+        default:
+            return code < 127 ? static_cast<int>(code) : kKeyNone;
     }
 }
 
@@ -107,8 +115,10 @@ std::string tooSmallMessage(int rowsNeeded) {
 // ---- opening and closing ----
 
 std::variant<std::unique_ptr<Terminal>, std::string> Terminal::open() {
-    if (!isatty(STDIN_FILENO)) return std::string("standard input is not a terminal") + std::string(kScriptedHint);
-    if (!isatty(STDOUT_FILENO)) return std::string("standard output is not a terminal") + std::string(kScriptedHint);
+    if (!isatty(STDIN_FILENO))
+        return std::string("standard input is not a terminal") + std::string(kScriptedHint);
+    if (!isatty(STDOUT_FILENO))
+        return std::string("standard output is not a terminal") + std::string(kScriptedHint);
     return open(Setup{});
 }
 
@@ -124,8 +134,9 @@ std::variant<std::unique_ptr<Terminal>, std::string> Terminal::open(const Setup&
             return std::string("TERM is not set") + std::string(kScriptedHint);
         type = fromEnvironment;
     }
-    const std::string unusable =
-        "the terminal type \"" + type + "\" cannot show the full-screen dialogue" + std::string(kScriptedHint);
+    const std::string unusable = "the terminal type \"" + type +
+                                 "\" cannot show the full-screen dialogue" +
+                                 std::string(kScriptedHint);
 
     SCREEN* handle = newterm(type.c_str(), setup.output, setup.input);
     if (handle == nullptr) return unusable;
@@ -189,7 +200,9 @@ int Terminal::attributesFor(const CellLook& look, short& pair) const {
     const int foreground = cursesColour(look.foreground);
     const int background = cursesColour(look.background);
     switch (colourMode_) {
-        case ColourMode::Sixteen: pair = pairNumber(foreground + (bright ? 8 : 0), background); break;
+        case ColourMode::Sixteen:
+            pair = pairNumber(foreground + (bright ? 8 : 0), background);
+            break;
         case ColourMode::Eight:
             pair = pairNumber(foreground, background);
             if (bright) attributes |= A_BOLD;
@@ -218,7 +231,8 @@ void Terminal::drawModel(const ScreenModel& model) {
     const std::vector<std::string> shown = shownScreen(model, ascii_);
     for (int r = 1; r <= model.rows(); ++r) {
         for (int c = 1; c <= kColumns; ++c) {
-            const std::string& character = shown[static_cast<std::size_t>((r - 1) * kColumns + c - 1)];
+            const std::string& character =
+                shown[static_cast<std::size_t>((r - 1) * kColumns + c - 1)];
             wchar_t text[2] = {decodeUtf8(character), L'\0'};
             // Control characters would show as ^X and shift the row.
             if (text[0] < L' ' || text[0] == 127) text[0] = L' ';
@@ -247,7 +261,8 @@ void Terminal::showTooSmall(int rowsNeeded) {
         short pair = 0;
         const int attributes = attributesFor(look, pair);
         wattr_set(stdscr, static_cast<attr_t>(attributes), pair, nullptr);
-        for (std::size_t at = 0; at < text.size() && row < LINES; at += static_cast<std::size_t>(COLS)) {
+        for (std::size_t at = 0; at < text.size() && row < LINES;
+             at += static_cast<std::size_t>(COLS)) {
             const std::string_view piece = text.substr(at, static_cast<std::size_t>(COLS));
             mvwaddnstr(stdscr, row++, 0, piece.data(), static_cast<int>(piece.size()));
         }

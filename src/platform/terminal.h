@@ -45,13 +45,13 @@ std::string tooSmallMessage(int rowsNeeded);
 inline constexpr std::string_view kTooSmallHint = " Zvetsete okno, program bude pokracovat ";
 
 class Terminal : public Display, public Keyboard {
-public:
+  public:
     struct Setup {
         std::FILE* input = stdin;
         std::FILE* output = stdout;
-        std::string type;         // terminal type; empty takes TERM
-        int beepPauseMs = 400;    // the dialogue goes on this long after a beep
-        int keyPollMs = 100;      // how often the key wait looks for an ending signal
+        std::string type;       // terminal type; empty takes TERM
+        int beepPauseMs = 400;  // the dialogue goes on this long after a beep
+        int keyPollMs = 100;    // how often the key wait looks for an ending signal
     };
 
     // Opens the terminal of standard input and output: both must be terminals, and TERM a type
@@ -77,7 +77,7 @@ public:
     bool sixteenColours() const { return colourMode_ == ColourMode::Sixteen; }
     bool asciiOnly() const { return ascii_; }
 
-private:
+  private:
     enum class ColourMode { None, Eight, Sixteen };
     Terminal(screen* handle, const Setup& setup);
     void setUpColours();

@@ -11,7 +11,7 @@
 namespace trafoc {
 
 class TextDisplay : public Display {
-public:
+  public:
     // With `dumpEach`, every screen the dialogue waits on is written as it is shown, when it
     // differs from the one written last, after a line "--- screen N ---".
     TextDisplay(std::ostream& out, bool dumpEach) : out_(out), dumpEach_(dumpEach) {}
@@ -25,7 +25,7 @@ public:
 
     int screensWritten() const { return screens_; }
 
-private:
+  private:
     void writeNumbered(const ScreenModel& model);
 
     std::ostream& out_;

@@ -13,8 +13,8 @@
 namespace trafoc {
 namespace {
 
-using test::RunResult;
 using test::runBinary;
+using test::RunResult;
 using test::splitLines;
 
 std::variant<Options, CommandLineError> parse(std::vector<std::string_view> args) {
@@ -35,7 +35,8 @@ TEST(CommandLine, NoArgumentsRunsInTheTerminal) {
 TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     const auto parsed = parse({"--keys=a\\r", "--dump", "each", "--now", "1992-03-05 09:05:07",
                                "--printer=|lpr -P fx80"});
-    ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << std::get<CommandLineError>(parsed).message;
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed))
+        << std::get<CommandLineError>(parsed).message;
     const Options& options = std::get<Options>(parsed);
     ASSERT_TRUE(options.keys);
     EXPECT_EQ(*options.keys, (std::vector<int>{'a', 13}));
@@ -58,7 +59,8 @@ TEST(CommandLine, KeysFileIsReadWithItsEscapes) {
     test::writeFile(dir.file("keys"), "1\n\\e2\\r");
     const std::string path = dir.file("keys");
     const auto parsed = parse({"--keys-file", path});
-    ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << std::get<CommandLineError>(parsed).message;
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed))
+        << std::get<CommandLineError>(parsed).message;
     EXPECT_EQ(*std::get<Options>(parsed).keys, (std::vector<int>{'1', 13, 27, '2', 13}));
 }
 
@@ -83,11 +85,15 @@ const std::vector<BadCase>& badCases() {
         {"BadEscape", {"--keys", "12\\z"}, "--keys: unknown escape \\z at character 3"},
         {"ShortHexEscape", {"--keys", "\\x4"}, "--keys: \\x needs two hex digits at character 1"},
         {"KeysTwice", {"--keys", "a", "--keys", "b"}, "--keys is given twice"},
-        {"KeysAndKeysFile", {"--keys", "a", "--keys-file", "k"}, "--keys and --keys-file exclude each other"},
+        {"KeysAndKeysFile",
+         {"--keys", "a", "--keys-file", "k"},
+         "--keys and --keys-file exclude each other"},
         {"MissingKeysFile",
          {"--keys-file", "/nonexistent/keys"},
          "cannot read the key file '/nonexistent/keys': No such file or directory"},
-        {"DumpOtherThanEach", {"--keys", "", "--dump", "all"}, "--dump takes only the value 'each'"},
+        {"DumpOtherThanEach",
+         {"--keys", "", "--dump", "all"},
+         "--dump takes only the value 'each'"},
         {"DumpWithoutKeys", {"--dump", "each"}, "--dump each needs --keys or --keys-file"},
         {"NowNotADate",
          {"--keys", "", "--now", "2023-02-29 10:00:00"},
@@ -95,8 +101,12 @@ const std::vector<BadCase>& badCases() {
         {"NowWithoutSeconds",
          {"--keys", "", "--now", "2023-02-01 10:00"},
          "--now needs a real date and time as \"YYYY-MM-DD HH:MM:SS\", not '2023-02-01 10:00'"},
-        {"EmptyPrinter", {"--keys", "", "--printer", ""}, "--printer needs a file, a device or |COMMAND"},
-        {"PipeWithoutCommand", {"--keys", "", "--printer", "| "}, "--printer |COMMAND needs a command after '|'"},
+        {"EmptyPrinter",
+         {"--keys", "", "--printer", ""},
+         "--printer needs a file, a device or |COMMAND"},
+        {"PipeWithoutCommand",
+         {"--keys", "", "--printer", "| "},
+         "--printer |COMMAND needs a command after '|'"},
     };
     return cases;
 }
@@ -124,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLineRefuses, ::testing::ValuesIn(badCases
                          [](const auto& info) { return std::string(info.param.name); });
 
 class ProgramTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (test::binaryPath().empty()) GTEST_SKIP() << "TRAFOC_BINARY is not set";
     }
@@ -152,7 +162,8 @@ TEST_F(ProgramTest, EmptyScriptWritesTheTitleScreen) {
     EXPECT_EQ(lines[2], "   QOLT/1992         Navrh transformatoru s C jadrem");
     EXPECT_EQ(lines[3], std::string(34, ' ') + "V 1.5");
     EXPECT_EQ(lines[4], std::string(78, '*'));
-    EXPECT_EQ(lines[7], "        Pomoci tohoto programu muzete navrhovat trafa s C jadrem o vykonu");
+    EXPECT_EQ(lines[7],
+              "        Pomoci tohoto programu muzete navrhovat trafa s C jadrem o vykonu");
     EXPECT_EQ(lines[22], std::string(27, ' ') + " Dale klavesou <RETURN>");
     EXPECT_EQ(lines[24], "");
 }
@@ -206,7 +217,8 @@ TEST_F(ProgramTest, HelpAndVersionGoToStandardOutput) {
     const RunResult help = runBinary({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
-    for (const char* option : {"--keys", "--keys-file", "--dump each", "--now", "--printer", "LPT1.prn"})
+    for (const char* option :
+         {"--keys", "--keys-file", "--dump each", "--now", "--printer", "LPT1.prn"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     const RunResult version = runBinary({"--version"});
     EXPECT_EQ(version.status, 0);

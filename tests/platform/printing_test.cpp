@@ -11,8 +11,8 @@ namespace trafoc {
 namespace {
 
 using test::readFile;
-using test::RunResult;
 using test::runBinary;
+using test::RunResult;
 using test::TempDir;
 
 // Title RETURN, 220 V accepted, one secondary of 12 V and 1 A, core 10, 1.2 T, 3.2 A/mm2, wires
@@ -22,7 +22,7 @@ const std::string kPrintKeys = "\\ra1\\r12\\r1\\r10\\r1.2\\r3.2\\r\\raa\\r\\r2\\
 const std::string kNow = "1992-03-05 09:05:07";
 
 class PrintingTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (test::binaryPath().empty()) GTEST_SKIP() << "TRAFOC_BINARY is not set";
     }

@@ -7,11 +7,10 @@
 #include "platform/terminal.h"
 
 #include <curses.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
@@ -60,13 +59,25 @@ TEST(TranslateKey, EveryFormOfReturnBackspaceAndLeft) {
         int key;
     };
     const Case cases[] = {
-        {true, KEY_ENTER, kKeyReturn}, {false, '\n', kKeyReturn},   {false, '\r', kKeyReturn},
-        {true, KEY_BACKSPACE, kKeyBackspace}, {false, 127, kKeyBackspace},
-        {false, 8, kKeyBackspace},     {true, KEY_LEFT, kKeyLeft},  {false, 27, kKeyEscape},
-        {false, 'a', 'a'},             {false, '5', '5'},           {false, ' ', ' '},
-        {false, '~', '~'},             {true, KEY_RIGHT, kKeyNone}, {true, KEY_UP, kKeyNone},
-        {true, KEY_F(1), kKeyNone},    {true, KEY_DC, kKeyNone},    {true, KEY_HOME, kKeyNone},
-        {false, 0xE9, kKeyNone},       {false, 0x2500, kKeyNone},
+        {true, KEY_ENTER, kKeyReturn},
+        {false, '\n', kKeyReturn},
+        {false, '\r', kKeyReturn},
+        {true, KEY_BACKSPACE, kKeyBackspace},
+        {false, 127, kKeyBackspace},
+        {false, 8, kKeyBackspace},
+        {true, KEY_LEFT, kKeyLeft},
+        {false, 27, kKeyEscape},
+        {false, 'a', 'a'},
+        {false, '5', '5'},
+        {false, ' ', ' '},
+        {false, '~', '~'},
+        {true, KEY_RIGHT, kKeyNone},
+        {true, KEY_UP, kKeyNone},
+        {true, KEY_F(1), kKeyNone},
+        {true, KEY_DC, kKeyNone},
+        {true, KEY_HOME, kKeyNone},
+        {false, 0xE9, kKeyNone},
+        {false, 0x2500, kKeyNone},
     };
     for (const Case& c : cases)
         EXPECT_EQ(translateKey(c.functionKey, c.code), c.key) << c.functionKey << " " << c.code;
@@ -79,10 +90,10 @@ TEST(DecodeUtf8, FirstCharacterOrQuestionMark) {
     EXPECT_EQ(decodeUtf8("\xE2\x95\xAC"), L'\x256C');  // ╬
     EXPECT_EQ(decodeUtf8("\xC2\xB7"), L'\xB7');        // ·
     EXPECT_EQ(decodeUtf8("\xF0\x9F\x98\x80"), static_cast<wchar_t>(0x1F600));
-    EXPECT_EQ(decodeUtf8("\xE2\x94"), L'?');           // cut short
-    EXPECT_EQ(decodeUtf8("\x80"), L'?');               // no lead byte
-    EXPECT_EQ(decodeUtf8("\xC0\x80"), L'?');           // overlong
-    EXPECT_EQ(decodeUtf8("\xED\xA0\x80"), L'?');       // surrogate
+    EXPECT_EQ(decodeUtf8("\xE2\x94"), L'?');      // cut short
+    EXPECT_EQ(decodeUtf8("\x80"), L'?');          // no lead byte
+    EXPECT_EQ(decodeUtf8("\xC0\x80"), L'?');      // overlong
+    EXPECT_EQ(decodeUtf8("\xED\xA0\x80"), L'?');  // surrogate
 }
 
 TEST(TooSmallMessage, NamesTheSizeNeeded) {
@@ -119,7 +130,7 @@ std::string rowOf(int row, int width = kColumns) {
 }
 
 class TerminalTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(pipe(keys_), 0);
         output_ = std::fopen(outputPath().c_str(), "w");
@@ -154,7 +165,8 @@ protected:
     }
 
     void type(std::string_view bytes) {
-        ASSERT_EQ(::write(keys_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ASSERT_EQ(::write(keys_[1], bytes.data(), bytes.size()),
+                  static_cast<ssize_t>(bytes.size()));
     }
 
     long outputSize() {
@@ -178,8 +190,9 @@ TEST_F(TerminalTest, SixteenColoursMapTheWholePalette) {
     open("xterm-256color", 30, 100);
     ASSERT_TRUE(terminal_->sixteenColours());
     for (int f = 0; f < 16; ++f)
-        for (int b = 0; b < 8; ++b) model_->cell(1 + f, 1 + b) = Cell{'x', static_cast<std::uint8_t>(f),
-                                                                       static_cast<std::uint8_t>(b)};
+        for (int b = 0; b < 8; ++b)
+            model_->cell(1 + f, 1 + b) =
+                Cell{'x', static_cast<std::uint8_t>(f), static_cast<std::uint8_t>(b)};
     terminal_->present(*model_);
     for (int f = 0; f < 16; ++f)
         for (int b = 0; b < 8; ++b) {
@@ -279,7 +292,8 @@ TEST_F(TerminalTest, ScreenStandsAtTheTopLeftAndTheRestIsBlank) {
 TEST_F(TerminalTest, OnlyChangedCellsAreSent) {
     open("xterm-256color", 30, 100);
     for (int r = 1; r <= 25; ++r)
-        for (int c = 1; c <= 80; ++c) model_->cell(r, c) = Cell{static_cast<char>('A' + (r + c) % 26), 14, 1};
+        for (int c = 1; c <= 80; ++c)
+            model_->cell(r, c) = Cell{static_cast<char>('A' + (r + c) % 26), 14, 1};
     terminal_->present(*model_);
     const long full = outputSize();
     EXPECT_GT(full, 2000);
@@ -348,9 +362,12 @@ TEST_F(TerminalTest, KeysInEveryFormTheTerminalSendsThem) {
     terminal_->present(*model_);
     // xterm in keypad mode: \EOD left, \EOM keypad enter, \EOP F1, \EOA up; DEL is its
     // backspace; then bytes of an "é" in UTF-8.
-    type("a\r\n\x7f\x08\x1bOD\x1bOM\x1bOP\x1bOA" "5\xc3\xa9");
-    const int expected[] = {'a',      kKeyReturn, kKeyReturn, kKeyBackspace, kKeyBackspace, kKeyLeft,
-                            kKeyReturn, kKeyNone,  kKeyNone,   '5',           kKeyNone};
+    type(
+        "a\r\n\x7f\x08\x1bOD\x1bOM\x1bOP\x1bOA"
+        "5\xc3\xa9");
+    const int expected[] = {'a',           kKeyReturn, kKeyReturn, kKeyBackspace,
+                            kKeyBackspace, kKeyLeft,   kKeyReturn, kKeyNone,
+                            kKeyNone,      '5',        kKeyNone};
     for (int key : expected) EXPECT_EQ(terminal_->nextKey(), key);
 }
 

@@ -13,7 +13,7 @@ namespace {
 using test::splitLines;
 
 class TextDisplayTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<ScreenModel> model = std::make_unique<ScreenModel>();
     std::ostringstream out;
 };

@@ -51,7 +51,7 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
 // One tmux server of its own with one window that runs the program from a small script: the
 // script notes the terminal settings before and after, the program's pid and its exit status.
 class TmuxTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (test::binaryPath().empty()) GTEST_SKIP() << "TRAFOC_BINARY is not set";
         if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is missing";
@@ -68,9 +68,9 @@ protected:
     void start(int columns, int rows, const std::string& term, const std::string& args = "") {
         const std::string script =
             "trap true INT; stty -g > before; "
-            "LC_ALL=C.UTF-8 TERM=" + term + " sh -c 'echo $$ > pid; exec \"$0\" " + args + "' " +
-            shellQuote(test::binaryPath()) +
-            "; echo $? > status; stty -g > after; sleep 60";
+            "LC_ALL=C.UTF-8 TERM=" +
+            term + " sh -c 'echo $$ > pid; exec \"$0\" " + args + "' " +
+            shellQuote(test::binaryPath()) + "; echo $? > status; stty -g > after; sleep 60";
         const std::string command = "cd " + shellQuote(dir_.path()) + " && " + tmux() +
                                     " new-session -d -s t -x " + std::to_string(columns) + " -y " +
                                     std::to_string(rows) + " " + shellQuote(script);
@@ -147,7 +147,8 @@ protected:
 
 TEST_F(TmuxTest, TitleScreenAtTheTopLeftAndSigtermGivesTheTerminalBack) {
     start(80, 25, "screen");
-    ASSERT_TRUE(waitFor([&] { return titleShown(); })) << commandOutput(tmux() + " capture-pane -p -t t");
+    ASSERT_TRUE(waitFor([&] { return titleShown(); }))
+        << commandOutput(tmux() + " capture-pane -p -t t");
     EXPECT_EQ(paneRow(3), "   QOLT/1992         Navrh transformatoru s C jadrem");
     kill(programPid(), SIGTERM);
     EXPECT_EQ(exitStatus(), "143");
@@ -180,7 +181,8 @@ TEST_F(TmuxTest, SmallWindowShowsTheMessageAndTheDialogueResumesWhenEnlarged) {
     sendKeys("Enter");  // typed blind: ignored
     std::this_thread::sleep_for(100ms);
     std::system((tmux() + " resize-window -t t -x 80 -y 25").c_str());
-    ASSERT_TRUE(waitFor([&] { return titleShown(); })) << commandOutput(tmux() + " capture-pane -p -t t");
+    ASSERT_TRUE(waitFor([&] { return titleShown(); }))
+        << commandOutput(tmux() + " capture-pane -p -t t");
     // The dialogue is where it was: RETURN now leaves the title screen.
     sendKeys("Enter");
     EXPECT_TRUE(waitFor([&] { return !titleShown(); }));
@@ -216,7 +218,8 @@ TEST_F(TmuxTest, WholeDesignShowsTheFramesPrintsAndEndsFromTheMenu) {
         << commandOutput(tmux() + " capture-pane -p -t t");
 
     typeText("2\r");
-    EXPECT_TRUE(waitFor([&] { return paneShows(menu) && !readFile(dir_.file("LPT1.prn")).empty(); }));
+    EXPECT_TRUE(
+        waitFor([&] { return paneShows(menu) && !readFile(dir_.file("LPT1.prn")).empty(); }));
     EXPECT_EQ(readFile(dir_.file("LPT1.prn")).substr(0, 4), "\x1b@\r\n");
 
     typeText("5");
