@@ -24,7 +24,7 @@ void startUpThroughTitle(benchmark::State& state) {
         rig->type("\r");
         const FlowStage waiting = rig->runUntilKeysEnd(FlowStage::StartUp);
         if (waiting != FlowStage::EnterSpecification) {
-            state.SkipWithError("the title screen did not lead to the specification");
+            state.SkipWithError("the title screen did not lead to the first question of a new design");
             break;
         }
         benchmark::DoNotOptimize(rig->console.model());

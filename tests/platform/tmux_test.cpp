@@ -191,6 +191,21 @@ TEST_F(TmuxTest, SmallWindowShowsTheMessageAndTheDialogueResumesWhenEnlarged) {
     expectTerminalGivenBack();
 }
 
+TEST_F(TmuxTest, TerminalTypeWithoutCursorAddressingIsRefusedInOneLine) {
+    start(80, 25, "dumb");
+    EXPECT_EQ(exitStatus(), "2");
+    const auto rows = pane();
+    std::size_t said = 0;
+    for (const auto& row : rows) said += row.starts_with("trafoc: ") ? 1 : 0;
+    EXPECT_EQ(said, 1u) << commandOutput(tmux() + " capture-pane -p -t t");
+    bool named = false;
+    for (const auto& row : rows)
+        named =
+            named || row.find("\"dumb\" cannot show the full-screen dialogue") != std::string::npos;
+    EXPECT_TRUE(named) << commandOutput(tmux() + " capture-pane -p -t t");
+    EXPECT_EQ(readFile(dir_.file("after")), readFile(dir_.file("before")));
+}
+
 // The worked design through to the end from the menu: the graphics screens show their frames in
 // box characters exactly as the scripted run writes them, a report goes to LPT1.prn in the
 // current directory, and choice 5 ends the program with the terminal as it was.
