@@ -29,6 +29,7 @@ std::uint8_t ScreenModel::pixel(int x, int y) const {
 void ScreenModel::setPixel(int x, int y, std::uint8_t colour) {
     if (x < 0 || x >= kPixelWidth || y < 0 || y >= kPixelHeight) return;
     pixels_[static_cast<std::size_t>(y) * kPixelWidth + static_cast<std::size_t>(x)] = colour;
+    if (colour != 0) pixelsBlack_ = false;
 }
 
 void ScreenModel::reset(ScreenMode mode, std::uint8_t background) {
@@ -37,14 +38,15 @@ void ScreenModel::reset(ScreenMode mode, std::uint8_t background) {
     // holds nothing and shows black.
     const Cell blank = mode == ScreenMode::Text ? Cell{' ', 7, background} : Cell{'\0', 7, 0};
     for (auto& row : cells_) row.fill(blank);
-    pixels_.fill(0);
+    if (!pixelsBlack_) pixels_.fill(0);
+    pixelsBlack_ = true;
     cursorRow = 1;
     cursorColumn = 1;
     cursorVisible = false;
 }
 
 void ScreenModel::clearCellPixels(int row, int column) {
-    if (row < 1 || row > kGraphicsRows || column < 1 || column > kColumns) return;
+    if (pixelsBlack_ || row < 1 || row > kGraphicsRows || column < 1 || column > kColumns) return;
     const std::size_t x0 = static_cast<std::size_t>(column - 1) * kCellWidth;
     const std::size_t y0 = static_cast<std::size_t>(row - 1) * kCellHeight;
     for (std::size_t y = y0; y < y0 + kCellHeight; ++y)
@@ -59,6 +61,7 @@ void ScreenModel::scrollUp(int lastRow, std::uint8_t background) {
     const Cell blank = mode_ == ScreenMode::Text ? Cell{' ', 7, background} : Cell{'\0', 7, 0};
     cells_[last - 1].fill(blank);
     // The line pixels of rows 2..lastRow move up one text row; the last row's pixels go black.
+    if (pixelsBlack_) return;
     const std::size_t rowPixels = static_cast<std::size_t>(kCellHeight) * kPixelWidth;
     std::memmove(pixels_.data(), pixels_.data() + rowPixels, (last - 1) * rowPixels);
     std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>((last - 1) * rowPixels), rowPixels,

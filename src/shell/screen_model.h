@@ -62,12 +62,19 @@ public:
     int cursorColumn = 1;
     bool cursorVisible = false;
 
-    bool operator==(const ScreenModel&) const = default;
+    bool operator==(const ScreenModel& other) const {
+        return cursorRow == other.cursorRow && cursorColumn == other.cursorColumn &&
+               cursorVisible == other.cursorVisible && mode_ == other.mode_ &&
+               cells_ == other.cells_ && pixels_ == other.pixels_;
+    }
 
 private:
     ScreenMode mode_ = ScreenMode::Text;
     std::array<std::array<Cell, kColumns>, kGraphicsRows> cells_{};
     std::array<std::uint8_t, kPixelWidth * kPixelHeight> pixels_{};
+    // Set while every pixel is known to be black, so that clearing and scrolling a screen
+    // without lines (every text screen) does not touch the pixel layer.
+    bool pixelsBlack_ = true;
 };
 
 // The character a front-end without pixels shows for a cell: the cell's own character when it

@@ -265,7 +265,8 @@ TEST(SpecificationEntry, SecondaryPowerLimits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.secondaries);
         auto rig = designRig();
-        std::string keys = "a" + std::to_string(static_cast<int>(c.count)) + "\r" + c.secondaries;
+        std::string keys = std::string("a").append(std::to_string(static_cast<int>(c.count))) +
+                           "\r" + c.secondaries;
         EXPECT_EQ(enter(*rig, keys), c.next);
         const double power = rig->dialogue.design.secondaryPower;
         EXPECT_FALSE(std::isnan(power));
@@ -295,7 +296,7 @@ TEST(SpecificationEntry, RefusalPromptStandsOnRow23WhereverTheDialogueGot) {
     for (const Case& c : {Case{1, 14}, Case{3, 20}, Case{4, 23}, Case{5, 23}, Case{7, 23}}) {
         SCOPED_TRACE("secondaries: " + std::to_string(c.count));
         auto rig = designRig(230);
-        rig->type("a" + std::to_string(c.count) + "\r");
+        rig->type(std::string("a").append(std::to_string(c.count)).append("\r"));
         for (int k = 0; k < c.count; ++k) rig->type("1000\r3\r");
         EXPECT_EQ(rig->runUntilKeysEnd(FlowStage::EnterSpecification),
                   FlowStage::TitleReturnPrompt);
