@@ -146,6 +146,11 @@ void waitForReturn(Console& console) {
 }
 
 // Halfway values go up, towards plus infinity, for negative values too.
-double round3(double x) { return std::floor(x * 1000 + 0.5) / 1000; }
+double round3(double x) {
+    // A value so large that its thousandths overflow has no fraction left to round.
+    const double thousandths = x * 1000;
+    if (!std::isfinite(thousandths)) return x;
+    return std::floor(thousandths + 0.5) / 1000;
+}
 
 }  // namespace trafoc

@@ -40,6 +40,10 @@ public:
     // Rows and columns count from 1, as on the screen.
     const Cell& cell(int row, int column) const;
     Cell& cell(int row, int column);
+    // The 80 cells of one row (1-based), for readers that scan whole rows.
+    const std::array<Cell, kColumns>& rowCells(int row) const {
+        return cells_[static_cast<std::size_t>(row - 1)];
+    }
 
     // Line pixels of the graphics screen: 0 is black (no line), otherwise the colour drawn.
     std::uint8_t pixel(int x, int y) const;

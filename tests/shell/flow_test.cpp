@@ -30,6 +30,13 @@ TEST(Round3, RoundsToThousandthsWithHalvesTowardsPlusInfinity) {
     for (const auto& [x, expected] : cases) EXPECT_EQ(round3(x), expected) << "x = " << x;
 }
 
+// A secondary of 9.1e301 V and 81000 A: the sum is finite, its thousandths are not. The sum
+// must stay finite (it is then refused as above 2600 W), not turn into infinity.
+TEST(Round3, HugeValuesStayFinite) {
+    for (double x : {7.371e306, -7.371e306, 1.7976931348623157e308, 1e300})
+        EXPECT_EQ(round3(x), x) << "x = " << x;
+}
+
 // ---- Title screen ------------------------------------------------------------------------
 
 constexpr std::string_view kHelpLines[] = {
