@@ -12,9 +12,6 @@ namespace {
 // The constants of the build-up, held in single precision.
 inline constexpr double kLayerThreshold = static_cast<double>(0.9f);  // a tenth starts a layer
 inline constexpr double kWindowFill = static_cast<double>(0.9f);
-inline constexpr double kPaperK30Thickness = static_cast<double>(0.03f);   // mm
-inline constexpr double kPaperS1Thickness = static_cast<double>(0.065f);   // mm
-inline constexpr double kPressboardThickness = static_cast<double>(0.1f);  // mm
 // mm, each of the two sheets of varnished cloth between neighbouring windings
 inline constexpr double kVarnishedClothThickness = static_cast<double>(0.1f);
 

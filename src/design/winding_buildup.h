@@ -9,6 +9,12 @@
 
 namespace trafoc {
 
+// The interleave sheets the build-up lays between the layers of a winding, in mm, held in
+// single precision. The winding prescription names the material by exact equality with these.
+inline constexpr double kPaperK30Thickness = static_cast<double>(0.03f);
+inline constexpr double kPaperS1Thickness = static_cast<double>(0.065f);
+inline constexpr double kPressboardThickness = static_cast<double>(0.1f);
+
 // ---- Pure calculations -------------------------------------------------------------------
 
 // INT(0.9 + raw): a started layer counts once it reaches a tenth of a layer (0.9 held in single

@@ -1,14 +1,10 @@
 #include "output/winding_prescription.h"
 
+#include "design/winding_buildup.h"
 #include "output/screen_grids.h"
 
 namespace trafoc {
 namespace {
-
-// The sheet thicknesses the build-up assigns; the material is recognised by exact equality.
-inline constexpr double kPaperK30Thickness = static_cast<double>(0.03f);
-inline constexpr double kPaperS1Thickness = static_cast<double>(0.065f);
-inline constexpr double kPressboardThickness = static_cast<double>(0.1f);
 
 // Above this many secondaries the interleave table moves to a page of its own.
 constexpr double kSecondariesOnOnePage = 4;
