@@ -34,8 +34,9 @@ TEST(SecondaryPower, SumsTheWholeNumberOfSecondariesAndRoundsToThousandths) {
         {1, {{2600.0006, 1}}, 2600.001},
         {1, {{1, 0.0004}}, 0},
         {1, {{1.0 / 3.0, 1}}, 0.333},
-        {1, {{1e300, 1e300}}, std::numeric_limits<double>::infinity()},
-        {2, {{1e308, 10}, {1e308, 10}}, std::numeric_limits<double>::infinity()},
+        // Overflowing products are held as the largest double: finite, and above the limit.
+        {1, {{1e300, 1e300}}, std::numeric_limits<double>::max()},
+        {2, {{1e308, 10}, {1e308, 10}}, std::numeric_limits<double>::max()},
         {1, {{1e-200, 1e-200}}, 0},
     };
     for (const PowerCase& c : cases) {
