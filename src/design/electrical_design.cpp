@@ -1,6 +1,7 @@
 #include "design/electrical_design.h"
 
 #include <cmath>
+#include <limits>
 
 #include "design/overload_warning.h"
 #include "design/winding_buildup.h"
@@ -60,6 +61,11 @@ int firstNonFiniteTurns(const WindingSet& windings) {
     return -1;
 }
 
+void discardTurns(DesignState& design, WindingSet& windings) {
+    design.turnsPerVolt = 0;
+    for (int k = 0; k <= windings.lastIndex(); ++k) windings[k].turns = 0;
+}
+
 bool turnsRepresentable(const DesignState& design, const WindingSet& windings) {
     return std::isfinite(round3(design.turnsPerVolt)) && firstNonFiniteTurns(windings) < 0;
 }
@@ -92,7 +98,11 @@ double primaryCurrentFor(double inputPower, double primaryVoltage) {
 }
 
 double requiredDiameterFor(double current, double currentDensity) {
-    return std::sqrt(current / currentDensity) * kRoundConductorFactor;
+    const double diameter = std::sqrt(current / currentDensity) * kRoundConductorFactor;
+    // A conductor section too large for a double (a current density near zero) is thicker than
+    // every wire; the largest double stands for it, so the design keeps a finite number and the
+    // overload warning follows.
+    return std::isinf(diameter) ? std::numeric_limits<double>::max() : diameter;
 }
 
 bool sizeWinding(DesignState& design, WindingSet& windings, int k) {
@@ -193,6 +203,7 @@ std::optional<FlowStage> computeTurns(Dialogue& dialogue) {
     calculateTurns(design, windings);
     if (!turnsRepresentable(design, windings)) {
         const int k = firstNonFiniteTurns(windings);
+        discardTurns(design, windings);
         showOutOfRange(console, k < 0 ? 0 : k);
         return FlowStage::EnterSpecification;
     }

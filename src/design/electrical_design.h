@@ -35,6 +35,10 @@ bool turnsRepresentable(const DesignState& design, const WindingSet& windings);
 // The first winding whose turns are not a finite number, or -1 when there is none.
 int firstNonFiniteTurns(const WindingSet& windings);
 
+// Sets the turns per volt and the turns of every winding back to 0, for a pass whose turns
+// could not be represented: nothing of it is kept.
+void discardTurns(DesignState& design, WindingSet& windings);
+
 // Whether a typed flux density is taken: above 0, at most 1.6, and not so small that the turns
 // per volt or the turns overflow. When even the largest flux density gives turns that overflow,
 // the windings themselves are out of range; the entry is then taken and the turns step reports

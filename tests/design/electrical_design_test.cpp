@@ -530,6 +530,10 @@ TEST(DesignScreen, VoltagesBeyondRepresentableTurnsGoBackToTheSpecification) {
         EXPECT_EQ(rig->row(11), "  Dale klavesou <RETURN>");
         EXPECT_EQ(rig->display.beeps, 1);
         EXPECT_TRUE(showsNoInfinityOrNaN(*rig));
+        // Nothing of the refused pass is kept.
+        EXPECT_EQ(rig->dialogue.design.turnsPerVolt, 0);
+        EXPECT_EQ(rig->dialogue.windings[0].turns, 0);
+        EXPECT_EQ(rig->dialogue.windings[1].turns, 0);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <initializer_list>
 #include <string_view>
 
 #include "support/fakes.h"
@@ -24,28 +25,65 @@ bool containsNonsense(std::string_view text) {
     return lower.find("nan") != std::string::npos || lower.find("inf") != std::string::npos;
 }
 
-void checkFinite(double value, const char* name) {
-    if (!std::isfinite(value)) fail("non-finite quantity in the design", name);
+struct Quantity {
+    const char* name;
+    double value;
+};
+
+void checkFinite(std::initializer_list<Quantity> quantities, const char* where) {
+    for (const Quantity& q : quantities)
+        if (!std::isfinite(q.value))
+            fail("non-finite quantity in the design", std::string(where) + q.name);
 }
 
 // A NaN or an infinity in any quantity of the design is what would reach the screen or the
 // printer, so every quantity is checked at its source.
 void checkDesign(const Dialogue& dialogue) {
     const DesignState& d = dialogue.design;
-    for (double v : {d.frequency, d.lossNumber, d.secondaryPower, d.coreNumber, d.inputPower,
-                     d.coreLoss, d.fluxDensity, d.turnsPerVolt, d.lossFraction,
-                     d.secondaryTurnsFactor, d.recommendedCurrentDensity, d.currentDensity,
-                     d.requiredDiameter, d.windingBuild, d.availableBuild, d.buildReserve,
-                     d.copperLoss, d.totalLoss, d.transformerEfficiency, d.temperatureRise,
-                     d.magnetizingField, d.activeNoLoadCurrent, d.magnetizingCurrent,
-                     d.noLoadCurrent})
-        checkFinite(v, "design state");
-    checkFinite(dialogue.windings.secondaryCount, "secondaryCount");
-    for (const Winding& w : dialogue.windings.winding)
-        for (double v : {w.voltage, w.current, w.turns, w.wireDiameter, w.insulatedDiameter,
-                         w.resistancePerMetre, w.layers, w.interleaveCount, w.interleaveThickness,
-                         w.dcResistance, w.operatingResistance, w.voltageDrop, w.noLoadVoltage})
-            checkFinite(v, "winding");
+    checkFinite({{"frequency", d.frequency},
+                 {"lossNumber", d.lossNumber},
+                 {"secondaryPower", d.secondaryPower},
+                 {"coreNumber", d.coreNumber},
+                 {"inputPower", d.inputPower},
+                 {"coreLoss", d.coreLoss},
+                 {"fluxDensity", d.fluxDensity},
+                 {"turnsPerVolt", d.turnsPerVolt},
+                 {"lossFraction", d.lossFraction},
+                 {"secondaryTurnsFactor", d.secondaryTurnsFactor},
+                 {"recommendedCurrentDensity", d.recommendedCurrentDensity},
+                 {"currentDensity", d.currentDensity},
+                 {"requiredDiameter", d.requiredDiameter},
+                 {"windingBuild", d.windingBuild},
+                 {"availableBuild", d.availableBuild},
+                 {"buildReserve", d.buildReserve},
+                 {"copperLoss", d.copperLoss},
+                 {"totalLoss", d.totalLoss},
+                 {"transformerEfficiency", d.transformerEfficiency},
+                 {"temperatureRise", d.temperatureRise},
+                 {"magnetizingField", d.magnetizingField},
+                 {"activeNoLoadCurrent", d.activeNoLoadCurrent},
+                 {"magnetizingCurrent", d.magnetizingCurrent},
+                 {"noLoadCurrent", d.noLoadCurrent},
+                 {"secondaryCount", dialogue.windings.secondaryCount}},
+                "design: ");
+    for (std::size_t k = 0; k < dialogue.windings.winding.size(); ++k) {
+        const Winding& w = dialogue.windings.winding[k];
+        const std::string where = "winding " + std::to_string(k) + ": ";
+        checkFinite({{"voltage", w.voltage},
+                     {"current", w.current},
+                     {"turns", w.turns},
+                     {"wireDiameter", w.wireDiameter},
+                     {"insulatedDiameter", w.insulatedDiameter},
+                     {"resistancePerMetre", w.resistancePerMetre},
+                     {"layers", w.layers},
+                     {"interleaveCount", w.interleaveCount},
+                     {"interleaveThickness", w.interleaveThickness},
+                     {"dcResistance", w.dcResistance},
+                     {"operatingResistance", w.operatingResistance},
+                     {"voltageDrop", w.voltageDrop},
+                     {"noLoadVoltage", w.noLoadVoltage}},
+                    where.c_str());
+    }
 }
 
 bool spellsInf(char a, char b, char c) {
