@@ -97,7 +97,7 @@ bool askCurrentDensity(Dialogue& dialogue);
 std::optional<FlowStage> sizeConductors(Dialogue& dialogue);
 
 // The message for a winding whose values leave the range of the calculation, with the RETURN
-// wait; the dialogue then goes back to the specification.
+// wait; the dialogue then goes back to the entry of the windings.
 void showOutOfRange(Console& console, int windingNumber);
 
 }  // namespace trafoc

@@ -22,7 +22,7 @@ enum class PowerVerdict {
 // Whether a secondary power (as rounded by secondaryPower) can be designed for.
 PowerVerdict checkSecondaryPower(double power);
 
-// The light-red refusal messages of the specification screen.
+// The light-red refusal messages of the winding entry screen.
 inline constexpr std::string_view kTooLargeMessage = " Program neresi PS > 2600 W ";
 inline constexpr std::string_view kZeroPowerMessage = " Program neresi PS = 0 W ";
 

@@ -144,7 +144,7 @@ FlowStage checkWindow(Dialogue& dialogue) {
         return FlowStage::AskFluxDensity;
     }
     // Values too extreme to evaluate (a secondary current of a few 1e-300 A) would reach the
-    // result screens as infinities; the specification has to change first.
+    // result screens as infinities; the windings have to be entered anew first.
     const int unevaluable = firstUnevaluableWinding(design, dialogue.windings);
     if (unevaluable >= 0) {
         console.endLine();

@@ -1,5 +1,5 @@
 #pragma once
-// A design as specification entry and core selection hand it to the electrical design, and a
+// A design as the winding entry and the core selection hand it to the electrical design, and a
 // helper that writes the expected text of a screen row from pieces at fixed columns.
 
 #include <string>

@@ -691,13 +691,13 @@ TEST(ScriptedRun, ExtremeEntriesNeverShowInfinities) {
         FlowStage waiting;
     };
     const Case cases[] = {
-        // A secondary of 1e308 V: its turns cannot be represented; back to the specification.
+        // A secondary of 1e308 V: its turns cannot be represented; back to the winding entry.
         {keys({"\r", "a", "1\r", "1e308\r", "1e-307\r", "10\r", "1.2\r", "\r"}),
          FlowStage::EnterSpecification},
         // A flux density of 1e-320 T is refused, 1.2 T taken.
         {keys({"\r", "a", "1\r", "12\r", "1\r", "10\r", "1e-320\r", "1.2\r", "3.2\r"}),
          FlowStage::AskFluxDensity},
-        // Secondaries of 0.1 mW: no secondary power; the prompt, then a new specification.
+        // Secondaries of 0.1 mW: no secondary power; the prompt, then a new winding entry.
         {keys({"\r", "a", "1\r", "0.01\r", "0.01\r", "1\r", "\r"}), FlowStage::EnterSpecification},
     };
     for (const Case& c : cases) {

@@ -75,7 +75,7 @@ std::unique_ptr<Rig> designRig(double primaryVoltage = 220) {
     return rig;
 }
 
-// Runs the specification screen on the keys; empty when the keys ran out before it finished.
+// Runs the winding entry screen on the keys; empty when the keys ran out before it finished.
 std::optional<FlowStage> enter(Rig& rig, std::string_view keys) {
     rig.type(keys);
     try {

@@ -23,7 +23,7 @@ const double kSheetK30 = static_cast<double>(0.03f);
 const double kSheetS1 = static_cast<double>(0.065f);
 const double kSheetBoard = static_cast<double>(0.1f);
 
-// The worked specification on a core, designed through the wire sizing at 1.2 T.
+// The worked windings on a core, designed through the wire sizing at 1.2 T.
 void designThroughWires(DesignState& d, WindingSet& w, int core, double currentDensity) {
     specifyWorkedDesign(d, w, core);
     estimateInputPower(d);
