@@ -180,6 +180,15 @@ void Console::beep() { display_.beep(); }
 void Console::drawLine(int x1, int y1, int x2, int y2, int colour) {
     if (model_.mode() != ScreenMode::Graphics) return;
     const auto shade = static_cast<std::uint8_t>(positiveModulo(colour, 16));
+    // The rules and frames of the screens are level or upright: fill them as runs.
+    if (y1 == y2) {
+        model_.setRowRun(std::min(x1, x2), std::max(x1, x2), y1, shade);
+        return;
+    }
+    if (x1 == x2) {
+        model_.setColumnRun(x1, std::min(y1, y2), std::max(y1, y2), shade);
+        return;
+    }
     // Walk the longer axis from the end with the smaller coordinate, so that a line and its
     // reverse light the same pixels. The other coordinate at step i is the nearest whole
     // pixel to i * minor / major (halves away from the start), kept as quotient and remainder

@@ -29,7 +29,35 @@ std::uint8_t ScreenModel::pixel(int x, int y) const {
 void ScreenModel::setPixel(int x, int y, std::uint8_t colour) {
     if (x < 0 || x >= kPixelWidth || y < 0 || y >= kPixelHeight) return;
     pixels_[static_cast<std::size_t>(y) * kPixelWidth + static_cast<std::size_t>(x)] = colour;
-    if (colour != 0) pixelsBlack_ = false;
+    if (colour != 0) {
+        litTop_ = std::min(litTop_, y);
+        litBottom_ = std::max(litBottom_, y);
+    }
+}
+
+void ScreenModel::setRowRun(int x1, int x2, int y, std::uint8_t colour) {
+    if (y < 0 || y >= kPixelHeight) return;
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, kPixelWidth - 1);
+    if (x1 > x2) return;
+    const auto start = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * kPixelWidth + x1;
+    std::fill(start, start + (x2 - x1 + 1), colour);
+    if (colour != 0) {
+        litTop_ = std::min(litTop_, y);
+        litBottom_ = std::max(litBottom_, y);
+    }
+}
+
+void ScreenModel::setColumnRun(int x, int y1, int y2, std::uint8_t colour) {
+    if (x < 0 || x >= kPixelWidth) return;
+    y1 = std::max(y1, 0);
+    y2 = std::min(y2, kPixelHeight - 1);
+    for (int y = y1; y <= y2; ++y)
+        pixels_[static_cast<std::size_t>(y) * kPixelWidth + static_cast<std::size_t>(x)] = colour;
+    if (colour != 0 && y1 <= y2) {
+        litTop_ = std::min(litTop_, y1);
+        litBottom_ = std::max(litBottom_, y2);
+    }
 }
 
 void ScreenModel::reset(ScreenMode mode, std::uint8_t background) {
@@ -38,15 +66,20 @@ void ScreenModel::reset(ScreenMode mode, std::uint8_t background) {
     // holds nothing and shows black.
     const Cell blank = mode == ScreenMode::Text ? Cell{' ', 7, background} : Cell{'\0', 7, 0};
     for (auto& row : cells_) row.fill(blank);
-    if (!pixelsBlack_) pixels_.fill(0);
-    pixelsBlack_ = true;
+    if (litTop_ <= litBottom_)
+        std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(litTop_) * kPixelWidth,
+                  pixels_.begin() + static_cast<std::ptrdiff_t>(litBottom_ + 1) * kPixelWidth,
+                  std::uint8_t{0});
+    litTop_ = kPixelHeight;
+    litBottom_ = -1;
     cursorRow = 1;
     cursorColumn = 1;
     cursorVisible = false;
 }
 
 void ScreenModel::clearCellPixels(int row, int column) {
-    if (pixelsBlack_ || row < 1 || row > kGraphicsRows || column < 1 || column > kColumns) return;
+    if (row < 1 || row > kGraphicsRows || column < 1 || column > kColumns) return;
+    if ((row - 1) * kCellHeight > litBottom_ || row * kCellHeight - 1 < litTop_) return;
     const std::size_t x0 = static_cast<std::size_t>(column - 1) * kCellWidth;
     const std::size_t y0 = static_cast<std::size_t>(row - 1) * kCellHeight;
     for (std::size_t y = y0; y < y0 + kCellHeight; ++y)
@@ -61,7 +94,9 @@ void ScreenModel::scrollUp(int lastRow, std::uint8_t background) {
     const Cell blank = mode_ == ScreenMode::Text ? Cell{' ', 7, background} : Cell{'\0', 7, 0};
     cells_[last - 1].fill(blank);
     // The line pixels of rows 2..lastRow move up one text row; the last row's pixels go black.
-    if (pixelsBlack_) return;
+    if (litTop_ > litBottom_) return;
+    // What was lit moves up by one text row at most; the fixed last row keeps its pixels.
+    litTop_ = std::max(0, litTop_ - kCellHeight);
     const std::size_t rowPixels = static_cast<std::size_t>(kCellHeight) * kPixelWidth;
     std::memmove(pixels_.data(), pixels_.data() + rowPixels, (last - 1) * rowPixels);
     std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>((last - 1) * rowPixels), rowPixels,

@@ -48,6 +48,10 @@ public:
     // Line pixels of the graphics screen: 0 is black (no line), otherwise the colour drawn.
     std::uint8_t pixel(int x, int y) const;
     void setPixel(int x, int y, std::uint8_t colour);
+    // A run of pixels along one row (x1..x2) or one column (y1..y2), both ends included; the
+    // part off the screen is dropped.
+    void setRowRun(int x1, int x2, int y, std::uint8_t colour);
+    void setColumnRun(int x, int y1, int y2, std::uint8_t colour);
     // All line pixels, row by row (index y * kPixelWidth + x), for front-ends and renderers.
     std::span<const std::uint8_t> pixels() const { return pixels_; }
 
@@ -76,9 +80,10 @@ private:
     ScreenMode mode_ = ScreenMode::Text;
     std::array<std::array<Cell, kColumns>, kGraphicsRows> cells_{};
     std::array<std::uint8_t, kPixelWidth * kPixelHeight> pixels_{};
-    // Set while every pixel is known to be black, so that clearing and scrolling a screen
-    // without lines (every text screen) does not touch the pixel layer.
-    bool pixelsBlack_ = true;
+    // The pixel rows that may hold lit pixels (none while top > bottom), so that clearing and
+    // scrolling touch only the part of the pixel layer that lines were drawn in.
+    int litTop_ = kPixelHeight;
+    int litBottom_ = -1;
 };
 
 // The character a front-end without pixels shows for a cell: the cell's own character when it
