@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -113,12 +114,20 @@ PrinterFault FileSink::close() {
 
 // ---- CommandSink ----
 
+namespace {
+
+// How often a write that waits for a full pipe looks whether the command has ended meanwhile.
+constexpr milliseconds kExitCheckInterval{10};
+
+}  // namespace
+
 CommandSink::CommandSink(std::string command, milliseconds timeout, bool quietErrors)
     : command_(std::move(command)), timeout_(timeout), quietErrors_(quietErrors) {}
 
 CommandSink::~CommandSink() {
     closePipe();
     killCommand();
+    closeReadEnd();
 }
 
 void CommandSink::closePipe() {
@@ -126,10 +135,16 @@ void CommandSink::closePipe() {
     fd_ = -1;
 }
 
+void CommandSink::closeReadEnd() {
+    if (readEnd_ >= 0) ::close(readEnd_);
+    readEnd_ = -1;
+}
+
 PrinterFault CommandSink::open() {
     ignoreBrokenPipe();
     killCommand();
     closePipe();
+    closeReadEnd();
     child_ = -1;
     reaped_ = false;
     status_ = 0;
@@ -168,13 +183,17 @@ PrinterFault CommandSink::open() {
     const int spawned = ::posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[0]);
     if (spawned != 0) {
+        ::close(pipeEnds[0]);
         ::close(pipeEnds[1]);
         return PrinterFault::CannotOpen;
     }
     child_ = pid;
     fd_ = pipeEnds[1];
+    // The command's end stays open here too (close-on-exec, so nothing else inherits it): what
+    // the command leaves in the pipe when it ends can still be counted, and a command that ends
+    // early gives no EPIPE; its end is noticed by looking at it while the pipe is full.
+    readEnd_ = pipeEnds[0];
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
     deadline_ = Clock::now() + timeout_;
     return PrinterFault::None;
@@ -183,22 +202,39 @@ PrinterFault CommandSink::open() {
 PrinterFault CommandSink::write(std::span<const unsigned char> bytes) {
     if (fault_ != PrinterFault::None) return fault_;
     if (fd_ < 0) return PrinterFault::WriteFailed;
-    const int error = writeAll(fd_, bytes, deadline_, milliseconds(0));
-    if (error == 0) return PrinterFault::None;
-    closePipe();
-    if (error == ETIMEDOUT) {
-        fault_ = PrinterFault::Timeout;
-    } else if (error == EPIPE) {
-        // The command stopped reading: when it also ended with an error, that is what went wrong.
-        if (waitForExit()) {
-            const PrinterFault ended = exitFault();
-            fault_ = ended != PrinterFault::None ? ended : PrinterFault::WriteFailed;
-        } else {
-            fault_ = PrinterFault::Timeout;
+    std::size_t done = 0;
+    while (done < bytes.size() && fault_ == PrinterFault::None) {
+        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
         }
-    } else {
-        fault_ = writeFault(error);
+        if (n < 0 && errno == EINTR) {
+            throwIfTerminated();
+            continue;
+        }
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+            const int error = n == 0 ? EIO : errno;
+            // EPIPE: the command's end was closed after all; what it ended with says more.
+            fault_ = error == EPIPE && waitForExit() ? endedEarlyFault() : writeFault(error);
+            break;
+        }
+        // The pipe is full: the command is slow, stuck, or has ended without reading on.
+        if (reapIfEnded()) {
+            fault_ = endedEarlyFault();
+            break;
+        }
+        const int left = millisecondsUntil(deadline_);
+        if (left == 0) {
+            fault_ = PrinterFault::Timeout;
+            break;
+        }
+        pollfd waiting{fd_, POLLOUT, 0};
+        const int wait = std::min(left, static_cast<int>(kExitCheckInterval.count()));
+        if (::poll(&waiting, 1, wait) < 0 && errno == EINTR) throwIfTerminated();
     }
+    if (fault_ == PrinterFault::None) return fault_;
+    closePipe();
     if (fault_ == PrinterFault::Timeout) killCommand();
     return fault_;
 }
@@ -210,26 +246,36 @@ PrinterFault CommandSink::close() {
         killCommand();
         if (fault_ == PrinterFault::None) fault_ = PrinterFault::Timeout;
     }
-    if (fault_ != PrinterFault::None) return fault_;
-    return exitFault();
+    if (fault_ == PrinterFault::None) {
+        fault_ = exitFault();
+        // Ended with status 0, but part of the report still lies unread in the pipe.
+        int unread = 0;
+        if (fault_ == PrinterFault::None && readEnd_ >= 0 &&
+            ::ioctl(readEnd_, FIONREAD, &unread) == 0 && unread > 0)
+            fault_ = PrinterFault::WriteFailed;
+    }
+    closeReadEnd();
+    return fault_;
+}
+
+bool CommandSink::reapIfEnded() {
+    if (reaped_) return true;
+    pid_t result = -1;
+    do {
+        result = ::waitpid(child_, &status_, WNOHANG);
+    } while (result < 0 && errno == EINTR);
+    if (result == child_) {
+        reaped_ = true;
+    } else if (result < 0) {  // not ours any more: count it as a failed command
+        status_ = -1;
+        reaped_ = true;
+    }
+    return reaped_;
 }
 
 bool CommandSink::waitForExit() {
-    while (!reaped_) {
-        const pid_t result = ::waitpid(child_, &status_, WNOHANG);
-        if (result == child_) {
-            reaped_ = true;
-            break;
-        }
-        if (result < 0 && errno == EINTR) {
-            throwIfTerminated();
-            continue;
-        }
-        if (result < 0) {  // not ours any more: count it as a failed command
-            status_ = -1;
-            reaped_ = true;
-            break;
-        }
+    while (!reapIfEnded()) {
+        throwIfTerminated();
         const int left = millisecondsUntil(deadline_);
         if (left == 0) return false;
         if (::poll(nullptr, 0, std::min(left, 5)) < 0 && errno == EINTR) throwIfTerminated();
@@ -242,6 +288,13 @@ PrinterFault CommandSink::exitFault() const {
                                                                       : PrinterFault::CommandFailed;
 }
 
+PrinterFault CommandSink::endedEarlyFault() const {
+    // A command that failed says so; one that ended well without taking the report did not
+    // print it either.
+    const PrinterFault ended = exitFault();
+    return ended != PrinterFault::None ? ended : PrinterFault::WriteFailed;
+}
+
 void CommandSink::killCommand() {
     if (child_ <= 0 || reaped_) return;
     ::kill(-child_, SIGKILL);
@@ -252,11 +305,11 @@ void CommandSink::killCommand() {
 
 // ---- choice of sink ----
 
-std::unique_ptr<ByteSink> makePrinterSink(std::string_view target, bool quietErrors) {
+std::unique_ptr<ByteSink> makePrinterSink(std::string_view target, bool quietErrors,
+                                          milliseconds timeout) {
     if (!target.empty() && target.front() == '|')
-        return std::make_unique<CommandSink>(std::string(target.substr(1)), kPrinterTimeout,
-                                             quietErrors);
-    return std::make_unique<FileSink>(std::string(target));
+        return std::make_unique<CommandSink>(std::string(target.substr(1)), timeout, quietErrors);
+    return std::make_unique<FileSink>(std::string(target), timeout);
 }
 
 }  // namespace trafoc

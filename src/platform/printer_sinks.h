@@ -42,7 +42,10 @@ class FileSink : public ByteSink {
 
 // A command run by /bin/sh -c, the report on its standard input and its standard output
 // discarded (the screen belongs to the dialogue). Writing the report and the command's exit
-// together must end within `timeout` of open; otherwise the command is killed.
+// together must end within `timeout` of open; otherwise the command is killed. The report is
+// printed only when the command took every byte of it and ended with status 0: a command that
+// ends, even successfully, while bytes of the report are still unread in the pipe has not
+// printed it.
 class CommandSink : public ByteSink {
   public:
     // With `quietErrors` the command's standard error is discarded too (used while the
@@ -60,22 +63,29 @@ class CommandSink : public ByteSink {
   private:
     using Deadline = std::chrono::steady_clock::time_point;
     bool waitForExit();  // false when the deadline passed first
+    bool reapIfEnded();  // true once the command has ended (without waiting)
     PrinterFault exitFault() const;
+    // The fault of a command that ended before it took the whole report.
+    PrinterFault endedEarlyFault() const;
     void killCommand();  // the command and everything it started, when still running
     void closePipe();
+    void closeReadEnd();
 
     std::string command_;
     std::chrono::milliseconds timeout_;
     bool quietErrors_;
     Deadline deadline_{};
     pid_t child_ = -1;  // running or not yet reaped
-    int fd_ = -1;
+    int fd_ = -1;       // the pipe's write end
+    int readEnd_ = -1;  // a copy of the command's end, kept to count what it left unread
     int status_ = 0;
     bool reaped_ = false;
     PrinterFault fault_ = PrinterFault::None;
 };
 
-// "|COMMAND" gives a CommandSink, anything else a FileSink for that path.
-std::unique_ptr<ByteSink> makePrinterSink(std::string_view target, bool quietErrors);
+// "|COMMAND" gives a CommandSink, anything else a FileSink for that path; `timeout` is the
+// command's time or the device's stall time.
+std::unique_ptr<ByteSink> makePrinterSink(std::string_view target, bool quietErrors,
+                                          std::chrono::milliseconds timeout = kPrinterTimeout);
 
 }  // namespace trafoc

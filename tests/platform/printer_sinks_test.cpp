@@ -193,6 +193,44 @@ TEST(CommandSink, CommandKilledBySignalIsCommandFailed) {
     EXPECT_EQ(printThrough(sink, {"report\r\n"}), PrinterFault::CommandFailed);
 }
 
+// A command that ends with status 0 but leaves the report, or part of it, unread has not printed
+// it. Whether it ends before or after the writes reach the pipe is a matter of timing, so every
+// case runs several times: the answer must not depend on it.
+TEST(CommandSink, CommandThatEndsWellWithoutTakingTheReportHasNotPrinted) {
+    TempDir dir;
+    const std::string part = dir.file("part");
+    struct Case {
+        std::string command;
+        std::vector<std::string> writes;
+    };
+    const Case cases[] = {
+        {"true", {"report\r\n"}},
+        {"exec 0<&-", {"report\r\n", "more\r\n"}},
+        {"head -c 3 > '" + part + "'", {"report\r\n", "more\r\n"}},
+        // More than the pipe holds: the writes find the command gone instead of waiting for
+        // the time-out.
+        {"true", {std::string(200000, 'r')}},
+    };
+    for (const Case& c : cases) {
+        for (int run = 0; run < 5; ++run) {
+            CommandSink sink(c.command, 5s);
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(printThrough(sink, c.writes), PrinterFault::WriteFailed) << c.command;
+            EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << c.command;
+        }
+    }
+    EXPECT_EQ(readFile(part), "rep");
+}
+
+TEST(CommandSink, CommandThatTakesEverythingAndEndsWellHasPrinted) {
+    // However the command's reads and its end fall against the writes.
+    for (int run = 0; run < 10; ++run) {
+        CommandSink sink("cat > /dev/null", 5s);
+        EXPECT_EQ(printThrough(sink, {"report\r\n", std::string(5000, 'x'), "\r\n"}),
+                  PrinterFault::None);
+    }
+}
+
 // True when the process is gone or only waits to be reaped by its new parent.
 bool processEnded(pid_t pid) {
     const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
