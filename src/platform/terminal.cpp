@@ -5,10 +5,12 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <term.h>
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -216,6 +218,15 @@ int Terminal::attributesFor(const CellLook& look, short& pair) const {
     return attributes;
 }
 
+bool Terminal::inputLost() const {
+    pollfd input{fileno(setup_.input), POLLIN, 0};
+    if (::poll(&input, 1, 0) != 1) return false;
+    // A hung-up terminal reports an error; a pipe whose writer has gone reports the hang-up
+    // alone once its last byte was read.
+    if ((input.revents & (POLLERR | POLLNVAL)) != 0) return true;
+    return (input.revents & POLLHUP) != 0 && (input.revents & POLLIN) == 0;
+}
+
 bool Terminal::tooSmall(int rowsNeeded) const { return LINES < rowsNeeded || COLS < kColumns; }
 
 void Terminal::showCursor(bool visible) {
@@ -297,7 +308,14 @@ int Terminal::nextKey() {
         throwIfTerminated();
         wint_t code = 0;
         const int kind = wget_wch(stdscr, &code);
-        if (kind == ERR) continue;  // the poll time passed, or a signal came
+        if (kind == ERR) {
+            // The poll time passed or a signal came, unless the terminal has gone away: a
+            // hung-up terminal (or the end of a key pipe) reads nothing ever again. That ends
+            // the program as a hang-up, also when SIGHUP itself is ignored (nohup), instead of
+            // spinning here for good.
+            if (inputLost()) throw Terminated(SIGHUP);
+            continue;
+        }
         const bool functionKey = kind == KEY_CODE_YES;
         if (functionKey && code == KEY_RESIZE) {
             // Some terminals lose their contents when resized: draw everything anew once.

@@ -70,7 +70,8 @@ class Terminal : public Display, public Keyboard {
     // The terminal bell, then a pause before the dialogue goes on.
     void beep() override;
     // Waits for a key. A resized terminal is drawn anew (or told that it is too small, and keys
-    // are ignored until it is large enough); an ending signal throws Terminated.
+    // are ignored until it is large enough); an ending signal throws Terminated, and so does a
+    // terminal that hangs up (as SIGHUP).
     int nextKey() override;
 
     bool usesColour() const { return colourMode_ != ColourMode::None; }
@@ -82,6 +83,7 @@ class Terminal : public Display, public Keyboard {
     Terminal(screen* handle, const Setup& setup);
     void setUpColours();
     bool tooSmall(int rowsNeeded) const;
+    bool inputLost() const;  // the key input has hung up for good
     void showTooSmall(int rowsNeeded);
     void drawModel(const ScreenModel& model);
     int attributesFor(const CellLook& look, short& pair) const;

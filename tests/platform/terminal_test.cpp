@@ -403,6 +403,28 @@ TEST_F(TerminalTest, KeysTypedWhileTooSmallAreIgnoredUntilItIsEnlarged) {
     EXPECT_EQ(shownAt(1, 2).ch, L' ');
 }
 
+// A key input that hangs up for good (here the end of the key pipe; in use a terminal whose
+// window was closed) ends the key wait as a hang-up once the keys sent before are taken,
+// instead of waiting for keys that never come.
+TEST_F(TerminalTest, KeyInputThatHangsUpEndsTheWaitAsAHangUp) {
+    open("xterm-256color", 30, 100);
+    terminal_->present(*model_);
+    type("7\r");
+    ::close(keys_[1]);
+    keys_[1] = -1;
+    EXPECT_EQ(terminal_->nextKey(), '7');
+    EXPECT_EQ(terminal_->nextKey(), kKeyReturn);
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        terminal_->nextKey();
+        ADD_FAILURE() << "a key came from a closed input";
+    } catch (const Terminated& ended) {
+        EXPECT_EQ(ended.signal(), SIGHUP);
+        EXPECT_EQ(ended.exitStatus(), 129);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+}
+
 // The key wait sees an ending signal: run in a child, which ends as the program would.
 TEST(TerminalSignals, SigtermEndsTheKeyWait) {
     test::TempDir dir;
