@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
     const std::string_view target =
         options.printer.empty() ? kDefaultPrinterTarget : std::string_view(options.printer);
     // While the terminal shows the dialogue, a printer command's messages would garble it.
-    auto printer = makePrinterSink(target, !scripted);
+    auto printer =
+        makePrinterSink(target, !scripted, options.printerTimeout.value_or(kPrinterTimeout));
 
     try {
         return scripted ? runScripted(options, *clock, *printer) : runInTerminal(*clock, *printer);

@@ -33,7 +33,33 @@ std::optional<std::string> readWholeFile(const std::string& path, std::string& e
     return text;
 }
 
+constexpr long long kLongestPrinterTimeoutMs = 3'600'000;
+
 }  // namespace
+
+std::optional<std::chrono::milliseconds> parsePrinterTimeout(std::string_view text) {
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+    auto digitsOnly = [](std::string_view part) {
+        return part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (whole.empty() || whole.size() > 7 || !digitsOnly(whole)) return std::nullopt;
+    if (point != std::string_view::npos && (fraction.empty() || fraction.size() > 3))
+        return std::nullopt;
+    if (!digitsOnly(fraction)) return std::nullopt;
+    long long ms = 0;
+    for (char digit : whole) ms = ms * 10 + (digit - '0');
+    ms *= 1000;
+    long long scale = 100;
+    for (char digit : fraction) {
+        ms += (digit - '0') * scale;
+        scale /= 10;
+    }
+    if (ms < 1 || ms > kLongestPrinterTimeoutMs) return std::nullopt;
+    return std::chrono::milliseconds(ms);
+}
 
 std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::string_view> args) {
     Options options;
@@ -42,6 +68,7 @@ std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::st
     std::optional<std::string> dump;
     std::optional<std::string> now;
     std::optional<std::string> printer;
+    std::optional<std::string> printerTimeout;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
@@ -71,6 +98,8 @@ std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::st
             slot = &now;
         else if (name == "--printer")
             slot = &printer;
+        else if (name == "--printer-timeout")
+            slot = &printerTimeout;
         if (slot == nullptr) {
             if (arg.starts_with("-"))
                 return CommandLineError{"unknown option '" + std::string(arg) + "' (see --help)"};
@@ -114,6 +143,13 @@ std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::st
         if (printer->front() == '|' && printer->find_first_not_of(" \t", 1) == std::string::npos)
             return CommandLineError{"--printer |COMMAND needs a command after '|'"};
         options.printer = *printer;
+    }
+    if (printerTimeout) {
+        options.printerTimeout = parsePrinterTimeout(*printerTimeout);
+        if (!options.printerTimeout)
+            return CommandLineError{
+                "--printer-timeout needs seconds from 0.001 to 3600 (e.g. 0.5), not '" +
+                *printerTimeout + "'"};
     }
     return options;
 }

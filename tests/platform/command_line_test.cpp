@@ -70,6 +70,23 @@ TEST(CommandLine, HelpAndVersion) {
     EXPECT_EQ(std::get<Options>(parse({"--version", "--help"})).action, Options::Action::Help);
 }
 
+TEST(CommandLine, PrinterTimeoutInSecondsWithUpToThreeDecimals) {
+    using std::chrono::milliseconds;
+    EXPECT_FALSE(std::get<Options>(parse({})).printerTimeout.has_value());
+    EXPECT_EQ(std::get<Options>(parse({"--printer-timeout", "2"})).printerTimeout,
+              milliseconds(2000));
+    EXPECT_EQ(std::get<Options>(parse({"--printer-timeout=0.25"})).printerTimeout,
+              milliseconds(250));
+    EXPECT_EQ(parsePrinterTimeout("0.001"), milliseconds(1));
+    EXPECT_EQ(parsePrinterTimeout("3600"), milliseconds(3'600'000));
+    EXPECT_EQ(parsePrinterTimeout("3600.000"), milliseconds(3'600'000));
+    EXPECT_EQ(parsePrinterTimeout("007.5"), milliseconds(7500));
+    for (const char* bad :
+         {"",   "0",   "0.000", "0.0004", "3600.001", "3601", "99999999", "-1",  "+1",   "1.",
+          ".5", "1e3", "1,5",   "nan",    "inf",      " 1",   "1 ",       "10s", "0x10", "1.2.3"})
+        EXPECT_FALSE(parsePrinterTimeout(bad).has_value()) << "'" << bad << "'";
+}
+
 struct BadCase {
     const char* name;
     std::vector<std::string> args;
@@ -104,6 +121,18 @@ const std::vector<BadCase>& badCases() {
         {"EmptyPrinter",
          {"--keys", "", "--printer", ""},
          "--printer needs a file, a device or |COMMAND"},
+        {"PrinterTimeoutZero",
+         {"--keys", "", "--printer-timeout", "0"},
+         "--printer-timeout needs seconds from 0.001 to 3600 (e.g. 0.5), not '0'"},
+        {"PrinterTimeoutNotANumber",
+         {"--keys", "", "--printer-timeout=soon"},
+         "--printer-timeout needs seconds from 0.001 to 3600 (e.g. 0.5), not 'soon'"},
+        {"PrinterTimeoutWithoutValue",
+         {"--printer-timeout"},
+         "--printer-timeout needs a value (see --help)"},
+        {"PrinterTimeoutTwice",
+         {"--printer-timeout", "1", "--printer-timeout", "2"},
+         "--printer-timeout is given twice"},
         {"PipeWithoutCommand",
          {"--keys", "", "--printer", "| "},
          "--printer |COMMAND needs a command after '|'"},
