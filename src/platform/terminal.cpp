@@ -40,6 +40,22 @@ short pairNumber(int cursesForeground, int cursesBackground) {
     return static_cast<short>((cursesForeground ^ 7) * 8 + cursesBackground);
 }
 
+// Whether the terminal type is known and has cursor addressing ("cup").
+bool canAddressTheCursor(const std::string& type, int outputFd) {
+    TERMINAL* const previous = cur_term;
+    int found = 0;
+    if (setupterm(type.c_str(), outputFd, &found) != OK || found != 1) {
+        if (cur_term != previous) set_curterm(previous);
+        return false;
+    }
+    const char* address = tigetstr("cup");
+    const bool addressable = address != nullptr && address != reinterpret_cast<const char*>(-1);
+    TERMINAL* const probe = cur_term;
+    set_curterm(previous);
+    if (probe != previous) del_curterm(probe);
+    return addressable;
+}
+
 }  // namespace
 
 CellLook cellLook(const Cell& cell, ScreenMode mode) {
@@ -140,15 +156,12 @@ std::variant<std::unique_ptr<Terminal>, std::string> Terminal::open(const Setup&
                                  "\" cannot show the full-screen dialogue" +
                                  std::string(kScriptedHint);
 
+    // The type is looked up on its own first, without touching the terminal: newterm keeps
+    // memory it never gives back when the type is unknown, and a type without cursor
+    // addressing (dumb, a printing terminal) cannot draw the screens.
+    if (!canAddressTheCursor(type, fileno(setup.output))) return unusable;
     SCREEN* handle = newterm(type.c_str(), setup.output, setup.input);
     if (handle == nullptr) return unusable;
-    // A type without cursor addressing (dumb, a printing terminal) cannot draw the screens.
-    const char* address = tigetstr("cup");
-    if (address == nullptr || address == reinterpret_cast<const char*>(-1)) {
-        endwin();
-        delscreen(handle);
-        return unusable;
-    }
     return std::unique_ptr<Terminal>(new Terminal(handle, setup));
 }
 
