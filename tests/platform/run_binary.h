@@ -2,6 +2,8 @@
 // Runs the built program (TRAFOC_BINARY) as a child with given arguments and standard input,
 // and collects its exit status and both output streams.
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -20,6 +22,13 @@ std::string binaryPath();
 // the program runs in `directory` when one is given.
 RunResult runBinary(const std::vector<std::string>& args, const std::string& input = {},
                     const std::string& directory = {});
+
+// The program at `program` (a copy of the one under test) with standard input /dev/null,
+// running as the given user and group without supplementary groups (the caller must be the
+// superuser). Status 126 when it cannot be started as that user (no right to change to it, or
+// the program not executable for it).
+RunResult runProgramAs(const std::string& program, uid_t user, gid_t group,
+                       const std::vector<std::string>& args, const std::string& directory = {});
 
 // Splits a text into lines at '\n' (a last line without '\n' counts too).
 std::vector<std::string> splitLines(const std::string& text);
