@@ -53,10 +53,10 @@ void calculateTurns(DesignState& design, WindingSet& windings) {
     }
 }
 
-int firstNonFiniteTurns(const WindingSet& windings) {
+int firstTurnsOutOfRange(const WindingSet& windings) {
     const int last = windings.lastIndex();
     for (int k = 0; k <= last; ++k) {
-        if (!std::isfinite(windings[k].turns)) return k;
+        if (!(windings[k].turns <= kMostTurns)) return k;
     }
     return -1;
 }
@@ -67,7 +67,7 @@ void discardTurns(DesignState& design, WindingSet& windings) {
 }
 
 bool turnsRepresentable(const DesignState& design, const WindingSet& windings) {
-    return std::isfinite(round3(design.turnsPerVolt)) && firstNonFiniteTurns(windings) < 0;
+    return design.turnsPerVolt <= kMostTurns && firstTurnsOutOfRange(windings) < 0;
 }
 
 bool fluxDensityAccepted(const DesignState& design, const WindingSet& windings,
@@ -202,7 +202,7 @@ std::optional<FlowStage> computeTurns(Dialogue& dialogue) {
     console.endLine();
     calculateTurns(design, windings);
     if (!turnsRepresentable(design, windings)) {
-        const int k = firstNonFiniteTurns(windings);
+        const int k = firstTurnsOutOfRange(windings);
         discardTurns(design, windings);
         showOutOfRange(console, k < 0 ? 0 : k);
         return FlowStage::EnterSpecification;

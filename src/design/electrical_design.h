@@ -28,12 +28,16 @@ double turnsPerVoltFor(double frequency, double fluxDensity, double ironSection)
 // the flux density held in the design. Nothing is rounded but the turns.
 void calculateTurns(DesignState& design, WindingSet& windings);
 
-// True when the turns per volt (also as shown, to three decimals) and the turns of every
-// winding are finite numbers.
+// The most turns per volt, and the most turns of a winding, that a design may carry: far more
+// than any window takes, and small enough that every later product (layers, build height,
+// resistances) stays a finite number.
+inline constexpr double kMostTurns = 1e300;
+
+// True when the turns per volt and the turns of every winding are at most kMostTurns.
 bool turnsRepresentable(const DesignState& design, const WindingSet& windings);
 
-// The first winding whose turns are not a finite number, or -1 when there is none.
-int firstNonFiniteTurns(const WindingSet& windings);
+// The first winding whose turns exceed kMostTurns (or are not a number), or -1 when none does.
+int firstTurnsOutOfRange(const WindingSet& windings);
 
 // Sets the turns per volt and the turns of every winding back to 0, for a pass whose turns
 // could not be represented: nothing of it is kept.

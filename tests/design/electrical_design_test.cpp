@@ -111,7 +111,10 @@ TEST(FluxDensityAccepted, AboveZeroUpToTheSinglePrecisionBound) {
         {-1, false},
         {-0.0, false},
         {1e-9, true},  // finite turns, however many
-        // So small that the turns per volt, or their three-decimal display, overflow.
+        // So small that the turns pass the most a design carries (2.75e300 primary turns at
+        // 1e-297 T), or overflow.
+        {1e-296, true},
+        {1e-297, false},
         {1e-320, false},
         {1e-305, false},
         {std::numeric_limits<double>::quiet_NaN(), false},
@@ -144,7 +147,7 @@ TEST(FluxDensityAccepted, VoltagesBeyondRepresentableTurnsAreLeftToTheTurnsStep)
         d.fluxDensity = 1.2;
         calculateTurns(d, w);
         EXPECT_FALSE(turnsRepresentable(d, w));
-        EXPECT_EQ(firstNonFiniteTurns(w), c.winding);
+        EXPECT_EQ(firstTurnsOutOfRange(w), c.winding);
     }
 }
 
