@@ -1,6 +1,6 @@
 # Two entry points: `make run` builds and starts the program, `make test` builds and runs every
 # test (the normal build, then the AddressSanitizer + UndefinedBehaviorSanitizer build).
-.PHONY: all build run test test-default test-sanitize bench clean
+.PHONY: all build run test test-default test-sanitize bench fuzz fuzz-coverage clean
 
 all: build
 
@@ -27,6 +27,35 @@ bench:
 	cmake --preset release
 	cmake --build --preset release --target trafoc_bench trafoc
 	./build/release/bench/trafoc_bench
+
+# The keystroke fuzzer (clang, ASan + UBSan) for FUZZ_SECONDS, from the seed corpus, on a
+# scratch copy so that the repository's corpus stays as committed. Any finding fails the run
+# and leaves its input in build/fuzz/findings/.
+FUZZ_SECONDS ?= 120
+FUZZ_FLAGS ?=
+fuzz:
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	rm -rf build/fuzz/corpus && mkdir -p build/fuzz/corpus build/fuzz/findings
+	cp fuzz/corpus/* fuzz/regressions/* build/fuzz/corpus/
+	cd build/fuzz && ./fuzz/keystroke_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    -rss_limit_mb=2048 -max_len=600 $(FUZZ_FLAGS) \
+	    -dict=../../fuzz/keys.dict -artifact_prefix=findings/ -print_final_stats=1 corpus
+
+# How much of the dialogue code the inputs in FUZZ_CORPUS (default: the committed seeds and
+# findings) reach, by source line.
+FUZZ_CORPUS ?= fuzz/corpus fuzz/regressions
+fuzz-coverage:
+	cmake -S . -B build/fuzz-coverage -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	    -DTRAFOC_FUZZ=ON -DTRAFOC_TESTS=OFF -DTRAFOC_BENCHMARKS=OFF \
+	    "-DCMAKE_CXX_FLAGS=-fprofile-instr-generate -fcoverage-mapping"
+	cmake --build build/fuzz-coverage --target keystroke_fuzz
+	rm -f build/fuzz-coverage/*.profraw
+	LLVM_PROFILE_FILE=build/fuzz-coverage/run-%p.profraw \
+	    ./build/fuzz-coverage/fuzz/keystroke_fuzz -runs=0 $(FUZZ_CORPUS)
+	llvm-profdata merge -sparse build/fuzz-coverage/*.profraw -o build/fuzz-coverage/keys.profdata
+	llvm-cov report ./build/fuzz-coverage/fuzz/keystroke_fuzz \
+	    -instr-profile=build/fuzz-coverage/keys.profdata src/shell src/tables src/design src/output
 
 clean:
 	rm -rf build
