@@ -79,6 +79,8 @@ RunResult runProgramAs(const std::string& program, uid_t user, gid_t group,
     if (pid < 0) throw std::runtime_error("cannot fork");
     if (pid == 0) {
         if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
+        // A descriptor that already had its number keeps its close-on-exec flag through dup2.
+        for (int fd = 0; fd <= 2; ++fd) fcntl(fd, F_SETFD, 0);
         if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(126);
         if (setgroups(0, nullptr) != 0 || setgid(group) != 0 || setuid(user) != 0) _exit(126);
         execve(program.c_str(), argv.data(), environ);
