@@ -309,20 +309,20 @@ bool askCurrentDensity(Dialogue& dialogue) {
 
 std::optional<FlowStage> sizeConductors(Dialogue& dialogue) {
     Console& console = dialogue.console;
-    DesignState& design = dialogue.design;
     WindingSet& windings = dialogue.windings;
 
+    // The wires are chosen first; the overload warning clears the screen, so a winding without
+    // a wire shows nothing of the rows before it.
+    const int failing = sizeWindings(dialogue.design, windings);
+    if (failing >= 0) {
+        showOverloadWarning(console, failing);
+        return FlowStage::StartUp;
+    }
     console.endLine();
     console.setForeground(11);
     console.printText(" Prumery vodicu :");
-    windings[0].current = primaryCurrentFor(design.inputPower, windings[0].voltage);
-    const int last = windings.lastIndex();
-    for (int k = 0; k <= last; ++k) {
+    for (int k = 0; k <= windings.lastIndex(); ++k) {
         console.setForeground(11);
-        if (!sizeWinding(design, windings, k)) {
-            showOverloadWarning(console, k);
-            return FlowStage::StartUp;
-        }
         console.tabTo(30);
         console.printText("d");
         console.printNumber(k);

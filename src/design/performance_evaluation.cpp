@@ -15,8 +15,6 @@ inline constexpr double kFieldA1 = static_cast<double>(5.296f);
 inline constexpr double kFieldA2 = static_cast<double>(6.088f);
 inline constexpr double kFieldA3 = static_cast<double>(2.409f);
 
-bool finite(double x) { return std::isfinite(x); }
-
 }  // namespace
 
 void computePerformance(DesignState& design, WindingSet& windings) {
@@ -66,12 +64,12 @@ int firstUnevaluableWinding(const DesignState& design, const WindingSet& winding
     const int last = trialWindings.lastIndex();
     for (int k = 0; k <= last; ++k) {
         const Winding& w = trialWindings[k];
-        // The result screens show the resistances rounded to three decimals, and the no-load
-        // voltage as drop plus nominal voltage.
-        bool shown = finite(round3(w.dcResistance));
+        // The result screens show the resistances, and the no-load voltage as drop plus
+        // nominal voltage.
+        bool shown = std::isfinite(w.dcResistance);
         if (k > 0) {
-            shown = shown && finite(round3(w.operatingResistance)) && finite(w.voltageDrop) &&
-                    finite(w.voltageDrop + w.voltage);
+            shown = shown && std::isfinite(w.operatingResistance) &&
+                    std::isfinite(w.voltageDrop) && std::isfinite(w.voltageDrop + w.voltage);
         }
         if (!shown) return k;
     }
@@ -81,7 +79,7 @@ int firstUnevaluableWinding(const DesignState& design, const WindingSet& winding
         d.temperatureRise, d.magnetizingField, d.activeNoLoadCurrent, d.magnetizingCurrent,
         d.noLoadCurrent};
     for (double x : totals) {
-        if (!finite(x)) return 0;
+        if (!std::isfinite(x)) return 0;
     }
     return -1;
 }
