@@ -55,14 +55,10 @@ Confirmation confirmPrimaryVoltage(Dialogue& dialogue) {
     console.setForeground(10);
     console.printText(" Vyhovuje     <a/n>            ? ");
     console.setForeground(11);
-    for (;;) {
-        int key = console.readKey();
-        if (key == kKeyReturn || key == 'a') {
-            console.printText("ano");
-            console.endLine();
-            return Confirmation::Accepted;
-        }
-        if (key == 'n') break;
+    if (readYesNo(console)) {
+        console.printText("ano");
+        console.endLine();
+        return Confirmation::Accepted;
     }
     console.printText("n");
     console.endLine();

@@ -15,15 +15,6 @@ inline constexpr double kWindowFill = static_cast<double>(0.9f);
 // mm, each of the two sheets of varnished cloth between neighbouring windings
 inline constexpr double kVarnishedClothThickness = static_cast<double>(0.1f);
 
-// Reads single keys until "a", "n" or RETURN (which counts as "a"); true for yes.
-bool readYesNo(Console& console) {
-    for (;;) {
-        const int key = console.readKey();
-        if (key == 'a' || key == kKeyReturn) return true;
-        if (key == 'n') return false;
-    }
-}
-
 }  // namespace
 
 // ---- Pure calculations -------------------------------------------------------------------

@@ -146,6 +146,14 @@ void waitForReturn(Console& console) {
 }
 
 // Halfway values go up, towards plus infinity, for negative values too.
+bool readYesNo(Console& console) {
+    for (;;) {
+        const int key = console.readKey();
+        if (key == 'a' || key == kKeyReturn) return true;
+        if (key == 'n') return false;
+    }
+}
+
 double round3(double x) {
     // A value so large that its thousandths overflow has no fraction left to round.
     const double thousandths = x * 1000;

@@ -43,6 +43,10 @@ FlowStage startUp(Dialogue& dialogue);
 void titleReturnPrompt(Console& console);
 void waitForReturn(Console& console);
 
+// Reads single keys without echo until "a", "n" or RETURN (which counts as "a"); every other
+// key, capitals included, is ignored. True for yes.
+bool readYesNo(Console& console);
+
 // floor(x * 1000 + 0.5) / 1000.
 double round3(double x);
 
