@@ -55,7 +55,7 @@ fuzz-coverage:
 	    ./build/fuzz-coverage/fuzz/keystroke_fuzz -runs=0 $(FUZZ_CORPUS)
 	llvm-profdata merge -sparse build/fuzz-coverage/*.profraw -o build/fuzz-coverage/keys.profdata
 	llvm-cov report ./build/fuzz-coverage/fuzz/keystroke_fuzz \
-	    -instr-profile=build/fuzz-coverage/keys.profdata src/shell src/tables src/design src/output
+	    -instr-profile=build/fuzz-coverage/keys.profdata src/tables src/design src/console src/dialogue
 
 clean:
 	rm -rf build

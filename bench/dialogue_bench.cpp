@@ -9,9 +9,9 @@
 #include <memory>
 #include <string_view>
 
+#include "console/screen_model.h"
 #include "platform/terminal.h"
-#include "shell/screen_model.h"
-#include "support/fakes.h"
+#include "support/rig.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ void startUpThroughTitle(benchmark::State& state) {
         rig->type("\r");
         const FlowStage waiting = rig->runUntilKeysEnd(FlowStage::StartUp);
         if (waiting != FlowStage::EnterSpecification) {
-            state.SkipWithError("the title screen did not lead to the first question of a new design");
+            state.SkipWithError(
+                "the title screen did not lead to the first question of a new design");
             break;
         }
         benchmark::DoNotOptimize(rig->console.model());

@@ -15,8 +15,8 @@
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "platform/text_display.h"
-#include "shell/console.h"
-#include "shell/flow.h"
+#include "console/console.h"
+#include "dialogue/flow.h"
 
 namespace {
 

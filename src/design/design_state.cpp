@@ -10,4 +10,11 @@ int WindingSet::lastIndex() const {
     return static_cast<int>(std::floor(secondaryCount));
 }
 
+double round3(double x) {
+    // A value so large that its thousandths overflow has no fraction left to round.
+    const double thousandths = x * 1000;
+    if (!std::isfinite(thousandths)) return x;
+    return std::floor(thousandths + 0.5) / 1000;
+}
+
 }  // namespace trafoc

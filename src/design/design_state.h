@@ -8,12 +8,12 @@
 namespace trafoc {
 
 struct Winding {
-    double voltage = 0;              // V
-    double current = 0;              // A
+    double voltage = 0;  // V
+    double current = 0;  // A
     double turns = 0;
-    double wireDiameter = 0;         // mm, bare copper
-    double insulatedDiameter = 0;    // mm, over enamel
-    double resistancePerMetre = 0;   // ohm/m
+    double wireDiameter = 0;        // mm, bare copper
+    double insulatedDiameter = 0;   // mm, over enamel
+    double resistancePerMetre = 0;  // ohm/m
     double layers = 0;
     double interleaveCount = 0;
     double interleaveThickness = 0;  // mm
@@ -21,6 +21,7 @@ struct Winding {
     double operatingResistance = 0;  // ohm
     double voltageDrop = 0;          // V
     double noLoadVoltage = 0;        // V
+    bool operator==(const Winding&) const = default;
 };
 
 inline constexpr int kMaxSecondaries = 7;
@@ -36,7 +37,12 @@ struct WindingSet {
 
     Winding& operator[](int k) { return winding[static_cast<std::size_t>(k)]; }
     const Winding& operator[](int k) const { return winding[static_cast<std::size_t>(k)]; }
+    bool operator==(const WindingSet&) const = default;
 };
+
+// floor(x * 1000 + 0.5) / 1000: halfway values go up, towards plus infinity, for negative
+// values too. A value so large that its thousandths overflow is returned unchanged.
+double round3(double x);
 
 struct DesignState {
     double frequency = 0;   // Hz
@@ -64,6 +70,7 @@ struct DesignState {
     double activeNoLoadCurrent = 0;
     double magnetizingCurrent = 0;
     double noLoadCurrent = 0;
+    bool operator==(const DesignState&) const = default;
 };
 
 }  // namespace trafoc

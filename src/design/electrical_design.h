@@ -1,16 +1,10 @@
 #pragma once
 // The electrical design: input power, flux density, turns, current density and one wire per
-// winding. The pure calculations below fill DesignState and WindingSet and never print; the
-// dialogue operations at the end ask, print and call them.
-
-#include <optional>
+// winding. The calculations fill DesignState and WindingSet and never print.
 
 #include "design/design_state.h"
-#include "shell/flow.h"
 
 namespace trafoc {
-
-// ---- Pure calculations -------------------------------------------------------------------
 
 // The largest flux density accepted [T]: 1.6 held in single precision (slightly above 1.6).
 inline constexpr double kMaxFluxDensity = static_cast<double>(1.6f);
@@ -74,34 +68,5 @@ bool sizeWinding(DesignState& design, WindingSet& windings, int k);
 // chosen for it. Returns -1 when every winding has a wire, else the number of the first winding
 // that finds none; the windings after it are left unsized.
 int sizeWindings(DesignState& design, WindingSet& windings);
-
-// ---- Dialogue ----------------------------------------------------------------------------
-
-// Stage StartElectricalDesign: input power, the core-loss estimate and the first line of the
-// design screen. Returns AskFluxDensity (TitleReturnPrompt when there is no secondary power).
-FlowStage startElectricalDesign(Dialogue& dialogue);
-
-// Stage AskFluxDensity: flux density, turns, current density, wires, then the winding build-up
-// and the window check. Starts on the line the cursor stands on (the input power line is not
-// shown again). Returns the stage that follows the window check, AskFluxDensity to ask the flux
-// density again below, EnterSpecification when the windings cannot be designed, or StartUp
-// after the overload warning.
-FlowStage askFluxDensity(Dialogue& dialogue);
-
-// The parts of the stage, each continuing where the one before left the screen. They are
-// exposed so that the screens can be checked one by one.
-
-// Flux-density questions until one is accepted; stores it in the design.
-void askFluxDensityEntry(Dialogue& dialogue);
-// Turns per volt and turns on screen; a stage to leave to when the windings cannot be wound.
-std::optional<FlowStage> computeTurns(Dialogue& dialogue);
-// Recommended and chosen current density; false when the flux density has to be asked again.
-bool askCurrentDensity(Dialogue& dialogue);
-// Primary current and wire diameters on screen; StartUp after the overload warning.
-std::optional<FlowStage> sizeConductors(Dialogue& dialogue);
-
-// The message for a winding whose values leave the range of the calculation, with the RETURN
-// wait; the dialogue then goes back to the entry of the windings.
-void showOutOfRange(Console& console, int windingNumber);
 
 }  // namespace trafoc

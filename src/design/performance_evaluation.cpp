@@ -38,6 +38,7 @@ void computePerformance(DesignState& design, WindingSet& windings) {
             ((w.turns * primary.dcResistance) * primary.current) / (w.current * primary.turns) +
             w.dcResistance;
         w.voltageDrop = w.current * w.operatingResistance;
+        w.noLoadVoltage = w.voltageDrop + w.voltage;
         design.copperLoss = w.current * w.voltageDrop + design.copperLoss;
     }
 
@@ -68,8 +69,8 @@ int firstUnevaluableWinding(const DesignState& design, const WindingSet& winding
         // nominal voltage.
         bool shown = std::isfinite(w.dcResistance);
         if (k > 0) {
-            shown = shown && std::isfinite(w.operatingResistance) &&
-                    std::isfinite(w.voltageDrop) && std::isfinite(w.voltageDrop + w.voltage);
+            shown = shown && std::isfinite(w.operatingResistance) && std::isfinite(w.voltageDrop) &&
+                    std::isfinite(w.voltageDrop + w.voltage);
         }
         if (!shown) return k;
     }
@@ -82,11 +83,6 @@ int firstUnevaluableWinding(const DesignState& design, const WindingSet& winding
         if (!std::isfinite(x)) return 0;
     }
     return -1;
-}
-
-FlowStage evaluatePerformance(Dialogue& dialogue) {
-    computePerformance(dialogue.design, dialogue.windings);
-    return FlowStage::ShowResults;
 }
 
 }  // namespace trafoc

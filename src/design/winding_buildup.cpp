@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-#include "design/electrical_design.h"
-#include "design/performance_evaluation.h"
-
 namespace trafoc {
 
 namespace {
@@ -16,8 +13,6 @@ inline constexpr double kWindowFill = static_cast<double>(0.9f);
 inline constexpr double kVarnishedClothThickness = static_cast<double>(0.1f);
 
 }  // namespace
-
-// ---- Pure calculations -------------------------------------------------------------------
 
 double layersFor(double rawLayerCount) { return std::floor(kLayerThreshold + rawLayerCount); }
 
@@ -77,72 +72,5 @@ double buildReserveFor(double buildHeight, double windingBuild) {
 }
 
 double shownReserve(double buildReserve) { return std::floor(10 * buildReserve + 0.5) / 10; }
-
-// ---- Dialogue ----------------------------------------------------------------------------
-
-void askInterleaving(Dialogue& dialogue) {
-    Console& console = dialogue.console;
-    console.clearScreen();
-    console.setColours(14, 0);
-    console.endLine();
-    console.endLine();
-    console.printText(" Pozadujete vinuti s proklady    <a/n>   ?  ");
-    const bool interleaved = readYesNo(console);
-    console.setForeground(15);
-    console.printText(interleaved ? "ano" : "ne");
-    console.endLine();
-    if (!interleaved) removeInterleaves(dialogue.windings);
-}
-
-FlowStage checkWindow(Dialogue& dialogue) {
-    Console& console = dialogue.console;
-    DesignState& design = dialogue.design;
-
-    console.endLine();
-    calculateBuild(design, dialogue.windings);
-    if (!buildFits(design)) {
-        console.endLine();
-        console.beep();
-        console.setForeground(15);
-        console.printText(" Male okenko jadra cislo");
-        console.printNumber(design.coreNumber);
-        console.printText(" ( chybi");
-        console.printNumber(missingShare(design.windingBuild, design.availableBuild));
-        console.printText("% )");
-        console.endLine();
-        console.setForeground(14);
-        console.endLine();
-        console.printText(" Zvolte vetsi jadro !");
-        console.endLine();
-        console.endLine();
-        waitForReturn(console);
-        return FlowStage::SelectCore;
-    }
-
-    design.buildReserve = buildReserveFor(design.chosenCore.buildHeight, design.windingBuild);
-    console.setForeground(11);
-    console.printText(" Rezerva vysky vinuti je ");
-    console.printNumber(shownReserve(design.buildReserve));
-    console.printText(" %");
-    console.endLine();
-    console.setForeground(14);
-    console.endLine();
-    console.printText(" Vyhovuje    <a/n>   ?");
-    console.endLine();
-    if (!readYesNo(console)) {
-        console.clearScreen();
-        console.endLine();
-        return FlowStage::AskFluxDensity;
-    }
-    // Values too extreme to evaluate (a secondary current of a few 1e-300 A) would reach the
-    // result screens as infinities; the windings have to be entered anew first.
-    const int unevaluable = firstUnevaluableWinding(design, dialogue.windings);
-    if (unevaluable >= 0) {
-        console.endLine();
-        showOutOfRange(console, unevaluable);
-        return FlowStage::EnterSpecification;
-    }
-    return FlowStage::ShowWindingPrescription;
-}
 
 }  // namespace trafoc

@@ -1,11 +1,8 @@
 #pragma once
 // How the windings are laid into the core window: layers and interleave sheets per winding, the
-// height of the whole build against the usable window height, and the reserve. The pure
-// calculations fill DesignState and WindingSet; the dialogue asks about interleaving and about
-// accepting the build.
+// height of the whole build against the usable window height, and the reserve.
 
 #include "design/design_state.h"
-#include "shell/flow.h"
 
 namespace trafoc {
 
@@ -14,8 +11,6 @@ namespace trafoc {
 inline constexpr double kPaperK30Thickness = static_cast<double>(0.03f);
 inline constexpr double kPaperS1Thickness = static_cast<double>(0.065f);
 inline constexpr double kPressboardThickness = static_cast<double>(0.1f);
-
-// ---- Pure calculations -------------------------------------------------------------------
 
 // INT(0.9 + raw): a started layer counts once it reaches a tenth of a layer (0.9 held in single
 // precision, so a fraction of exactly one tenth is still dropped).
@@ -47,16 +42,5 @@ double buildReserveFor(double buildHeight, double windingBuild);
 
 // The reserve as shown: to one decimal, rounded half up.
 double shownReserve(double buildReserve);
-
-// ---- Dialogue ----------------------------------------------------------------------------
-
-// The interleave question on a cleared screen; "n" removes every interleave.
-void askInterleaving(Dialogue& dialogue);
-
-// Build height, fit test and the reserve with the acceptance question. Returns SelectCore when
-// the window is too small, AskFluxDensity (screen cleared, one empty line printed) when the
-// operator rejects the build, EnterSpecification when the accepted design cannot be evaluated,
-// and ShowWindingPrescription when it is accepted.
-FlowStage checkWindow(Dialogue& dialogue);
 
 }  // namespace trafoc

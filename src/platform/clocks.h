@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "shell/devices.h"
+#include "console/devices.h"
 
 namespace trafoc {
 

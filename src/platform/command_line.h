@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "shell/devices.h"
+#include "console/devices.h"
 
 namespace trafoc {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/printer_stream.h"
+#include "console/printer_stream.h"
 
 namespace trafoc {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <variant>
 
-#include "shell/devices.h"
-#include "shell/screen_model.h"
+#include "console/devices.h"
+#include "console/screen_model.h"
 
 struct screen;
 

@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "shell/devices.h"
-#include "shell/screen_model.h"
+#include "console/devices.h"
+#include "console/screen_model.h"
 
 namespace trafoc {
 

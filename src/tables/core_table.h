@@ -18,6 +18,7 @@ struct CoreRecord {
     double coolingSurface = 0;      // cm2
     std::string_view typeCode;      // "08 001"
     double ratedPower = 0;          // W
+    bool operator==(const CoreRecord&) const = default;
 };
 
 inline constexpr int kCoreCount = 36;

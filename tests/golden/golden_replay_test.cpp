@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/run_binary.h"
-#include "support/fakes.h"
+#include "support/rig.h"
 
 namespace trafoc::test {
 namespace {

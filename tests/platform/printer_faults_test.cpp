@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "output/printed_report.h"
+#include "console/printer_stream.h"
 #include "platform/run_binary.h"
 #include "platform/tmux_session.h"
 
@@ -39,8 +39,23 @@ const std::string kShortTimeout = "0.5";
 
 // The screen of a printer fault as the scripted run writes it: the message in the middle of
 // row 10 and the RETURN prompt on row 23 of the text screen, nothing else.
+std::string_view faultMessage(PrinterFault fault) {
+    switch (fault) {
+        case PrinterFault::CannotOpen:
+            return " Tiskarnu nelze otevrit ! ";
+        case PrinterFault::DiskFull:
+            return " Neni misto pro tisk, tisk nebyl dokoncen ! ";
+        case PrinterFault::Timeout:
+            return " Tiskarna neodpovida, tisk nebyl dokoncen ! ";
+        case PrinterFault::CommandFailed:
+            return " Tiskovy prikaz selhal, tisk nebyl dokoncen ! ";
+        default:
+            return " Chyba tiskarny, tisk nebyl dokoncen ! ";
+    }
+}
+
 std::string faultScreen(PrinterFault fault) {
-    const std::string_view text = printerFaultText(fault);
+    const std::string_view text = faultMessage(fault);
     std::vector<std::string> rows(25);
     rows[9] = std::string((80 - text.size()) / 2, ' ') +
               std::string(text.substr(0, text.find_last_not_of(' ') + 1));

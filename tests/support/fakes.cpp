@@ -30,22 +30,6 @@ PrinterFault MemorySink::close() {
     return closeFault;
 }
 
-FlowStage Rig::runUntilKeysEnd(FlowStage first) {
-    FlowStage stage = first;
-    try {
-        while (stage != FlowStage::End) {
-            FlowStage running = stage;
-            try {
-                stage = runStage(dialogue, stage);
-            } catch (const EndOfKeys&) {
-                return running;
-            }
-        }
-    } catch (const EndOfKeys&) {
-    }
-    return FlowStage::End;
-}
-
-std::unique_ptr<Rig> makeRig() { return std::make_unique<Rig>(); }
+std::unique_ptr<ConsoleRig> makeConsoleRig() { return std::make_unique<ConsoleRig>(); }
 
 }  // namespace trafoc::test

@@ -1,20 +1,19 @@
 #pragma once
 // Fakes of the three outside devices (display, keyboard, clock) and of the printer, and a rig
-// that wires them into a Console and a Dialogue. Nothing here sleeps or needs a terminal.
+// that wires them into a Console. Nothing here sleeps or needs a terminal.
 
 #include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "shell/console.h"
-#include "shell/flow.h"
-#include "shell/printer_stream.h"
+#include "console/console.h"
+#include "console/printer_stream.h"
 
 namespace trafoc::test {
 
 class FakeDisplay : public Display {
-public:
+  public:
     void present(const ScreenModel&) override { ++presents; }
     void beep() override { ++beeps; }
     int presents = 0;
@@ -23,7 +22,7 @@ public:
 
 // Gives the keys it was handed, in order, then throws EndOfKeys.
 class ScriptKeyboard : public Keyboard {
-public:
+  public:
     int nextKey() override;
     // Every byte of the text is one key ('\r' is RETURN).
     void type(std::string_view text);
@@ -31,19 +30,19 @@ public:
     bool empty() const { return keys_.empty(); }
     int taken = 0;
 
-private:
+  private:
     std::deque<int> keys_;
 };
 
 class FakeClock : public Clock {
-public:
+  public:
     ClockReading now() override { return reading; }
     ClockReading reading{1992, 3, 5, 9 * 3600 + 5 * 60 + 7.0};
 };
 
 // Keeps the printer bytes in memory; a fault can be set for open, write or close.
 class MemorySink : public ByteSink {
-public:
+  public:
     PrinterFault open() override;
     PrinterFault write(std::span<const unsigned char> bytes) override;
     PrinterFault close() override;
@@ -56,21 +55,14 @@ public:
     int closes = 0;
 };
 
-// A console and a dialogue on fakes. Heap-allocate it (the screen model is large).
-struct Rig {
+// A console on fakes. Heap-allocate it (the screen model is large).
+struct ConsoleRig {
     FakeDisplay display;
     ScriptKeyboard keyboard;
-    FakeClock clock;
-    MemorySink printer;
     Console console{display, keyboard};
-    Dialogue dialogue{console, clock, printer};
 
     // Queues keys (each byte one key).
     void type(std::string_view text) { keyboard.type(text); }
-
-    // Runs the dialogue from `first` until the keys run out or the dialogue ends; returns the
-    // stage that was running when the keys ran out, or End.
-    FlowStage runUntilKeysEnd(FlowStage first = FlowStage::StartUp);
 
     // Row r of the screen as the scripted front-end writes it (trailing blanks removed).
     std::string row(int r) const { return rowText(console.model(), r); }
@@ -78,6 +70,6 @@ struct Rig {
     std::string screen() const { return screenText(console.model()); }
 };
 
-std::unique_ptr<Rig> makeRig();
+std::unique_ptr<ConsoleRig> makeConsoleRig();
 
 }  // namespace trafoc::test

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "support/fakes.h"
+#include "support/rig.h"
 
 namespace trafoc::test {
 namespace {
@@ -107,7 +107,7 @@ void checkScreen(const ScreenModel& model) {
 
 // Gives the bytes as keys and checks the dialogue each time it asks for one.
 class CheckingKeyboard : public Keyboard {
-public:
+  public:
     CheckingKeyboard(std::span<const std::uint8_t> bytes, const MemorySink& printer)
         : bytes_(bytes), printer_(printer) {}
 
@@ -133,7 +133,7 @@ public:
 
     int stagesSinceKey = 0;
 
-private:
+  private:
     std::span<const std::uint8_t> bytes_;
     const MemorySink& printer_;
     const Dialogue* dialogue_ = nullptr;

@@ -1,0 +1,107 @@
+#pragma once
+// What the operator sees, as data: the 80 x 25 text screen or the 80 x 30 graphics screen with
+// its 640 x 480 layer of line pixels. Front-ends only show this model; tests read it directly.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace trafoc {
+
+inline constexpr int kColumns = 80;
+inline constexpr int kTextRows = 25;
+inline constexpr int kGraphicsRows = 30;
+inline constexpr int kPixelWidth = 640;
+inline constexpr int kPixelHeight = 480;
+inline constexpr int kCellWidth = 8;
+inline constexpr int kCellHeight = 16;
+
+enum class ScreenMode { Text, Graphics };
+
+// One character cell. `ch` 0 means the cell holds no character (a cleared graphics cell);
+// on the text screen a cleared cell holds a blank. Foreground 0-31 (16-31 blink on the text
+// screen), background 0-7 as shown.
+struct Cell {
+    char ch = ' ';
+    std::uint8_t foreground = 7;
+    std::uint8_t background = 0;
+    bool operator==(const Cell&) const = default;
+};
+
+class ScreenModel {
+  public:
+    ScreenModel();
+
+    ScreenMode mode() const { return mode_; }
+    int rows() const { return mode_ == ScreenMode::Text ? kTextRows : kGraphicsRows; }
+
+    // Rows and columns count from 1, as on the screen.
+    const Cell& cell(int row, int column) const;
+    Cell& cell(int row, int column);
+    // The 80 cells of one row (1-based), for readers that scan whole rows.
+    const std::array<Cell, kColumns>& rowCells(int row) const {
+        return cells_[static_cast<std::size_t>(row - 1)];
+    }
+
+    // Line pixels of the graphics screen: 0 is black (no line), otherwise the colour drawn.
+    std::uint8_t pixel(int x, int y) const;
+    void setPixel(int x, int y, std::uint8_t colour);
+    // A run of pixels along one row (x1..x2) or one column (y1..y2), both ends included; the
+    // part off the screen is dropped.
+    void setRowRun(int x1, int x2, int y, std::uint8_t colour);
+    void setColumnRun(int x, int y1, int y2, std::uint8_t colour);
+    // All line pixels, row by row (index y * kPixelWidth + x), for front-ends and renderers.
+    std::span<const std::uint8_t> pixels() const { return pixels_; }
+
+    // Blanks the whole model for the given mode: text cells become blanks in `background`,
+    // graphics cells become empty and every pixel black.
+    void reset(ScreenMode mode, std::uint8_t background);
+
+    // Clears the line pixels inside one character cell (writing a character paints the cell).
+    void clearCellPixels(int row, int column);
+
+    // Moves rows 2..lastRow up by one (row 1 is lost) and blanks lastRow; the pixel layer of
+    // the graphics screen moves with its rows.
+    void scrollUp(int lastRow, std::uint8_t background);
+
+    int cursorRow = 1;
+    int cursorColumn = 1;
+    bool cursorVisible = false;
+
+    bool operator==(const ScreenModel& other) const {
+        return cursorRow == other.cursorRow && cursorColumn == other.cursorColumn &&
+               cursorVisible == other.cursorVisible && mode_ == other.mode_ &&
+               cells_ == other.cells_ && pixels_ == other.pixels_;
+    }
+
+  private:
+    ScreenMode mode_ = ScreenMode::Text;
+    std::array<std::array<Cell, kColumns>, kGraphicsRows> cells_{};
+    std::array<std::uint8_t, kPixelWidth * kPixelHeight> pixels_{};
+    // The pixel rows that may hold lit pixels (none while top > bottom), so that clearing and
+    // scrolling touch only the part of the pixel layer that lines were drawn in.
+    int litTop_ = kPixelHeight;
+    int litBottom_ = -1;
+};
+
+// The character a front-end without pixels shows for a cell: the cell's own character when it
+// holds a visible one, else a box-drawing character derived from the line pixels in the cell
+// (which sides the lines leave the cell through), else a blank. Returned as UTF-8, or as plain
+// ASCII ("+", "-", "|", "=") when `ascii` is set.
+std::string shownCharacter(const ScreenModel& model, int row, int column, bool ascii = false);
+
+// Every cell's shownCharacter at once, row by row (rows() x 80 entries, index
+// (row - 1) * 80 + column - 1); a front-end that redraws the whole screen should use this, as the
+// line analysis behind the box characters is then made once.
+std::vector<std::string> shownScreen(const ScreenModel& model, bool ascii = false);
+
+// One screen row as the scripted front-end writes it: 80 shown characters, trailing blanks
+// removed (UTF-8).
+std::string rowText(const ScreenModel& model, int row);
+
+// The whole screen, one line per row, each ended with '\n'.
+std::string screenText(const ScreenModel& model);
+
+}  // namespace trafoc

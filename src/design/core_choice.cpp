@@ -1,0 +1,34 @@
+#include "design/core_choice.h"
+
+#include <cmath>
+
+#include "tables/core_table.h"
+
+namespace trafoc {
+
+int firstAdequateCore(double secondaryPower) {
+    for (int r = 1; r <= kCoreCount; ++r) {
+        if (secondaryPower <= coreRow(r).ratedPower) return r;
+    }
+    return 0;
+}
+
+int coreRowForEntry(double entry) {
+    if (!(entry >= 1 && entry <= kCoreCount)) return 0;
+    // Explicit round-half-to-even, independent of the floating-point rounding mode.
+    double whole = std::floor(entry);
+    double fraction = entry - whole;  // exact for numbers of this size
+    int row = static_cast<int>(whole);
+    if (fraction > 0.5 || (fraction == 0.5 && row % 2 != 0)) ++row;
+    return row;
+}
+
+bool chooseCore(DesignState& design, double entry) {
+    const int row = coreRowForEntry(entry);
+    if (row == 0) return false;
+    design.coreNumber = entry;
+    design.chosenCore = coreRow(row);
+    return true;
+}
+
+}  // namespace trafoc

@@ -1,0 +1,222 @@
+#include "dialogue/electrical_design.h"
+
+#include "console/colours.h"
+#include "console/prompts.h"
+#include "design/electrical_design.h"
+#include "design/winding_buildup.h"
+#include "dialogue/overload_warning.h"
+
+namespace trafoc {
+
+FlowStage startElectricalDesign(Dialogue& dialogue) {
+    Console& console = dialogue.console;
+    DesignState& design = dialogue.design;
+    estimateInputPower(design);
+    console.clearScreen();
+    console.setForeground(colour::kLightCyan);
+    console.printText(" Primarni prikon :");
+    console.tabTo(41);
+    console.printNumber(design.inputPower);
+    console.setForeground(colour::kLightGreen);
+    console.tabTo(60);
+    console.printText("[W]");
+    console.endLine();
+    if (!(design.inputPower > 0)) {
+        // Secondaries of less than half a milliwatt in all: there is no loss to share out.
+        console.beep();
+        console.setForeground(colour::kLightRed);
+        console.endLine();
+        console.printText(" Program neresi PS = 0 W ");
+        console.endLine();
+        return FlowStage::TitleReturnPrompt;
+    }
+    return FlowStage::AskFluxDensity;
+}
+
+FlowStage askFluxDensity(Dialogue& dialogue) {
+    Console& console = dialogue.console;
+    for (;;) {
+        console.setForeground(colour::kLightCyan);
+        console.endLine();
+        console.printText(" Doporucene syceni jadra :");
+        console.tabTo(42);
+        console.printText("1.0 - 1.6");
+        console.setForeground(colour::kLightGreen);
+        console.tabTo(60);
+        console.printText("[T]");
+        console.endLine();
+        console.setForeground(colour::kYellow);
+        console.endLine();
+        console.printText(" Zvolte syceni jadra");
+        console.tabTo(40);
+        const double entry = console.readNumber();
+        // A refused entry is asked again below it, without a word.
+        if (fluxDensityAccepted(dialogue.design, dialogue.windings, entry)) {
+            dialogue.design.fluxDensity = entry;
+            return FlowStage::ShowTurns;
+        }
+    }
+}
+
+void showOutOfRange(Console& console, int windingNumber) {
+    console.beep();
+    console.setForeground(colour::kWhite);
+    console.printText(" Vinuti c.");
+    console.printNumber(windingNumber);
+    console.printText("mimo rozsah vypoctu !");
+    console.endLine();
+    console.setForeground(colour::kYellow);
+    console.endLine();
+    console.printText(" Zmente zadani vinuti !");
+    console.endLine();
+    console.endLine();
+    waitForReturn(console);
+}
+
+FlowStage showTurns(Dialogue& dialogue) {
+    Console& console = dialogue.console;
+    DesignState& design = dialogue.design;
+    WindingSet& windings = dialogue.windings;
+
+    console.setForeground(colour::kLightCyan);
+    console.endLine();
+    calculateTurns(design, windings);
+    if (!turnsRepresentable(design, windings)) {
+        const int k = firstTurnsOutOfRange(windings);
+        discardTurns(design, windings);
+        showOutOfRange(console, k < 0 ? 0 : k);
+        return FlowStage::EnterSpecification;
+    }
+    console.printText(" Pocet zavitu na 1 V  : ");
+    console.tabTo(41);
+    console.printNumber(round3(design.turnsPerVolt));
+    console.setForeground(colour::kLightGreen);
+    console.tabTo(60);
+    console.printText("[zav]");
+    console.endLine();
+    console.endLine();
+    console.endLine();
+
+    console.setForeground(colour::kLightCyan);
+    console.printText(" Pocet zavitu prim. vinuti:");
+    console.setForeground(colour::kWhite);
+    console.tabTo(35);
+    console.printText("n 0");
+    console.setForeground(colour::kLightCyan);
+    console.tabTo(41);
+    console.printNumber(windings[0].turns);
+    console.setForeground(colour::kLightGreen);
+    console.tabTo(60);
+    console.printText("[zav]");
+    console.endLine();
+    console.endLine();
+
+    if (windings[0].turns < 1) {
+        // A primary without a turn cannot be wound; only a higher primary voltage (or a lower
+        // flux density, chosen again on the way) mends it.
+        console.beep();
+        console.setForeground(colour::kWhite);
+        console.printText(" Pocet zavitu prim. vinuti je 0 !");
+        console.endLine();
+        console.setForeground(colour::kYellow);
+        console.endLine();
+        console.printText(" Zvyste primarni napeti !");
+        console.endLine();
+        console.endLine();
+        waitForReturn(console);
+        return FlowStage::EnterSpecification;
+    }
+
+    console.setForeground(colour::kLightCyan);
+    console.printText(" Pocet zavitu sek. vinuti :");
+    const int last = windings.lastIndex();
+    for (int k = 1; k <= last; ++k) {
+        console.setForeground(colour::kWhite);
+        console.tabTo(35);
+        console.printText("n");
+        console.printNumber(k);
+        console.setForeground(colour::kLightCyan);
+        console.tabTo(41);
+        console.printNumber(windings[k].turns);
+        console.setForeground(colour::kLightGreen);
+        console.tabTo(60);
+        console.printText("[zav]");
+        console.endLine();
+    }
+    console.endLine();
+    return FlowStage::AskCurrentDensity;
+}
+
+FlowStage askCurrentDensity(Dialogue& dialogue) {
+    Console& console = dialogue.console;
+    DesignState& design = dialogue.design;
+    recommendCurrentDensity(design);
+    for (;;) {
+        console.setForeground(colour::kLightCyan);
+        console.printText(" Doporucena proudova hustota :");
+        console.tabTo(41);
+        console.printPicture("##.#", design.recommendedCurrentDensity);
+        console.setForeground(colour::kLightGreen);
+        console.tabTo(60);
+        console.printText("[A/mm2]");
+        console.endLine();
+        console.endLine();
+
+        console.setForeground(colour::kYellow);
+        console.printText(" Zvolte proud.hustotu  <");
+        console.printPicture("##.#", design.recommendedCurrentDensity);
+        console.printText(" - 5 >");
+        console.tabTo(40);
+        design.currentDensity = console.readNumber({}, true);
+        console.setForeground(colour::kLightGreen);
+        console.tabTo(60);
+        console.printText("[A/mm2]");
+        console.endLine();
+        if (currentDensityAccepted(design.currentDensity, design.recommendedCurrentDensity)) {
+            return FlowStage::SizeConductors;
+        }
+        console.endLine();
+        console.setForeground(colour::kLightRed);
+        console.beep();
+        console.printText(" Zadana hodnota mimo rozsah !");
+        console.endLine();
+        console.endLine();
+        console.setForeground(colour::kLightCyan);
+        // Above 5 A/mm2 recommended no entry can be taken: only another flux density helps.
+        if (currentDensityRangeEmpty(design.recommendedCurrentDensity))
+            return FlowStage::AskFluxDensity;
+    }
+}
+
+FlowStage sizeConductors(Dialogue& dialogue) {
+    Console& console = dialogue.console;
+    WindingSet& windings = dialogue.windings;
+
+    // The wires are chosen first; the overload warning clears the screen, so a winding without
+    // a wire shows nothing of the rows before it.
+    const int failing = sizeWindings(dialogue.design, windings);
+    if (failing >= 0) {
+        showOverloadWarning(console, failing);
+        return FlowStage::StartUp;
+    }
+    console.endLine();
+    console.setForeground(colour::kLightCyan);
+    console.printText(" Prumery vodicu :");
+    for (int k = 0; k <= windings.lastIndex(); ++k) {
+        console.setForeground(colour::kLightCyan);
+        console.tabTo(30);
+        console.printText("d");
+        console.printNumber(k);
+        console.tabTo(41);
+        console.printPicture("##.###", windings[k].wireDiameter);
+        console.setForeground(colour::kLightGreen);
+        console.tabTo(60);
+        console.printText("[mm]");
+        console.endLine();
+    }
+    computeLayers(dialogue.design, windings);
+    waitForReturn(console);
+    return FlowStage::AskInterleaving;
+}
+
+}  // namespace trafoc

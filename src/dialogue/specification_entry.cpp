@@ -1,0 +1,145 @@
+#include "dialogue/specification_entry.h"
+
+#include <string_view>
+
+#include "console/colours.h"
+#include "console/prompts.h"
+#include "design/specification.h"
+#include "tables/core_table.h"
+
+namespace trafoc {
+
+namespace {
+
+const std::string_view kStepLeft{&kCursorLeft, 1};
+
+enum class Confirmation { Accepted, NewVoltage };
+
+// Steps 1 to 5: shows the primary voltage and lets the operator accept or change it.
+Confirmation confirmPrimaryVoltage(Dialogue& dialogue) {
+    Console& console = dialogue.console;
+    console.showTextScreen();
+    console.setColours(colour::kYellow, colour::kBlack);
+    for (int i = 0; i < 3; ++i) console.endLine();
+
+    console.printText(" Primarni napeti je ");
+    console.printNumber(dialogue.windings[0].voltage);
+    console.printText("V /");
+    console.printNumber(dialogue.design.frequency);
+    console.printText("Hz");
+    console.endLine();
+    console.endLine();
+
+    console.setForeground(colour::kLightGreen);
+    console.printText(" Vyhovuje     <a/n>            ? ");
+    console.setForeground(colour::kLightCyan);
+    if (readYesNo(console)) {
+        console.printText("ano");
+        console.endLine();
+        return Confirmation::Accepted;
+    }
+    console.printText("n");
+    console.endLine();
+    console.endLine();
+    console.endLine();
+
+    console.setForeground(colour::kWhite);
+    double voltage = console.readNumber(" Primarni napeti ");
+    while (!(voltage > 0)) {
+        console.beep();
+        voltage = console.readNumber(" Primarni napeti ");
+    }
+    dialogue.windings[0].voltage = voltage;
+    return Confirmation::NewVoltage;
+}
+
+// Step 6: the number of secondaries, 1 to 7, kept as entered.
+double askSecondaryCount(Console& console) {
+    for (;;) {
+        console.endLine();
+        console.setForeground(colour::kWhite);
+        console.printText(" Pocet sekundarnich vinuti     ");
+        console.setForeground(colour::kLightGreen);
+        double count = console.readNumber();
+        if (count > kMaxSecondaries) {
+            console.beep();
+            console.endLine();
+            console.setForeground(colour::kLightRed);
+            console.printText(" Max. 7 sekundarnich vinuti !");
+            console.endLine();
+        } else if (!(count >= 1)) {
+            console.beep();
+        } else {
+            console.endLine();
+            return count;
+        }
+    }
+}
+
+// "k. sekundarni ...": the number's trailing blank is stepped back over, so the dot follows
+// the digits directly.
+void printSecondaryLabel(Console& console, int k, std::string_view label) {
+    console.setForeground(colour::kWhite);
+    console.printNumber(k);
+    console.printText(kStepLeft);
+    console.printText(label);
+    console.setForeground(colour::kLightGreen);
+}
+
+// Step 7: voltage and current of secondary k, each above 0.
+void askSecondary(Console& console, Winding& winding, int k) {
+    double voltage = 0;
+    for (;;) {
+        console.endLine();
+        printSecondaryLabel(console, k, ". sekundarni napeti   [V]    ");
+        voltage = console.readNumber();
+        if (voltage > 0) break;
+        console.beep();
+    }
+    double current = 0;
+    for (;;) {
+        printSecondaryLabel(console, k, ". sekundarni proud    [A]    ");
+        current = console.readNumber();
+        if (current > 0) break;
+        console.beep();
+    }
+    winding.voltage = voltage;
+    winding.current = current;
+}
+
+FlowStage refuse(Console& console, std::string_view message) {
+    console.beep();
+    console.setForeground(colour::kLightRed);
+    console.endLine();
+    console.printText(message);
+    console.endLine();
+    return FlowStage::TitleReturnPrompt;
+}
+
+}  // namespace
+
+FlowStage enterSpecification(Dialogue& dialogue) {
+    Console& console = dialogue.console;
+    // A new primary voltage is confirmed again on a freshly drawn screen.
+    while (confirmPrimaryVoltage(dialogue) == Confirmation::NewVoltage) {
+    }
+    // The core table is (re)loaded once the primary voltage stands; its rows are constant.
+    loadCoreTable();
+
+    WindingSet& windings = dialogue.windings;
+    windings.secondaryCount = askSecondaryCount(console);
+    for (int k = 1; k <= windings.lastIndex(); ++k) askSecondary(console, windings[k], k);
+
+    dialogue.design.secondaryPower = secondaryPower(windings);
+    switch (checkSecondaryPower(dialogue.design.secondaryPower)) {
+        case PowerVerdict::TooLarge:
+            return refuse(console, kTooLargeMessage);
+        case PowerVerdict::Zero:
+            return refuse(console, kZeroPowerMessage);
+        case PowerVerdict::Accepted:
+            break;
+    }
+    return FlowStage::SelectCore;
+}
+
+}  // namespace trafoc

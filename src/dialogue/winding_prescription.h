@@ -1,0 +1,22 @@
+#pragma once
+#include <string_view>
+
+#include "design/design_state.h"
+#include "dialogue/flow.h"
+
+namespace trafoc {
+
+// The winding prescription on the graphics screen: the winding table and the interleave table,
+// each in its ruled frame, with a page of its own for the interleave table above four
+// secondaries. Returns EvaluatePerformance after the final RETURN.
+FlowStage showWindingPrescription(Dialogue& dialogue);
+
+// The interleave material of winding k, named by the thickness of its sheets; a winding
+// without sheets is "       bez prokladu".
+std::string_view interleaveMaterialText(const WindingSet& windings, int k);
+
+// The number of text rows the interleave table is moved down: the count itself while both
+// tables share one screen (at most four secondaries), 0 when it gets a page of its own.
+double interleaveRowOffset(double secondaryCount);
+
+}  // namespace trafoc

@@ -1,0 +1,77 @@
+#include "dialogue/window_check.h"
+
+#include "console/colours.h"
+#include "console/prompts.h"
+#include "design/performance_evaluation.h"
+#include "design/winding_buildup.h"
+#include "dialogue/electrical_design.h"
+
+namespace trafoc {
+
+FlowStage askInterleaving(Dialogue& dialogue) {
+    Console& console = dialogue.console;
+    console.clearScreen();
+    console.setColours(colour::kYellow, colour::kBlack);
+    console.endLine();
+    console.endLine();
+    console.printText(" Pozadujete vinuti s proklady    <a/n>   ?  ");
+    const bool interleaved = readYesNo(console);
+    console.setForeground(colour::kWhite);
+    console.printText(interleaved ? "ano" : "ne");
+    console.endLine();
+    if (!interleaved) removeInterleaves(dialogue.windings);
+    return FlowStage::CheckWindow;
+}
+
+FlowStage checkWindow(Dialogue& dialogue) {
+    Console& console = dialogue.console;
+    DesignState& design = dialogue.design;
+
+    console.endLine();
+    calculateBuild(design, dialogue.windings);
+    if (!buildFits(design)) {
+        console.endLine();
+        console.beep();
+        console.setForeground(colour::kWhite);
+        console.printText(" Male okenko jadra cislo");
+        console.printNumber(design.coreNumber);
+        console.printText(" ( chybi");
+        console.printNumber(missingShare(design.windingBuild, design.availableBuild));
+        console.printText("% )");
+        console.endLine();
+        console.setForeground(colour::kYellow);
+        console.endLine();
+        console.printText(" Zvolte vetsi jadro !");
+        console.endLine();
+        console.endLine();
+        waitForReturn(console);
+        return FlowStage::SelectCore;
+    }
+
+    design.buildReserve = buildReserveFor(design.chosenCore.buildHeight, design.windingBuild);
+    console.setForeground(colour::kLightCyan);
+    console.printText(" Rezerva vysky vinuti je ");
+    console.printNumber(shownReserve(design.buildReserve));
+    console.printText(" %");
+    console.endLine();
+    console.setForeground(colour::kYellow);
+    console.endLine();
+    console.printText(" Vyhovuje    <a/n>   ?");
+    console.endLine();
+    if (!readYesNo(console)) {
+        console.clearScreen();
+        console.endLine();
+        return FlowStage::AskFluxDensity;
+    }
+    // Values too extreme to evaluate (a secondary current of a few 1e-300 A) would reach the
+    // result screens as infinities; the windings have to be entered anew first.
+    const int unevaluable = firstUnevaluableWinding(design, dialogue.windings);
+    if (unevaluable >= 0) {
+        console.endLine();
+        showOutOfRange(console, unevaluable);
+        return FlowStage::EnterSpecification;
+    }
+    return FlowStage::ShowWindingPrescription;
+}
+
+}  // namespace trafoc

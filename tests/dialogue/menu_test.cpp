@@ -1,0 +1,128 @@
+#include "dialogue/menu.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "support/rig.h"
+
+namespace trafoc {
+namespace {
+
+// The characters written on row r, empty graphics cells read as blanks, trailing blanks cut.
+std::string writtenRow(const ScreenModel& m, int r) {
+    std::string text;
+    for (int c = 1; c <= kColumns; ++c) text += m.cell(r, c).ch == '\0' ? ' ' : m.cell(r, c).ch;
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+bool onBoxOutline(int x, int y, int x1, int y1, int x2, int y2) {
+    const bool insideX = x >= x1 && x <= x2;
+    const bool insideY = y >= y1 && y <= y2;
+    return (insideX && (y == y1 || y == y2)) || (insideY && (x == x1 || x == x2));
+}
+
+TEST(MainMenu, DrawsFiveChoicesInTwoBoxes) {
+    auto rig = test::makeRig();
+    EXPECT_THROW(mainMenu(rig->dialogue), EndOfKeys);
+    const ScreenModel& m = rig->console.model();
+    ASSERT_EQ(m.mode(), ScreenMode::Graphics);
+
+    // Rows not listed stay empty.
+    std::string expected[kGraphicsRows + 1];
+    expected[4] = std::string(31, ' ') + "M  E  N  U";
+    const std::string pad(26, ' ');
+    expected[10] = pad + "Vysledky      -->   1";
+    expected[12] = pad + "Tisk (FX-80)  -->   2";
+    expected[14] = pad + "Nove zadani   -->   3";
+    expected[16] = pad + "Jine jadro    -->   4";
+    expected[18] = pad + "Konec         -->   5";
+    for (int r = 1; r <= kGraphicsRows; ++r) EXPECT_EQ(writtenRow(m, r), expected[r]) << r;
+    for (int r = 10; r <= 18; r += 2) {
+        for (int c = 27; c <= 46; ++c) EXPECT_EQ(m.cell(r, c).foreground, 11) << r << "," << c;
+        EXPECT_EQ(m.cell(r, 47).foreground, 14) << r;
+    }
+    EXPECT_EQ(m.cell(4, 32).foreground, 15);
+
+    // Exactly the two outlines are lit, in colour 15.
+    int lit = 0;
+    int wrong = 0;
+    for (int y = 0; y < kPixelHeight; ++y) {
+        for (int x = 0; x < kPixelWidth; ++x) {
+            const bool expectedLit =
+                onBoxOutline(x, y, 130, 105, 465, 320) || onBoxOutline(x, y, 134, 109, 461, 316);
+            lit += m.pixel(x, y) != 0;
+            if ((expectedLit ? m.pixel(x, y) != 15 : m.pixel(x, y) != 0) && ++wrong <= 5)
+                ADD_FAILURE() << "pixel " << x << "," << y;
+        }
+    }
+    // Two rectangles of 336 x 216 and 328 x 208 pixels.
+    EXPECT_EQ(lit, 2 * (336 + 216) - 4 + 2 * (328 + 208) - 4);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(m.pixel(130, 105), 15);
+    EXPECT_EQ(m.pixel(461, 316), 15);
+    EXPECT_EQ(m.pixel(132, 107), 0);
+}
+
+TEST(MainMenu, EachKeyChoosesItsStage) {
+    const struct {
+        char key;
+        FlowStage next;
+    } cases[] = {
+        {'1', FlowStage::ShowWindingPrescription},
+        {'2', FlowStage::PrintReport},
+        {'3', FlowStage::EnterSpecification},
+        {'4', FlowStage::SelectCore},
+        {'5', FlowStage::End},
+    };
+    for (const auto& c : cases) {
+        auto rig = test::makeRig();
+        rig->keyboard.press(static_cast<unsigned char>(c.key));
+        EXPECT_EQ(mainMenu(rig->dialogue), c.next) << c.key;
+        EXPECT_TRUE(rig->keyboard.empty());
+    }
+}
+
+TEST(MainMenu, OtherKeysAreIgnoredWithoutATrace) {
+    auto plain = test::makeRig();
+    EXPECT_THROW(mainMenu(plain->dialogue), EndOfKeys);
+
+    auto rig = test::makeRig();
+    const int ignored[] = {'0', '6', '9',        'a',        'A',           'z',      ' ',
+                           '/', ':', kKeyReturn, kKeyEscape, kKeyBackspace, kKeyNone, kKeyLeft};
+    for (int key : ignored) rig->keyboard.press(key);
+    EXPECT_THROW(mainMenu(rig->dialogue), EndOfKeys);
+    EXPECT_EQ(rig->keyboard.taken, 14);
+    EXPECT_TRUE(rig->console.model() == plain->console.model());
+    EXPECT_EQ(rig->display.beeps, 0);
+
+    // The next valid key is taken.
+    rig = test::makeRig();
+    rig->type("0x6\r4");
+    EXPECT_EQ(mainMenu(rig->dialogue), FlowStage::SelectCore);
+    EXPECT_EQ(rig->keyboard.taken, 5);
+}
+
+TEST(MainMenu, SameScreenWhateverWasShownBefore) {
+    // After the results (graphics screen, lines and text on it) and from a text screen.
+    auto fromGraphics = test::makeRig();
+    fromGraphics->console.setGraphicsScreen();
+    fromGraphics->console.moveTo(20, 5);
+    fromGraphics->console.printText("left over");
+    fromGraphics->console.drawBox(33, 6, 596, 200, 15);
+    EXPECT_THROW(mainMenu(fromGraphics->dialogue), EndOfKeys);
+
+    auto fromText = test::makeRig();
+    fromText->console.setTextScreen();
+    fromText->console.printText("text screen");
+    EXPECT_THROW(mainMenu(fromText->dialogue), EndOfKeys);
+
+    EXPECT_TRUE(fromGraphics->console.model() == fromText->console.model());
+    EXPECT_EQ(writtenRow(fromGraphics->console.model(), 20), "");
+    EXPECT_EQ(fromGraphics->console.model().pixel(33, 6), 0);
+}
+
+}  // namespace
+}  // namespace trafoc

@@ -1,0 +1,40 @@
+# Reads every source of src/ and fails, naming the file and the include, where a layer includes
+# a layer it may not: each layer includes only itself and the layers below it.
+#   cmake -DSOURCE_DIR=.../src -P layer_includes.cmake
+
+cmake_minimum_required(VERSION 3.25)
+
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+
+set(allowed_tables tables)
+set(allowed_design design tables)
+set(allowed_console console)
+set(allowed_dialogue dialogue design console tables)
+set(allowed_render render console)
+set(allowed_platform platform render console)
+set(allowed_commands commands dialogue design console tables render platform)
+set(layers tables design console dialogue render platform commands)
+
+set(faults "")
+foreach(layer IN LISTS layers)
+  file(GLOB_RECURSE sources "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" included "${line}")
+      string(REGEX MATCH "^[^/]+" folder "${included}")
+      if(NOT included MATCHES "/")
+        continue()  # a file of the same folder, named without it
+      endif()
+      if(NOT folder IN_LIST allowed_${layer})
+        file(RELATIVE_PATH shown "${SOURCE_DIR}/.." "${source}")
+        string(APPEND faults "${shown}: the ${layer} layer includes \"${included}\"\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  message(FATAL_ERROR "Includes that reach a layer above or beside their own:\n${faults}")
+endif()
+message(STATUS "Every include stays within its layer and the layers below it")
