@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "design/evaluation.h"
 #include "dialogue/printed_report.h"
 #include "dialogue/results_screen.h"
 #include "dialogue/screen_check.h"
@@ -121,6 +122,45 @@ TEST(FullDialogue, ChoiceFiveEndsTheProgram) {
     EXPECT_EQ(run.type(std::string(kUpToResults) + "\r5", FlowStage::StartUp), FlowStage::End);
     EXPECT_TRUE(run.rig->keyboard.empty());
     EXPECT_TRUE(run.rig->printer.bytes.empty());
+}
+
+}  // namespace
+}  // namespace trafoc
+
+namespace trafoc {
+namespace {
+
+// The dialogue and the engine's one evaluation of a whole design hold the same design, to the
+// last bit of every figure.
+TEST(FullDialogue, HoldsWhatTheEngineEvaluatesForTheSameEntries) {
+    struct Case {
+        std::string keys;
+        DesignRequest request;
+        DesignChoices choices;
+    };
+    DesignRequest worked;
+    worked.secondaries[0] = {12, 1};
+    DesignRequest three;
+    three.primaryVoltage = 230;
+    three.secondaryCount = 3.5;
+    three.secondaries[0] = {6.3, 2};
+    three.secondaries[1] = {24, 0.5};
+    three.secondaries[2] = {250, 0.05};
+    const Case cases[] = {
+        {std::string(kUpToResults), worked, {10, 1.2, 3.2, true}},
+        {"\rn230\ra3.5\r6.3\r2\r24\r.5\r250\r.05\r16.4\r1.1\r4\r\rn\r\r",
+         three,
+         {16.4, 1.1, 4.0, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ScriptedRun run;
+        ASSERT_EQ(run.type(c.keys, FlowStage::StartUp), FlowStage::ShowResults);
+        const Evaluation e = evaluateDesign(c.request, c.choices);
+        ASSERT_TRUE(e.fits()) << refusalName(e.refusal);
+        EXPECT_TRUE(e.design == run.rig->dialogue.design);
+        EXPECT_TRUE(e.windings == run.rig->dialogue.windings);
+    }
 }
 
 }  // namespace

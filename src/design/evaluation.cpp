@@ -1,0 +1,156 @@
+#include "design/evaluation.h"
+
+#include "design/core_choice.h"
+#include "design/electrical_design.h"
+#include "design/performance_evaluation.h"
+#include "design/specification.h"
+#include "design/winding_buildup.h"
+#include "tables/core_table.h"
+
+namespace trafoc {
+
+std::string_view refusalName(Refusal refusal) {
+    switch (refusal) {
+        case Refusal::None:
+            return "fits";
+        case Refusal::SecondaryCount:
+            return "secondary-count";
+        case Refusal::PrimaryVoltage:
+            return "primary-voltage";
+        case Refusal::SecondaryValues:
+            return "secondary-values";
+        case Refusal::PowerTooLarge:
+            return "power-too-large";
+        case Refusal::PowerZero:
+            return "power-zero";
+        case Refusal::CoreNumber:
+            return "core-number";
+        case Refusal::FluxDensity:
+            return "flux-density";
+        case Refusal::TurnsOutOfRange:
+            return "turns-out-of-range";
+        case Refusal::PrimaryWithoutTurns:
+            return "primary-without-turns";
+        case Refusal::CurrentDensityRangeEmpty:
+            return "current-density-range-empty";
+        case Refusal::CurrentDensity:
+            return "current-density";
+        case Refusal::Overload:
+            return "overload";
+        case Refusal::WindowTooSmall:
+            return "window-too-small";
+        case Refusal::Unevaluable:
+            return "unevaluable";
+    }
+    return "unknown";
+}
+
+void enterRequest(const DesignRequest& request, DesignState& design, WindingSet& windings) {
+    startDesign(design, windings);
+    windings[0].voltage = request.primaryVoltage;
+    windings.secondaryCount = request.secondaryCount;
+    for (int k = 1; k <= windings.lastIndex(); ++k) {
+        const SecondaryRequest& s = request.secondaries[static_cast<std::size_t>(k - 1)];
+        windings[k].voltage = s.voltage;
+        windings[k].current = s.current;
+    }
+    design.secondaryPower = secondaryPower(windings);
+}
+
+namespace {
+
+Refusal requestRefusal(const DesignRequest& request, const WindingSet& windings) {
+    if (!(request.secondaryCount >= 1 && request.secondaryCount <= kMaxSecondaries))
+        return Refusal::SecondaryCount;
+    if (!(request.primaryVoltage > 0)) return Refusal::PrimaryVoltage;
+    for (int k = 1; k <= windings.lastIndex(); ++k)
+        if (!(windings[k].voltage > 0 && windings[k].current > 0)) return Refusal::SecondaryValues;
+    return Refusal::None;
+}
+
+// The steps from the core choice through the window check; the evaluation of performance
+// follows only for a design that fits.
+Refusal designSteps(const DesignChoices& choices, Evaluation& e) {
+    DesignState& d = e.design;
+    WindingSet& w = e.windings;
+    switch (checkSecondaryPower(d.secondaryPower)) {
+        case PowerVerdict::TooLarge:
+            return Refusal::PowerTooLarge;
+        case PowerVerdict::Zero:
+            return Refusal::PowerZero;
+        case PowerVerdict::Accepted:
+            break;
+    }
+    if (!chooseCore(d, choices.coreNumber)) return Refusal::CoreNumber;
+    estimateInputPower(d);
+    if (!(d.inputPower > 0)) return Refusal::PowerZero;
+
+    if (!fluxDensityAccepted(d, w, choices.fluxDensity)) return Refusal::FluxDensity;
+    d.fluxDensity = choices.fluxDensity;
+    calculateTurns(d, w);
+    if (!turnsRepresentable(d, w)) {
+        const int k = firstTurnsOutOfRange(w);
+        e.winding = k < 0 ? 0 : k;
+        discardTurns(d, w);
+        return Refusal::TurnsOutOfRange;
+    }
+    if (w[0].turns < 1) return Refusal::PrimaryWithoutTurns;
+
+    recommendCurrentDensity(d);
+    if (choices.currentDensity) d.currentDensity = *choices.currentDensity;
+    if (!currentDensityAccepted(d.currentDensity, d.recommendedCurrentDensity)) {
+        return currentDensityRangeEmpty(d.recommendedCurrentDensity)
+                   ? Refusal::CurrentDensityRangeEmpty
+                   : Refusal::CurrentDensity;
+    }
+    if (const int failing = sizeWindings(d, w); failing >= 0) {
+        e.winding = failing;
+        return Refusal::Overload;
+    }
+    computeLayers(d, w);
+    if (!choices.interleaved) removeInterleaves(w);
+
+    calculateBuild(d, w);
+    if (!buildFits(d)) {
+        e.missingShare = missingShare(d.windingBuild, d.availableBuild);
+        return Refusal::WindowTooSmall;
+    }
+    d.buildReserve = buildReserveFor(d.chosenCore.buildHeight, d.windingBuild);
+    if (const int k = firstUnevaluableWinding(d, w); k >= 0) {
+        e.winding = k;
+        return Refusal::Unevaluable;
+    }
+    return Refusal::None;
+}
+
+}  // namespace
+
+Evaluation evaluateDesign(const DesignRequest& request, const DesignChoices& choices) {
+    Evaluation e;
+    enterRequest(request, e.design, e.windings);
+    e.refusal = requestRefusal(request, e.windings);
+    if (e.refusal == Refusal::None) e.refusal = designSteps(choices, e);
+    if (e.refusal == Refusal::None) computePerformance(e.design, e.windings);
+    return e;
+}
+
+bool someCoreCanCarry(const DesignState& design, const WindingSet& windings) {
+    for (int row = 1; row <= kCoreCount; ++row) {
+        DesignState d = design;
+        WindingSet w = windings;
+        chooseCore(d, row);
+        estimateInputPower(d);
+        d.fluxDensity = kMaxFluxDensity;
+        calculateTurns(d, w);
+        if (!turnsRepresentable(d, w)) continue;
+        d.currentDensity = kMaxCurrentDensity;
+        if (sizeWindings(d, w) >= 0) continue;
+        computeLayers(d, w);
+        removeInterleaves(w);
+        calculateBuild(d, w);
+        if (buildFits(d)) return true;
+    }
+    return false;
+}
+
+}  // namespace trafoc

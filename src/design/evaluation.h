@@ -1,0 +1,90 @@
+#pragma once
+// One evaluation of a whole design: what the operator asks for and what the operator chooses,
+// taken through every step of the design in the dialogue's order, with the rule that refuses
+// it where one does. The dialogue asks these steps one by one; the calculator and the search
+// take them all at once, so that every answer can be typed into the dialogue and gives the
+// same figures.
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "design/design_state.h"
+#include "design/specification.h"
+
+namespace trafoc {
+
+struct SecondaryRequest {
+    double voltage = 0;  // V
+    double current = 0;  // A
+    bool operator==(const SecondaryRequest&) const = default;
+};
+
+// What the operator asks for: the primary voltage and the secondaries.
+struct DesignRequest {
+    double primaryVoltage = kStartPrimaryVoltage;  // V
+    // The count as entered, 1 to 7 (a fraction is kept, as the dialogue keeps it); the
+    // secondaries 1 up to its whole part are used.
+    double secondaryCount = 1;
+    std::array<SecondaryRequest, kMaxSecondaries> secondaries{};
+    bool operator==(const DesignRequest&) const = default;
+};
+
+// What the operator chooses: core, flux density, current density and interleaving.
+struct DesignChoices {
+    double coreNumber = 0;                 // as entered, 1 to 36
+    double fluxDensity = 0;                // T
+    std::optional<double> currentDensity;  // A/mm2; none: the recommended one
+    bool interleaved = true;
+    bool operator==(const DesignChoices&) const = default;
+};
+
+// The rules that refuse a design, in the order the dialogue applies them.
+enum class Refusal {
+    None,
+    SecondaryCount,            // not 1 to 7
+    PrimaryVoltage,            // not above 0
+    SecondaryValues,           // a voltage or a current not above 0
+    PowerTooLarge,             // secondary power above 2600 W
+    PowerZero,                 // secondary power (or input power) of 0 W
+    CoreNumber,                // no table row: not 1 to 36
+    FluxDensity,               // not in (0, 1.6], or turns beyond range at it
+    TurnsOutOfRange,           // the windings' turns beyond range even at 1.6 T
+    PrimaryWithoutTurns,       // the primary gets no turn
+    CurrentDensityRangeEmpty,  // the recommendation lies above 5 A/mm2
+    CurrentDensity,            // below the recommendation, or above 5 A/mm2
+    Overload,                  // no wire of the table carries a winding's current
+    WindowTooSmall,            // the windings do not fit the core window
+    Unevaluable,               // the figures leave the range of a double
+};
+
+// A stable name of each rule ("window-too-small", ...), for design files and messages.
+std::string_view refusalName(Refusal refusal);
+
+struct Evaluation {
+    Refusal refusal = Refusal::None;
+    // The winding a refusal names (0 the primary): turns out of range, overload, unevaluable.
+    int winding = -1;
+    // The share of the needed build the window lacks, per cent with one decimal.
+    double missingShare = 0;
+    // Every figure up to the step that refused (all of them for a design that fits).
+    DesignState design{};
+    WindingSet windings{};
+
+    bool fits() const { return refusal == Refusal::None; }
+};
+
+// The design as the dialogue would give it for these entries.
+Evaluation evaluateDesign(const DesignRequest& request, const DesignChoices& choices);
+
+// The design state after the winding entry: starting values, the windings and the secondary
+// power, as the dialogue holds them when the core table is shown.
+void enterRequest(const DesignRequest& request, DesignState& design, WindingSet& windings);
+
+// Whether any core of the table could hold these windings (design and windings as after the
+// winding entry) at some flux density and current density the dialogue accepts. The build is
+// smallest at the largest flux density and current density without interleaves, so that is the
+// build each core is tried with.
+bool someCoreCanCarry(const DesignState& design, const WindingSet& windings);
+
+}  // namespace trafoc

@@ -1,0 +1,182 @@
+// Whole designs through the engine alone: the worked design's figures and every rule that
+// refuses a design.
+
+#include "design/evaluation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace trafoc {
+namespace {
+
+// Primary 220 V, one secondary of 12 V and 1 A.
+DesignRequest workedRequest() {
+    DesignRequest request;
+    request.primaryVoltage = 220;
+    request.secondaryCount = 1;
+    request.secondaries[0] = {12, 1};
+    return request;
+}
+
+// Core 10, 1.2 T, 3.2 A/mm2, interleaved.
+DesignChoices workedChoices() { return {10, 1.2, 3.2, true}; }
+
+TEST(EvaluateDesign, WorkedDesignGivesItsFigures) {
+    const Evaluation e = evaluateDesign(workedRequest(), workedChoices());
+    ASSERT_TRUE(e.fits()) << refusalName(e.refusal);
+    const DesignState& d = e.design;
+    const WindingSet& w = e.windings;
+    EXPECT_EQ(d.secondaryPower, 12);
+    EXPECT_EQ(std::string(d.chosenCore.typeCode), "12 005");
+    EXPECT_EQ(d.inputPower, 17.143);
+    EXPECT_NEAR(d.turnsPerVolt, 10.427, 5e-4);
+    EXPECT_EQ(w[0].turns, 2294);
+    EXPECT_EQ(w[1].turns, 147);
+    EXPECT_EQ(d.recommendedCurrentDensity, 3.196);
+    EXPECT_EQ(w[0].current, 0.092);
+    EXPECT_EQ(w[0].wireDiameter, 0.19);
+    EXPECT_EQ(w[1].wireDiameter, 0.63);
+    EXPECT_EQ(w[0].layers, 17);
+    EXPECT_EQ(w[1].layers, 4);
+    EXPECT_EQ(w[0].interleaveCount, 16);
+    EXPECT_EQ(w[1].interleaveCount, 3);
+    EXPECT_NEAR(d.windingBuild, 7.48, 1e-6);
+    EXPECT_EQ(d.buildReserve, 16.889);
+    EXPECT_EQ(round3(w[0].dcResistance), 169.669);
+    EXPECT_EQ(round3(w[1].dcResistance), 1.037);
+    EXPECT_EQ(round3(w[1].operatingResistance), 2.037);
+    EXPECT_EQ(round3(w[1].noLoadVoltage), 14.037);
+    EXPECT_EQ(round3(d.coreLoss), 0.986);
+    EXPECT_EQ(round3(d.copperLoss), 2.037);
+    EXPECT_EQ(round3(d.transformerEfficiency), 79.877);
+    EXPECT_EQ(round3(d.temperatureRise), 42.402);
+    EXPECT_EQ(round3(d.noLoadCurrent), 0.008);
+    EXPECT_NEAR(d.noLoadCurrent, 0.00795, 5e-6);
+}
+
+TEST(EvaluateDesign, RecommendedCurrentDensityAndNoInterleaves) {
+    DesignChoices choices = workedChoices();
+    choices.currentDensity.reset();
+    choices.interleaved = false;
+    const Evaluation e = evaluateDesign(workedRequest(), choices);
+    ASSERT_TRUE(e.fits());
+    EXPECT_EQ(e.design.currentDensity, 3.196);
+    for (int k = 0; k <= 1; ++k) {
+        EXPECT_EQ(e.windings[k].interleaveCount, 0);
+        EXPECT_EQ(e.windings[k].interleaveThickness, 0);
+    }
+}
+
+struct RefusalCase {
+    std::string name;
+    DesignRequest request;
+    DesignChoices choices;
+    Refusal refusal;
+    int winding = -1;
+};
+
+std::vector<RefusalCase> refusalCases() {
+    const DesignRequest worked = workedRequest();
+    const DesignChoices choices = workedChoices();
+    auto request = [&](auto change) {
+        DesignRequest r = worked;
+        change(r);
+        return r;
+    };
+    auto choice = [&](auto change) {
+        DesignChoices c = choices;
+        change(c);
+        return c;
+    };
+    return {
+        {"EightSecondaries", request([](auto& r) { r.secondaryCount = 8; }), choices,
+         Refusal::SecondaryCount},
+        {"NoSecondary", request([](auto& r) { r.secondaryCount = 0.5; }), choices,
+         Refusal::SecondaryCount},
+        {"NoPrimaryVoltage", request([](auto& r) { r.primaryVoltage = 0; }), choices,
+         Refusal::PrimaryVoltage},
+        {"NoSecondaryCurrent", request([](auto& r) { r.secondaries[0].current = 0; }), choices,
+         Refusal::SecondaryValues},
+        {"Above2600W", request([](auto& r) {
+             r.secondaries[0] = {260, 10.1};
+         }),
+         choices, Refusal::PowerTooLarge},
+        {"ZeroWatts", request([](auto& r) {
+             r.secondaries[0] = {0.01, 0.01};
+         }),
+         choices, Refusal::PowerZero},
+        {"Core37", worked, choice([](auto& c) { c.coreNumber = 37; }), Refusal::CoreNumber},
+        {"FluxAbove16", worked, choice([](auto& c) { c.fluxDensity = 1.7; }), Refusal::FluxDensity},
+        {"FluxZero", worked, choice([](auto& c) { c.fluxDensity = 0; }), Refusal::FluxDensity},
+        {"TurnsBeyondRange", request([](auto& r) {
+             r.secondaries[0] = {1e308, 1e-307};
+         }),
+         choices, Refusal::TurnsOutOfRange, 1},
+        {"PrimaryWithoutTurns", request([](auto& r) { r.primaryVoltage = 0.01; }), choices,
+         Refusal::PrimaryWithoutTurns},
+        {"BelowRecommendation", worked, choice([](auto& c) { c.currentDensity = 3.1; }),
+         Refusal::CurrentDensity},
+        {"AboveFive", worked, choice([](auto& c) { c.currentDensity = 5.1; }),
+         Refusal::CurrentDensity},
+        {"RecommendationAboveFive", request([](auto& r) {
+             r.secondaries[0] = {60, 10};
+         }),
+         choice([](auto& c) {
+             c.coreNumber = 31;
+             c.fluxDensity = 1.6;
+             c.currentDensity = 5;
+         }),
+         Refusal::CurrentDensityRangeEmpty},
+        {"Overload", request([](auto& r) {
+             r.secondaries[0] = {1, 100};
+         }),
+         choice([](auto& c) {
+             c.coreNumber = 23;
+             c.currentDensity = 3;
+         }),
+         Refusal::Overload, 1},
+        {"WindowTooSmall", worked, choice([](auto& c) {
+             c.coreNumber = 9;
+             c.currentDensity = 2.604;
+         }),
+         Refusal::WindowTooSmall},
+    };
+}
+
+class EvaluateDesignRefusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(EvaluateDesignRefusal, NamesTheRule) {
+    const RefusalCase& c = GetParam();
+    const Evaluation e = evaluateDesign(c.request, c.choices);
+    EXPECT_EQ(refusalName(e.refusal), refusalName(c.refusal));
+    if (c.winding >= 0) EXPECT_EQ(e.winding, c.winding);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, EvaluateDesignRefusal, testing::ValuesIn(refusalCases()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(EvaluateDesign, WindowTooSmallGivesTheMissingShare) {
+    DesignChoices choices = workedChoices();
+    choices.coreNumber = 9;
+    choices.currentDensity = 2.604;
+    const Evaluation e = evaluateDesign(workedRequest(), choices);
+    ASSERT_EQ(e.refusal, Refusal::WindowTooSmall);
+    EXPECT_EQ(e.missingShare, 29.2);
+    EXPECT_EQ(e.design.coreNumber, 9);
+}
+
+TEST(SomeCoreCanCarry, OnlyWhenALargerCoreHoldsTheBuild) {
+    DesignState design;
+    WindingSet windings;
+    enterRequest(workedRequest(), design, windings);
+    EXPECT_TRUE(someCoreCanCarry(design, windings));
+
+    DesignRequest huge = workedRequest();
+    huge.primaryVoltage = 10000000;
+    enterRequest(huge, design, windings);
+    EXPECT_FALSE(someCoreCanCarry(design, windings));
+}
+
+}  // namespace
+}  // namespace trafoc
