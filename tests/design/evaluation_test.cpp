@@ -150,7 +150,9 @@ TEST_P(EvaluateDesignRefusal, NamesTheRule) {
     const RefusalCase& c = GetParam();
     const Evaluation e = evaluateDesign(c.request, c.choices);
     EXPECT_EQ(refusalName(e.refusal), refusalName(c.refusal));
-    if (c.winding >= 0) EXPECT_EQ(e.winding, c.winding);
+    if (c.winding >= 0) {
+        EXPECT_EQ(e.winding, c.winding);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, EvaluateDesignRefusal, testing::ValuesIn(refusalCases()),
