@@ -259,8 +259,9 @@ double parseEntry(std::string_view text) {
         if (c >= '0' && c <= '9') {
             number += c;
             anyDigit = true;
-        } else if (c == '.' && !point) {
-            number += c;
+        } else if ((c == '.' || c == ',') && !point) {
+            // A decimal comma, as Czech writes it, is a decimal point.
+            number += '.';
             point = true;
         } else {
             break;

@@ -2,6 +2,7 @@
 
 #include "console/colours.h"
 #include "console/prompts.h"
+#include "design/evaluation.h"
 #include "design/performance_evaluation.h"
 #include "design/winding_buildup.h"
 #include "dialogue/electrical_design.h"
@@ -23,31 +24,44 @@ FlowStage askInterleaving(Dialogue& dialogue) {
     return FlowStage::CheckWindow;
 }
 
-FlowStage checkWindow(Dialogue& dialogue) {
+namespace {
+
+// The window is too small: the core and the missing share, then either the advice of a larger
+// core (SelectCore) or, when no core of the table could carry these windings at any flux
+// density and current density, the advice to change them (EnterSpecification).
+FlowStage showWindowTooSmall(Dialogue& dialogue) {
+    Console& console = dialogue.console;
+    const DesignState& design = dialogue.design;
+    console.endLine();
+    console.beep();
+    console.setForeground(colour::kWhite);
+    console.printText(" Male okenko jadra cislo");
+    console.printNumber(design.coreNumber);
+    console.printText(" ( chybi");
+    console.printNumber(missingShare(design.windingBuild, design.availableBuild));
+    console.printText("% )");
+    console.endLine();
+    console.setForeground(colour::kYellow);
+    console.endLine();
+    const bool anotherCore = someCoreCanCarry(design, dialogue.windings);
+    if (anotherCore) {
+        console.printText(" Zvolte vetsi jadro !");
+    } else {
+        console.printText(" Zadani nelze navinout na zadne jadro !");
+        console.endLine();
+        console.printText(" Zmente zadani vinuti !");
+    }
+    console.endLine();
+    console.endLine();
+    waitForReturn(console);
+    return anotherCore ? FlowStage::SelectCore : FlowStage::EnterSpecification;
+}
+
+// The reserve and the operator's acceptance: ShowWindingPrescription, AskFluxDensity on a
+// cleared screen when rejected, EnterSpecification when the design cannot be evaluated.
+FlowStage acceptReserve(Dialogue& dialogue) {
     Console& console = dialogue.console;
     DesignState& design = dialogue.design;
-
-    console.endLine();
-    calculateBuild(design, dialogue.windings);
-    if (!buildFits(design)) {
-        console.endLine();
-        console.beep();
-        console.setForeground(colour::kWhite);
-        console.printText(" Male okenko jadra cislo");
-        console.printNumber(design.coreNumber);
-        console.printText(" ( chybi");
-        console.printNumber(missingShare(design.windingBuild, design.availableBuild));
-        console.printText("% )");
-        console.endLine();
-        console.setForeground(colour::kYellow);
-        console.endLine();
-        console.printText(" Zvolte vetsi jadro !");
-        console.endLine();
-        console.endLine();
-        waitForReturn(console);
-        return FlowStage::SelectCore;
-    }
-
     design.buildReserve = buildReserveFor(design.chosenCore.buildHeight, design.windingBuild);
     console.setForeground(colour::kLightCyan);
     console.printText(" Rezerva vysky vinuti je ");
@@ -72,6 +86,14 @@ FlowStage checkWindow(Dialogue& dialogue) {
         return FlowStage::EnterSpecification;
     }
     return FlowStage::ShowWindingPrescription;
+}
+
+}  // namespace
+
+FlowStage checkWindow(Dialogue& dialogue) {
+    dialogue.console.endLine();
+    calculateBuild(dialogue.design, dialogue.windings);
+    return buildFits(dialogue.design) ? acceptReserve(dialogue) : showWindowTooSmall(dialogue);
 }
 
 }  // namespace trafoc

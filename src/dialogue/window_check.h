@@ -11,7 +11,8 @@ namespace trafoc {
 FlowStage askInterleaving(Dialogue& dialogue);
 
 // Stage CheckWindow: build height, fit test and the reserve with the acceptance question.
-// Returns SelectCore when the window is too small, AskFluxDensity (screen cleared, one empty
+// Returns SelectCore when the window is too small (EnterSpecification when no core of the table
+// could carry the windings), AskFluxDensity (screen cleared, one empty
 // line printed) when the operator rejects the build, EnterSpecification when the accepted design
 // cannot be evaluated, and ShowWindingPrescription when it is accepted.
 FlowStage checkWindow(Dialogue& dialogue);

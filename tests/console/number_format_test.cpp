@@ -176,7 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"+7", 7}, EntryCase{"-.e5", 0}, EntryCase{"1e", 1}, EntryCase{"1e+", 1},
         EntryCase{"1ex5", 1}, EntryCase{"220", 220}, EntryCase{"  0012.50", 12.5},
         EntryCase{"1 2", 1}, EntryCase{"- 5", 0}, EntryCase{"+-5", 0}, EntryCase{"e5", 0},
-        EntryCase{"1,5", 1},
+        // A decimal comma is a decimal point; one of the two at most.
+        EntryCase{"1,5", 1.5}, EntryCase{"1,2", 1.2}, EntryCase{",5", 0.5}, EntryCase{"1,2e1", 12},
+        EntryCase{"1,2.3", 1.2}, EntryCase{"1.2,3", 1.2}, EntryCase{"-3,5", -3.5},
+        EntryCase{",", 0},
         // Beyond the range of a double the entry reads as 0 and is refused like an empty one.
         EntryCase{"1e999", 0}, EntryCase{"-1e999", 0}, EntryCase{"1e-999", 0},
         EntryCase{"1e99999999999999999999", 0},
