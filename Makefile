@@ -8,8 +8,11 @@ build:
 	cmake --preset default
 	cmake --build --preset default
 
-run: build
-	./build/default/trafoc
+# The program alone: needs no test or benchmark library.
+run:
+	cmake --preset app
+	cmake --build --preset app
+	./build/app/trafoc
 
 test: test-default test-sanitize
 

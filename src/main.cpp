@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/console.h"
+#include "dialogue/flow.h"
 #include "platform/clocks.h"
 #include "platform/command_line.h"
 #include "platform/key_script.h"
@@ -15,8 +17,6 @@
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "platform/text_display.h"
-#include "console/console.h"
-#include "dialogue/flow.h"
 
 namespace {
 

@@ -18,8 +18,8 @@ std::string formatPicture(std::string_view picture, double value);
 std::string formatPicture(std::string_view picture, std::string_view text);
 
 // The value a numeric entry reads from its typed text: leading blanks, sign, digits with one
-// decimal point or comma, optional exponent (E, e, D, d); the rest is ignored; no digit gives 0. A value beyond
-// the range of a double reads as 0, so that every entry refuses it like an empty one.
+// decimal point or comma, optional exponent (E, e, D, d); the rest is ignored; no digit gives 0. A
+// value beyond the range of a double reads as 0, so that every entry refuses it like an empty one.
 double parseEntry(std::string_view text);
 
 // Character 29 steps the cursor one column left without writing.

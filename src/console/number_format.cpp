@@ -42,7 +42,7 @@ DecimalDigits decimalDigits(double x) {
                                       std::chars_format::scientific, kFirstDigits - 1);
     DecimalDigits out;
     const char* p = buffer.data();
-    int count = 0;
+    std::size_t count = 0;
     for (; p != result.ptr && *p != 'e'; ++p) {
         if (*p >= '0' && *p <= '9' && count < kFirstDigits) out.digits[count++] = *p;
     }

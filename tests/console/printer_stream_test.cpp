@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 std::string("\t\x1b") + "D" + std::string(9, 'c') + "\r\n\x0e"},
                       WidthCase{"OnlyControlBytesAtColumn79", 79, std::string("\t\t\x1b"),
                                 "\t\t\x1b"}),
-    [](const ::testing::TestParamInfo<WidthCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<WidthCase>& test) { return std::string(test.param.name); });
 
 TEST_F(PrinterFixture, LineEndStartsTheCountAgain) {
     stream.open();

@@ -156,7 +156,7 @@ TEST_P(EvaluateDesignRefusal, NamesTheRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, EvaluateDesignRefusal, testing::ValuesIn(refusalCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST(EvaluateDesign, WindowTooSmallGivesTheMissingShare) {
     DesignChoices choices = workedChoices();

@@ -31,8 +31,9 @@ inline void specifyWorkedDesign(DesignState& design, WindingSet& windings, int c
 inline std::string rowOf(std::vector<std::pair<int, std::string>> pieces) {
     std::string row;
     for (const auto& [column, text] : pieces) {
-        if (row.size() < static_cast<std::size_t>(column - 1)) row.resize(column - 1, ' ');
-        row.replace(column - 1, text.size(), text);
+        const auto at = static_cast<std::size_t>(column - 1);
+        if (row.size() < at) row.resize(at, ' ');
+        row.replace(at, text.size(), text);
     }
     while (!row.empty() && row.back() == ' ') row.pop_back();
     return row;

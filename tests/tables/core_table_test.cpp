@@ -65,7 +65,7 @@ TEST(CoreTable, TypeCodesAreTwoDigitsBlankThreeDigitsAndUnique) {
     for (int n = 1; n <= kCoreCount; ++n) {
         std::string code{coreRow(n).typeCode};
         ASSERT_EQ(code.size(), 6u) << "core " << n;
-        for (int i : {0, 1, 3, 4, 5}) {
+        for (std::size_t i : {0u, 1u, 3u, 4u, 5u}) {
             EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(code[i]))) << code;
         }
         EXPECT_EQ(code[2], ' ') << code;
