@@ -21,6 +21,17 @@ void waitForReturn(Console& console) {
     console.endLine();
 }
 
+void adviseAndWait(Console& console, std::initializer_list<std::string_view> advice) {
+    console.setForeground(colour::kYellow);
+    console.endLine();
+    for (std::string_view line : advice) {
+        console.printText(line);
+        console.endLine();
+    }
+    console.endLine();
+    waitForReturn(console);
+}
+
 bool readYesNo(Console& console) {
     for (;;) {
         const int key = console.readKey();

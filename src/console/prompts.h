@@ -1,6 +1,7 @@
 #pragma once
 // The prompts several screens share: the RETURN prompts and the yes/no key.
 
+#include <initializer_list>
 #include <string_view>
 
 #include "console/console.h"
@@ -19,6 +20,10 @@ void showReturnPromptAt(Console& console, int row, int column);
 // The RETURN prompt after a blank where the cursor stands, the wait for RETURN, and a line end;
 // the colours are left at light cyan on black.
 void waitForReturn(Console& console);
+
+// The advice after a refusal: an empty line, the advice lines in yellow, an empty line and the
+// RETURN prompt with its wait.
+void adviseAndWait(Console& console, std::initializer_list<std::string_view> advice);
 
 // Reads single keys without echo until "a", "n" or RETURN (which counts as "a"); every other
 // key, capitals included, is ignored. True for yes.

@@ -65,13 +65,39 @@ void showOutOfRange(Console& console, int windingNumber) {
     console.printNumber(windingNumber);
     console.printText("mimo rozsah vypoctu !");
     console.endLine();
-    console.setForeground(colour::kYellow);
-    console.endLine();
-    console.printText(" Zmente zadani vinuti !");
-    console.endLine();
-    console.endLine();
-    waitForReturn(console);
+    adviseAndWait(console, {" Zmente zadani vinuti !"});
 }
+
+namespace {
+
+// One line of the design screen: the label from the cursor on, the value at column 41 and the
+// unit at column 60 in light green.
+void printQuantity(Console& console, std::string_view label, double value, std::string_view unit) {
+    console.printText(label);
+    console.tabTo(41);
+    console.printNumber(value);
+    console.setForeground(colour::kLightGreen);
+    console.tabTo(60);
+    console.printText(unit);
+    console.endLine();
+}
+
+// The turns of winding k: its name in white at column 35, the turns in light cyan.
+void printTurnsOf(Console& console, const WindingSet& windings, int k) {
+    console.setForeground(colour::kWhite);
+    console.tabTo(35);
+    // The primary is named as a text, without the trailing blank of a printed number.
+    if (k == 0) {
+        console.printText("n 0");
+    } else {
+        console.printText("n");
+        console.printNumber(k);
+    }
+    console.setForeground(colour::kLightCyan);
+    printQuantity(console, "", windings[k].turns, "[zav]");
+}
+
+}  // namespace
 
 FlowStage showTurns(Dialogue& dialogue) {
     Console& console = dialogue.console;
@@ -87,28 +113,13 @@ FlowStage showTurns(Dialogue& dialogue) {
         showOutOfRange(console, k < 0 ? 0 : k);
         return FlowStage::EnterSpecification;
     }
-    console.printText(" Pocet zavitu na 1 V  : ");
-    console.tabTo(41);
-    console.printNumber(round3(design.turnsPerVolt));
-    console.setForeground(colour::kLightGreen);
-    console.tabTo(60);
-    console.printText("[zav]");
-    console.endLine();
+    printQuantity(console, " Pocet zavitu na 1 V  : ", round3(design.turnsPerVolt), "[zav]");
     console.endLine();
     console.endLine();
 
     console.setForeground(colour::kLightCyan);
     console.printText(" Pocet zavitu prim. vinuti:");
-    console.setForeground(colour::kWhite);
-    console.tabTo(35);
-    console.printText("n 0");
-    console.setForeground(colour::kLightCyan);
-    console.tabTo(41);
-    console.printNumber(windings[0].turns);
-    console.setForeground(colour::kLightGreen);
-    console.tabTo(60);
-    console.printText("[zav]");
-    console.endLine();
+    printTurnsOf(console, windings, 0);
     console.endLine();
 
     if (windings[0].turns < 1) {
@@ -118,31 +129,13 @@ FlowStage showTurns(Dialogue& dialogue) {
         console.setForeground(colour::kWhite);
         console.printText(" Pocet zavitu prim. vinuti je 0 !");
         console.endLine();
-        console.setForeground(colour::kYellow);
-        console.endLine();
-        console.printText(" Zvyste primarni napeti !");
-        console.endLine();
-        console.endLine();
-        waitForReturn(console);
+        adviseAndWait(console, {" Zvyste primarni napeti !"});
         return FlowStage::EnterSpecification;
     }
 
     console.setForeground(colour::kLightCyan);
     console.printText(" Pocet zavitu sek. vinuti :");
-    const int last = windings.lastIndex();
-    for (int k = 1; k <= last; ++k) {
-        console.setForeground(colour::kWhite);
-        console.tabTo(35);
-        console.printText("n");
-        console.printNumber(k);
-        console.setForeground(colour::kLightCyan);
-        console.tabTo(41);
-        console.printNumber(windings[k].turns);
-        console.setForeground(colour::kLightGreen);
-        console.tabTo(60);
-        console.printText("[zav]");
-        console.endLine();
-    }
+    for (int k = 1; k <= windings.lastIndex(); ++k) printTurnsOf(console, windings, k);
     console.endLine();
     return FlowStage::AskCurrentDensity;
 }

@@ -41,19 +41,12 @@ FlowStage showWindowTooSmall(Dialogue& dialogue) {
     console.printNumber(missingShare(design.windingBuild, design.availableBuild));
     console.printText("% )");
     console.endLine();
-    console.setForeground(colour::kYellow);
-    console.endLine();
     const bool anotherCore = someCoreCanCarry(design, dialogue.windings);
-    if (anotherCore) {
-        console.printText(" Zvolte vetsi jadro !");
-    } else {
-        console.printText(" Zadani nelze navinout na zadne jadro !");
-        console.endLine();
-        console.printText(" Zmente zadani vinuti !");
-    }
-    console.endLine();
-    console.endLine();
-    waitForReturn(console);
+    if (anotherCore)
+        adviseAndWait(console, {" Zvolte vetsi jadro !"});
+    else
+        adviseAndWait(console,
+                      {" Zadani nelze navinout na zadne jadro !", " Zmente zadani vinuti !"});
     return anotherCore ? FlowStage::SelectCore : FlowStage::EnterSpecification;
 }
 
