@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -212,7 +213,13 @@ TEST(NumberFormatLocale, CommaLocaleChangesNothing) {
             break;
         }
     }
-    if (found == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    if (found == nullptr) {
+        // CI generates cs_CZ.UTF-8 and asks for the test to run there.
+        const char* required = std::getenv("TRAFOC_REQUIRE_COMMA_LOCALE");
+        if (required != nullptr && std::string(required) == "1")
+            FAIL() << "no locale with a decimal comma is installed (cs_CZ.UTF-8 is required)";
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    }
     EXPECT_EQ(formatFree(12.5), " 12.5 ");
     EXPECT_EQ(formatPicture("##.#", 3.25), " 3.3");
     EXPECT_EQ(parseEntry("1.5"), 1.5);
