@@ -76,6 +76,9 @@ struct RefusalCase {
     int winding = -1;
 };
 
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<RefusalCase> refusalCases() {
     const DesignRequest worked = workedRequest();
     const DesignChoices choices = workedChoices();

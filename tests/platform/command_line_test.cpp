@@ -93,6 +93,9 @@ struct BadCase {
     std::string message;
 };
 
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
 const std::vector<BadCase>& badCases() {
     static const std::vector<BadCase> cases = {
         {"UnknownOption", {"--colour"}, "unknown option '--colour' (see --help)"},

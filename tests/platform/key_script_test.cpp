@@ -14,6 +14,9 @@ struct ScriptCase {
     std::vector<int> keys;
 };
 
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
 class KeyScriptParses : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(KeyScriptParses, GivesTheKeys) {
@@ -45,6 +48,9 @@ struct ErrorCase {
     std::string script;
     std::string message;
 };
+
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyScriptRefuses : public ::testing::TestWithParam<ErrorCase> {};
 

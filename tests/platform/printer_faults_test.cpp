@@ -91,6 +91,9 @@ struct FaultCase {
     bool unprivileged = false;  // a superuser could write anything: run as nobody
 };
 
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
 std::string readOnlyFile(const TempDir& dir) {
     const std::string path = dir.file("read-only.prn");
     writeFile(path, "kept\r\n");
@@ -223,6 +226,9 @@ struct MendCase {
     std::function<void(const std::string& dir)> mendPrinter;
     PrinterFault fault;
 };
+
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const MendCase& c, std::ostream* os) { *os << c.name; }
 
 // The command printer.sh in the run's directory, which the printer command "|sh printer.sh" runs.
 void writeCommand(const std::string& dir, const std::string& text) {

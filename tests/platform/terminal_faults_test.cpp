@@ -58,6 +58,9 @@ struct ScreenCase {
     std::string args;   // further arguments of the program
 };
 
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+
 const std::vector<ScreenCase>& screenCases() {
     static const std::vector<ScreenCase> cases = {
         {"TitleScreen", 80, 30, "xterm-256color", "", "", ""},
@@ -84,6 +87,9 @@ struct SignalCase {
     int signal;
     bool typed;  // Ctrl-C on the keyboard, otherwise kill()
 };
+
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 
 const SignalCase kSignals[] = {
     {"Sigterm", SIGTERM, false},
@@ -190,6 +196,9 @@ struct TooSmallCase {
     std::string blind;  // typed while the window is too small: ignored
     std::string after;  // typed once it is large again: taken
 };
+
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const TooSmallCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<TooSmallCase>& tooSmallCases() {
     static const std::vector<TooSmallCase> cases = {
@@ -350,6 +359,9 @@ struct RefusedCase {
     const char* args;
     const char* message;
 };
+
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusedTerminalTest : public test::TmuxFixture,
                             public ::testing::WithParamInterface<RefusedCase> {};
