@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "support/worked_design.h"
+
 namespace trafoc {
 namespace {
 
@@ -53,6 +55,17 @@ TEST(EvaluateDesign, WorkedDesignGivesItsFigures) {
     EXPECT_EQ(round3(d.temperatureRise), 42.402);
     EXPECT_EQ(round3(d.noLoadCurrent), 0.008);
     EXPECT_NEAR(d.noLoadCurrent, 0.00795, 5e-6);
+}
+
+// The figures the dialogue holds after the results screen of the worked design, every bit.
+TEST(EvaluateDesign, WorkedDesignHoldsTheFiguresOfTheFixture) {
+    const Evaluation e = evaluateDesign(workedRequest(), workedChoices());
+    ASSERT_TRUE(e.fits()) << refusalName(e.refusal);
+    DesignState design;
+    WindingSet windings;
+    test::loadWorkedDesign(design, windings);
+    EXPECT_TRUE(e.design == design);
+    EXPECT_TRUE(e.windings == windings);
 }
 
 TEST(EvaluateDesign, RecommendedCurrentDensityAndNoInterleaves) {

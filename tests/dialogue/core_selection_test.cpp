@@ -8,32 +8,15 @@
 
 #include "design/core_choice.h"
 #include "support/rig.h"
+#include "support/screen_check.h"
 #include "tables/core_table.h"
 
 namespace trafoc {
 namespace {
 
+using test::expectSpans;
 using test::makeRig;
 using test::Rig;
-
-// ---- Calculations ------------------------------------------------------------------------
-
-TEST(FirstAdequateCore, FirstRowWhoseRatingReachesThePower) {
-    const std::pair<double, int> cases[] = {
-        {0.001, 1}, {0.6, 1},  {0.7, 2},   {14, 10},     {14.001, 12}, {84, 19},
-        {290, 25},  {449, 28}, {1400, 33}, {2200.5, 36}, {2600, 36},   {2600.001, 0},
-    };
-    for (const auto& [power, row] : cases) EXPECT_EQ(firstAdequateCore(power), row) << power;
-}
-
-TEST(CoreRowForEntry, NearestRowWithHalvesToEvenAndOnlyOneToThirtySix) {
-    const std::pair<double, int> cases[] = {
-        {1, 1},     {36, 36},   {10, 10},    {2.5, 2},    {3.5, 4},          {1.4, 1},  {1.5, 2},
-        {4.5, 4},   {35.5, 36}, {35.49, 35}, {10.51, 11}, {0.6, 0},          {0.99, 0}, {36.4, 0},
-        {36.01, 0}, {0, 0},     {37, 0},     {-3, 0},     {std::nan(""), 0},
-    };
-    for (const auto& [entry, row] : cases) EXPECT_EQ(coreRowForEntry(entry), row) << entry;
-}
 
 // ---- The screen --------------------------------------------------------------------------
 
@@ -52,23 +35,6 @@ std::optional<FlowStage> select(Rig& rig, std::string_view keys) {
     }
 }
 
-struct Span {
-    int first;
-    int last;
-    int foreground;
-    int background;
-};
-
-void expectSpans(const Rig& rig, int row, std::initializer_list<Span> spans) {
-    for (const Span& s : spans) {
-        for (int c = s.first; c <= s.last; ++c) {
-            SCOPED_TRACE("row " + std::to_string(row) + ", column " + std::to_string(c));
-            EXPECT_EQ(rig.cell(row, c).foreground, s.foreground);
-            EXPECT_EQ(rig.cell(row, c).background, s.background);
-        }
-    }
-}
-
 TEST(CoreSelection, HeaderRowsAndEntryLine) {
     auto rig = selectionRig(12);
     EXPECT_EQ(select(*rig, ""), std::nullopt);
@@ -80,9 +46,10 @@ TEST(CoreSelection, HeaderRowsAndEntryLine) {
     EXPECT_EQ(rig->row(4), header);
     EXPECT_EQ(rig->row(23), header);
     EXPECT_EQ(rig->row(24), "");
-    expectSpans(*rig, 1, {{1, 39, 11, 0}});
-    expectSpans(*rig, 2, {{1, 52, 14, 0}, {53, 54, 15, 0}});
-    for (int r : {4, 23}) expectSpans(*rig, r, {{1, 8, 7, 0}, {9, 69, 15, 1}, {70, 80, 7, 0}});
+    expectSpans(rig->console.model(), {{1, 1, 39, 11, 0}});
+    expectSpans(rig->console.model(), {{2, 1, 52, 14, 0}, {2, 53, 54, 15, 0}});
+    for (int r : {4, 23})
+        expectSpans(rig->console.model(), {{r, 1, 8, 7, 0}, {r, 9, 69, 15, 1}, {r, 70, 80, 7, 0}});
     EXPECT_EQ(rig->cell(2, 53).ch, '?');
     EXPECT_EQ(rig->console.row(), 2);
     EXPECT_EQ(rig->console.column(), 55);
@@ -116,15 +83,14 @@ TEST(CoreSelection, TableRowsWithPicturesAndGapsInTheFollowingCellsColour) {
         EXPECT_EQ(rig->row(l.screenRow), expected);
     }
     for (int r = 5; r <= 21; ++r) {
-        expectSpans(*rig, r,
-                    {{1, 8, 7, 0},
-                     {9, 14, 14, 5},
-                     {15, 27, 0, 3},
-                     {28, 40, 0, 7},
-                     {41, 47, 14, 5},
-                     {48, 58, 0, 3},
-                     {59, 69, 0, 7},
-                     {70, 80, 7, 0}});
+        expectSpans(rig->console.model(), {{r, 1, 8, 7, 0},
+                                           {r, 9, 14, 14, 5},
+                                           {r, 15, 27, 0, 3},
+                                           {r, 28, 40, 0, 7},
+                                           {r, 41, 47, 14, 5},
+                                           {r, 48, 58, 0, 3},
+                                           {r, 59, 69, 0, 7},
+                                           {r, 70, 80, 7, 0}});
     }
     // Every row number and type code where its picture puts it.
     for (int i = 1; i <= 18; ++i) {
@@ -152,17 +118,18 @@ TEST(CoreSelection, MarksTheFirstAdequateCore) {
         auto rig = selectionRig(c.power);
         select(*rig, "");
         if (c.left) {
-            expectSpans(*rig, c.screenRow,
-                        {{9, 14, 30, 5}, {15, 27, 16, 3}, {28, 40, 16, 7}, {41, 47, 14, 5}});
+            expectSpans(rig->console.model(), {{c.screenRow, 9, 14, 30, 5},
+                                               {c.screenRow, 15, 27, 16, 3},
+                                               {c.screenRow, 28, 40, 16, 7},
+                                               {c.screenRow, 41, 47, 14, 5}});
             EXPECT_EQ(rig->row(c.screenRow).substr(8, 6), formatPicture(" ###  ", c.row));
         } else {
             // The gap before the right half is not reprinted.
-            expectSpans(*rig, c.screenRow,
-                        {{28, 40, 0, 7},
-                         {41, 41, 14, 5},
-                         {42, 47, 30, 5},
-                         {48, 58, 16, 3},
-                         {59, 69, 16, 7}});
+            expectSpans(rig->console.model(), {{c.screenRow, 28, 40, 0, 7},
+                                               {c.screenRow, 41, 41, 14, 5},
+                                               {c.screenRow, 42, 47, 30, 5},
+                                               {c.screenRow, 48, 58, 16, 3},
+                                               {c.screenRow, 59, 69, 16, 7}});
             EXPECT_EQ(rig->row(c.screenRow).substr(41, 6), formatPicture(" ###  ", c.row));
         }
         int blinking = 0;

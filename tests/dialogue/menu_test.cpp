@@ -6,23 +6,14 @@
 #include <string>
 
 #include "support/rig.h"
+#include "support/screen_check.h"
 
 namespace trafoc {
 namespace {
 
-// The characters written on row r, empty graphics cells read as blanks, trailing blanks cut.
-std::string writtenRow(const ScreenModel& m, int r) {
-    std::string text;
-    for (int c = 1; c <= kColumns; ++c) text += m.cell(r, c).ch == '\0' ? ' ' : m.cell(r, c).ch;
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
-bool onBoxOutline(int x, int y, int x1, int y1, int x2, int y2) {
-    const bool insideX = x >= x1 && x <= x2;
-    const bool insideY = y >= y1 && y <= y2;
-    return (insideX && (y == y1 || y == y2)) || (insideY && (x == x1 || x == x2));
-}
+using test::expectExactlyLit;
+using test::PixelMask;
+using test::writtenRow;
 
 TEST(MainMenu, DrawsFiveChoicesInTwoBoxes) {
     auto rig = test::makeRig();
@@ -46,21 +37,12 @@ TEST(MainMenu, DrawsFiveChoicesInTwoBoxes) {
     }
     EXPECT_EQ(m.cell(4, 32).foreground, 15);
 
-    // Exactly the two outlines are lit, in colour 15.
-    int lit = 0;
-    int wrong = 0;
-    for (int y = 0; y < kPixelHeight; ++y) {
-        for (int x = 0; x < kPixelWidth; ++x) {
-            const bool expectedLit =
-                onBoxOutline(x, y, 130, 105, 465, 320) || onBoxOutline(x, y, 134, 109, 461, 316);
-            lit += m.pixel(x, y) != 0;
-            if ((expectedLit ? m.pixel(x, y) != 15 : m.pixel(x, y) != 0) && ++wrong <= 5)
-                ADD_FAILURE() << "pixel " << x << "," << y;
-        }
-    }
-    // Two rectangles of 336 x 216 and 328 x 208 pixels.
-    EXPECT_EQ(lit, 2 * (336 + 216) - 4 + 2 * (328 + 208) - 4);
-    EXPECT_EQ(wrong, 0);
+    // Exactly the two outlines are lit, in colour 15: rectangles of 336 x 216 and 328 x 208.
+    PixelMask mask;
+    mask.box(130, 105, 465, 320);
+    mask.box(134, 109, 461, 316);
+    EXPECT_EQ(mask.count(), 2 * (336 + 216) - 4 + 2 * (328 + 208) - 4);
+    expectExactlyLit(m, mask);
     EXPECT_EQ(m.pixel(130, 105), 15);
     EXPECT_EQ(m.pixel(461, 316), 15);
     EXPECT_EQ(m.pixel(132, 107), 0);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogue/screen_check.h"
 #include "dialogue/worked_design.h"
 #include "support/rig.h"
+#include "support/screen_check.h"
 
 namespace trafoc {
 namespace {
