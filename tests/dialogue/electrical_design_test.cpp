@@ -18,6 +18,9 @@
 namespace trafoc {
 namespace {
 
+using test::expectBackgrounds;
+using test::expectForegrounds;
+using test::expectScreen;
 using test::makeRig;
 using test::placed;
 using test::Rig;
@@ -62,49 +65,90 @@ TEST(DesignScreen, WorkedDesignAsTabled) {
     ASSERT_EQ(startElectricalDesign(rig->dialogue), FlowStage::AskFluxDensity);
     // Stops at the RETURN wait below the wire diameters.
     EXPECT_EQ(runWith(*rig, FlowStage::AskFluxDensity, "1.2\r3.2\r"), std::nullopt);
+    const ScreenModel& m = rig->console.model();
+    expectScreen(m, R"(
+ Primarni prikon :                       17.143            [W]
 
-    const std::string expected[] = {
-        placed({{1, " Primarni prikon :"}, {41, " 17.143 "}, {60, "[W]"}}),
-        "",
-        placed({{1, " Doporucene syceni jadra :"}, {42, "1.0 - 1.6"}, {60, "[T]"}}),
-        "",
-        placed({{1, " Zvolte syceni jadra"}, {40, "? 1.2"}}),
-        "",
-        placed({{1, " Pocet zavitu na 1 V  : "}, {41, " 10.427 "}, {60, "[zav]"}}),
-        "",
-        "",
-        placed({{1, " Pocet zavitu prim. vinuti:"}, {35, "n 0"}, {41, " 2294 "}, {60, "[zav]"}}),
-        "",
-        placed({{1, " Pocet zavitu sek. vinuti :"}, {35, "n 1 "}, {41, " 147 "}, {60, "[zav]"}}),
-        "",
-        placed({{1, " Doporucena proudova hustota :"}, {41, " 3.2"}, {60, "[A/mm2]"}}),
-        "",
-        placed({{1, " Zvolte proud.hustotu  < 3.2 - 5 >"}, {40, "? 3.2"}, {60, "[A/mm2]"}}),
-        "",
-        placed({{1, " Prumery vodicu :"}, {30, "d 0 "}, {41, " 0.190"}, {60, "[mm]"}}),
-        placed({{30, "d 1 "}, {41, " 0.630"}, {60, "[mm]"}}),
-        "  Dale klavesou <RETURN>",
-    };
-    for (int r = 1; r <= 20; ++r) EXPECT_EQ(rig->row(r), expected[r - 1]) << "row " << r;
-    EXPECT_EQ(rig->row(21), "");
+ Doporucene syceni jadra :               1.0 - 1.6         [T]
 
-    // Colours: labels light cyan, units light green, winding names white, entries yellow.
-    struct Colour {
-        int row, column, foreground;
-    };
-    const Colour colours[] = {
-        {1, 2, 11},   {1, 43, 11},  {1, 60, 10},  {3, 2, 11},   {3, 42, 11},  {3, 60, 10},
-        {5, 2, 14},   {5, 40, 14},  {5, 42, 14},  {7, 2, 11},   {7, 42, 11},  {7, 60, 10},
-        {10, 2, 11},  {10, 35, 15}, {10, 37, 15}, {10, 42, 11}, {12, 35, 15}, {12, 37, 15},
-        {12, 42, 11}, {14, 2, 11},  {14, 42, 11}, {14, 60, 10}, {16, 2, 14},  {16, 26, 14},
-        {16, 42, 14}, {16, 60, 10}, {18, 2, 11},  {18, 30, 11}, {18, 42, 11}, {18, 60, 10},
-        {19, 42, 11}, {19, 60, 10}, {20, 2, 15},
-    };
-    for (const Colour& c : colours) {
-        EXPECT_EQ(rig->cell(c.row, c.column).foreground, c.foreground)
-            << "row " << c.row << " column " << c.column;
-    }
-    EXPECT_EQ(rig->cell(20, 2).background, 4);  // white on red
+ Zvolte syceni jadra                   ? 1.2
+
+ Pocet zavitu na 1 V  :                  10.427            [zav]
+
+
+ Pocet zavitu prim. vinuti:       n 0    2294              [zav]
+
+ Pocet zavitu sek. vinuti :       n 1    147               [zav]
+
+ Doporucena proudova hustota :           3.2               [A/mm2]
+
+ Zvolte proud.hustotu  < 3.2 - 5 >     ? 3.2               [A/mm2]
+
+ Prumery vodicu :            d 0         0.190             [mm]
+                             d 1         0.630             [mm]
+  Dale klavesou <RETURN>
+
+
+
+
+
+)");
+    // Labels and figures light cyan, units light green, winding names white, the questions and
+    // entries yellow, the RETURN prompt white on red.
+    expectForegrounds(m, R"(
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbaaaaaaaaaaaaaa
+
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbaaaaaaaaaaaa
+
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbaaaaaaaaaaaaaaaa
+
+
+bbbbbbbbbbbbbbbbbbbbbbbbbbbffffffffffbbbbbbbbbaaaaaaaaaaaaaaaaaa
+
+bbbbbbbbbbbbbbbbbbbbbbbbbbbfffffffffffbbbbbbbaaaaaaaaaaaaaaaaaaa
+
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbaaaaaaaaaaaaaaaaaaaaaa
+
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeaaaaaaaaaaaaaaaaaaaaaa
+
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbaaaaaaaaaaaaaaaaa
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbaaaaaaaaaaaaaaaaa
+affffffffffffffffffffffff
+
+
+
+
+
+)");
+    expectBackgrounds(m, R"(
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+0444444444444444444444444
+
+
+
+
+
+)");
 
     const DesignState& d = rig->dialogue.design;
     EXPECT_EQ(d.fluxDensity, 1.2);
@@ -263,13 +307,125 @@ TEST(DesignScreen, TinyCurrentDensityOnAZeroRecommendationIsAnOverload) {
     EXPECT_TRUE(showsNoInfinityOrNaN(*rig));
 }
 
+// The overload warning: its heading and text yellow, the RETURN prompt white on red.
+constexpr std::string_view kOverloadOfThePrimary = R"(
+
+
+                              P O Z O R  !!!
+
+
+                      Velka proudova zatez vinuti c. 0
+                      Vodic vychazi > 3mm
+
+                      Rozdelte zatez na vice vinuti !
+
+                            Dale klavesou <RETURN>
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)";
+constexpr std::string_view kOverloadOfTheSecondary = R"(
+
+
+                              P O Z O R  !!!
+
+
+                      Velka proudova zatez vinuti c. 1
+                      Vodic vychazi > 3mm
+
+                      Rozdelte zatez na vice vinuti !
+
+                            Dale klavesou <RETURN>
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)";
+constexpr std::string_view kOverloadForegrounds = R"(
+
+
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+
+
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+
+eeeeeeeeeeeeeeeeeeeeeeeeeeeffffffffffffffffffffffff
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)";
+constexpr std::string_view kOverloadBackgrounds = R"(
+
+
+
+
+
+
+
+
+
+
+000000000000000000000000000444444444444444444444444
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)";
+
 TEST(DesignScreen, OverloadWarningNamesTheWindingAndHandsStartUpBack) {
     struct Case {
         double primary;
         double secondaryCurrent;
         int winding;
+        std::string_view screen;
     };
-    const Case cases[] = {{0.5, 1, 0}, {220, 40, 1}};
+    const Case cases[] = {{0.5, 1, 0, kOverloadOfThePrimary},
+                          {220, 40, 1, kOverloadOfTheSecondary}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.winding);
         auto rig = workedRig();
@@ -280,24 +436,10 @@ TEST(DesignScreen, OverloadWarningNamesTheWindingAndHandsStartUpBack) {
         // Keys other than RETURN are ignored at the warning.
         EXPECT_EQ(runWith(*rig, FlowStage::AskFluxDensity, "1.2\r3.2\rxa \r"), FlowStage::StartUp);
         EXPECT_TRUE(rig->keyboard.empty());
-        EXPECT_EQ(rig->row(1), "");
-        EXPECT_EQ(rig->row(2), "");
-        EXPECT_EQ(rig->row(3), placed({{31, "P O Z O R  !!!"}}));
-        EXPECT_EQ(rig->row(4), "");
-        EXPECT_EQ(rig->row(5), "");
-        EXPECT_EQ(rig->row(6),
-                  placed({{23, "Velka proudova zatez vinuti c. " + std::to_string(c.winding)}}));
-        EXPECT_EQ(rig->row(7), placed({{23, "Vodic vychazi > 3mm"}}));
-        EXPECT_EQ(rig->row(8), "");
-        EXPECT_EQ(rig->row(9), placed({{23, "Rozdelte zatez na vice vinuti !"}}));
-        EXPECT_EQ(rig->row(10), "");
-        EXPECT_EQ(rig->row(11), placed({{28, " Dale klavesou <RETURN>"}}));
-        EXPECT_EQ(rig->row(12), "");
-        EXPECT_EQ(rig->cell(3, 31).foreground, 14);
-        EXPECT_EQ(rig->cell(6, 23).foreground, 14);
-        EXPECT_EQ(rig->cell(11, 28).foreground, 15);
-        EXPECT_EQ(rig->cell(11, 28).background, 4);
-        EXPECT_EQ(rig->cell(3, 31).background, 0);
+        const ScreenModel& m = rig->console.model();
+        expectScreen(m, c.screen);
+        expectForegrounds(m, kOverloadForegrounds);
+        expectBackgrounds(m, kOverloadBackgrounds);
         EXPECT_EQ(rig->display.beeps, 1);
         // Nothing of the pass runs after the warning: the windings after the failing one are
         // not sized and no build-up is worked out.

@@ -13,28 +13,15 @@
 namespace trafoc {
 namespace {
 
+using test::expectBackgrounds;
+using test::expectForegrounds;
 using test::expectSameScreen;
+using test::expectScreen;
 using test::expectSpans;
 using test::makeRig;
 using test::Rig;
 
 // ---- Title screen ------------------------------------------------------------------------
-
-constexpr std::string_view kHelpLines[] = {
-    "   Pomoci tohoto programu muzete navrhovat trafa s C jadrem o vykonu",
-    "na sekundaru  0,6 az 2600 W. Jestlize  se  ve specialnich  pripadech",
-    "dostanete do situace, kdy  zadani  nelze  splnit,  poda  Vam program",
-    "odpovidajici hlaseni. V tabulce Vam  budou  pro vypocet  nabidnuty C",
-    "jadra i s typovym  oznacenim.  Program  rovnez  pracuje  s  tabulkou",
-    "normalizovanych dratu do prumeru 3,0 mm.",
-    "   Navrhujete-li trafo pro  trvalou  maximalni zatez nezapomente, ze",
-    "pro optimalni  ucinnost  by  se  ztraty  ve  vinuti  mely  priblizne",
-    "rovnat ztratam v jadru. Toho se dosahne  volbou nekterych  parametru",
-    "v prubehu navrhu. Opakovanim  vypoctu s ruznymi  parametry dosahnete",
-    "pozadovane vysledky.",
-    "   Rutina pro tisk (menu, bod 2) je napsana pro tiskarnu Epson FX-80",
-    "a kompatibilni typy.",
-};
 
 // The title screen as it stands while the program waits for RETURN.
 std::unique_ptr<Rig> titleScreen() {
@@ -43,51 +30,92 @@ std::unique_ptr<Rig> titleScreen() {
     return rig;
 }
 
-TEST(TitleScreen, BandTextsAndColours) {
+// The band white and light cyan on blue, the help text yellow on black, the RETURN prompt white
+// on red; columns 79 and 80 of the band stay as cleared.
+TEST(TitleScreen, WholeScreenWithItsColours) {
     auto rig = titleScreen();
-    const std::string rule(78, '*');
-    EXPECT_EQ(rig->row(1), rule);
-    EXPECT_EQ(rig->row(2), "");
-    EXPECT_EQ(rig->row(3), "   QOLT/1992         Navrh transformatoru s C jadrem");
-    EXPECT_EQ(rig->row(4), std::string(34, ' ') + "V 1.5");
-    EXPECT_EQ(rig->row(5), rule);
-    expectSpans(rig->console.model(), {{1, 1, 78, 15, 1},
-                                       {2, 1, 78, 11, 1},
-                                       {3, 1, 12, 11, 1},
-                                       {3, 13, 52, 15, 1},
-                                       {3, 53, 78, 11, 1},
-                                       {4, 1, 78, 15, 1},
-                                       {5, 1, 78, 15, 1}});
-    // The band ends at column 78; columns 79 and 80 stay as cleared.
-    for (int r = 1; r <= 5; ++r) {
-        for (int c : {79, 80}) {
-            SCOPED_TRACE("row " + std::to_string(r) + ", column " + std::to_string(c));
-            EXPECT_EQ(rig->cell(r, c), Cell{});
-        }
-    }
-}
+    const ScreenModel& m = rig->console.model();
+    expectScreen(m, R"(
+******************************************************************************
 
-TEST(TitleScreen, HelpTextInYellowAndPromptOnRow23) {
-    auto rig = titleScreen();
-    EXPECT_EQ(rig->row(6), "");
-    EXPECT_EQ(rig->row(7), "");
-    for (int i = 0; i < 13; ++i) {
-        const int r = 8 + i;
-        EXPECT_EQ(rig->row(r), "     " + std::string(kHelpLines[i])) << "row " << r;
-        const int last = 5 + static_cast<int>(kHelpLines[i].size());
-        expectSpans(rig->console.model(), {{r, 1, last, 14, 0}});
-        EXPECT_EQ(rig->cell(r, last + 1), Cell{}) << "row " << r;
-    }
-    EXPECT_EQ(rig->row(21), "");
-    EXPECT_EQ(rig->row(22), "");
-    EXPECT_EQ(rig->row(23), std::string(27, ' ') + " Dale klavesou <RETURN>");
-    EXPECT_EQ(rig->cell(23, 28).ch, ' ');
-    EXPECT_EQ(rig->cell(23, 51).ch, ' ');
-    expectSpans(rig->console.model(), {{23, 28, 51, 15, 4}});  // background 12 shows as red
-    EXPECT_EQ(rig->cell(23, 27), Cell{});
-    EXPECT_EQ(rig->cell(23, 52), Cell{});
-    EXPECT_EQ(rig->row(24), "");
-    EXPECT_EQ(rig->row(25), "");
+   QOLT/1992         Navrh transformatoru s C jadrem
+                                  V 1.5
+******************************************************************************
+
+
+        Pomoci tohoto programu muzete navrhovat trafa s C jadrem o vykonu
+     na sekundaru  0,6 az 2600 W. Jestlize  se  ve specialnich  pripadech
+     dostanete do situace, kdy  zadani  nelze  splnit,  poda  Vam program
+     odpovidajici hlaseni. V tabulce Vam  budou  pro vypocet  nabidnuty C
+     jadra i s typovym  oznacenim.  Program  rovnez  pracuje  s  tabulkou
+     normalizovanych dratu do prumeru 3,0 mm.
+        Navrhujete-li trafo pro  trvalou  maximalni zatez nezapomente, ze
+     pro optimalni  ucinnost  by  se  ztraty  ve  vinuti  mely  priblizne
+     rovnat ztratam v jadru. Toho se dosahne  volbou nekterych  parametru
+     v prubehu navrhu. Opakovanim  vypoctu s ruznymi  parametry dosahnete
+     pozadovane vysledky.
+        Rutina pro tisk (menu, bod 2) je napsana pro tiskarnu Epson FX-80
+     a kompatibilni typy.
+
+
+                            Dale klavesou <RETURN>
+
+
+)");
+    expectForegrounds(m, R"(
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+bbbbbbbbbbbbffffffffffffffffffffffffffffffffffffffffbbbbbbbbbbbbbbbbbbbbbbbbbb
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+
+
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+eeeeeeeeeeeeeeeeeeeeeeeee
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+eeeeeeeeeeeeeeeeeeeeeeeee
+
+
+777777777777777777777777777ffffffffffffffffffffffff
+
+
+)");
+    expectBackgrounds(m, R"(
+111111111111111111111111111111111111111111111111111111111111111111111111111111
+111111111111111111111111111111111111111111111111111111111111111111111111111111
+111111111111111111111111111111111111111111111111111111111111111111111111111111
+111111111111111111111111111111111111111111111111111111111111111111111111111111
+111111111111111111111111111111111111111111111111111111111111111111111111111111
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+000000000000000000000000000444444444444444444444444
+
+
+)");
     // The prompt ends its line and leaves yellow on black behind it.
     EXPECT_EQ(rig->console.row(), 24);
     EXPECT_EQ(rig->console.column(), 1);

@@ -12,6 +12,8 @@ namespace trafoc {
 namespace {
 
 using test::expectExactlyLit;
+using test::expectForegrounds;
+using test::expectScreen;
 using test::PixelMask;
 using test::writtenRow;
 
@@ -21,21 +23,73 @@ TEST(MainMenu, DrawsFiveChoicesInTwoBoxes) {
     const ScreenModel& m = rig->console.model();
     ASSERT_EQ(m.mode(), ScreenMode::Graphics);
 
-    // Rows not listed stay empty.
-    std::string expected[kGraphicsRows + 1];
-    expected[4] = std::string(31, ' ') + "M  E  N  U";
-    const std::string pad(26, ' ');
-    expected[10] = pad + "Vysledky      -->   1";
-    expected[12] = pad + "Tisk (FX-80)  -->   2";
-    expected[14] = pad + "Nove zadani   -->   3";
-    expected[16] = pad + "Jine jadro    -->   4";
-    expected[18] = pad + "Konec         -->   5";
-    for (int r = 1; r <= kGraphicsRows; ++r) EXPECT_EQ(writtenRow(m, r), expected[r]) << r;
-    for (int r = 10; r <= 18; r += 2) {
-        for (int c = 27; c <= 46; ++c) EXPECT_EQ(m.cell(r, c).foreground, 11) << r << "," << c;
-        EXPECT_EQ(m.cell(r, 47).foreground, 14) << r;
-    }
-    EXPECT_EQ(m.cell(4, 32).foreground, 15);
+    // The characters as written and the double box a terminal derives from the two outlines.
+    expectScreen(m, R"(
+
+
+
+                               M  E  N  U
+
+
+                ╔════════════════════════════════════════╗
+                ║                                        ║
+                ║                                        ║
+                ║         Vysledky      -->   1          ║
+                ║                                        ║
+                ║         Tisk (FX-80)  -->   2          ║
+                ║                                        ║
+                ║         Nove zadani   -->   3          ║
+                ║                                        ║
+                ║         Jine jadro    -->   4          ║
+                ║                                        ║
+                ║         Konec         -->   5          ║
+                ║                                        ║
+                ╚════════════════════════════════════════╝
+
+
+
+
+
+
+
+
+
+
+)");
+    // The heading white, the choices light cyan with their keys yellow.
+    expectForegrounds(m, R"(
+
+
+
+7777777777777777777777777777777ffffffffff
+
+
+
+
+
+77777777777777777777777777bbbbbbbbbbbbbbbbbbbbe
+
+77777777777777777777777777bbbbbbbbbbbbbbbbbbbbe
+
+77777777777777777777777777bbbbbbbbbbbbbbbbbbbbe
+
+77777777777777777777777777bbbbbbbbbbbbbbbbbbbbe
+
+77777777777777777777777777bbbbbbbbbbbbbbbbbbbbe
+
+
+
+
+
+
+
+
+
+
+
+
+)");
+    EXPECT_EQ(test::backgroundMask(m), std::string(kGraphicsRows, '\n'));
 
     // Exactly the two outlines are lit, in colour 15: rectangles of 336 x 216 and 328 x 208.
     PixelMask mask;

@@ -14,6 +14,9 @@
 namespace trafoc {
 namespace {
 
+using test::backgroundMask;
+using test::expectForegrounds;
+using test::expectScreen;
 using test::expectSpans;
 using test::makeRig;
 using test::Rig;
@@ -41,11 +44,63 @@ std::optional<FlowStage> enter(Rig& rig, std::string_view keys) {
 TEST(SpecificationEntry, FirstScreenShowsVoltageAndFrequency) {
     auto rig = designRig();
     EXPECT_EQ(enter(*rig, ""), std::nullopt);
-    for (int r : {1, 2, 3, 5, 7}) EXPECT_EQ(rig->row(r), "") << "row " << r;
-    EXPECT_EQ(rig->row(4), " Primarni napeti je  220 V / 50 Hz");
-    EXPECT_EQ(rig->row(6), " Vyhovuje     <a/n>            ?");
-    expectSpans(rig->console.model(), {{4, 1, 34, 14, 0}});
-    expectSpans(rig->console.model(), {{6, 1, 33, 10, 0}});
+    const ScreenModel& m = rig->console.model();
+    expectScreen(m, R"(
+
+
+
+ Primarni napeti je  220 V / 50 Hz
+
+ Vyhovuje     <a/n>            ?
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)");
+    // The voltage yellow, the question light green, all on black.
+    expectForegrounds(m, R"(
+
+
+
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+
+aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)");
+    EXPECT_EQ(backgroundMask(m), std::string(kTextRows, '\n'));
     EXPECT_EQ(rig->console.foreground(), 11);
 }
 
@@ -143,17 +198,63 @@ TEST(SpecificationEntry, CountsFromOneToSevenAreTakenAsEntered) {
 TEST(SpecificationEntry, QuestionMarksStandInColumns32And33) {
     auto rig = designRig();
     EXPECT_EQ(enter(*rig, "a1\r12\r1\r"), FlowStage::SelectCore);
-    EXPECT_EQ(rig->row(8), " Pocet sekundarnich vinuti     ? 1");
-    EXPECT_EQ(rig->row(9), "");
-    EXPECT_EQ(rig->row(10), "");
-    EXPECT_EQ(rig->row(11), " 1. sekundarni napeti   [V]    ? 12");
-    EXPECT_EQ(rig->row(12), " 1. sekundarni proud    [A]    ? 1");
-    for (int r : {8, 11, 12}) {
-        EXPECT_EQ(rig->cell(r, 32).ch, '?') << "row " << r;
-        EXPECT_EQ(rig->cell(r, 33).ch, ' ') << "row " << r;
-        expectSpans(rig->console.model(), {{r, 1, 31, 15, 0}});
-        expectSpans(rig->console.model(), {{r, 32, 34, 10, 0}});
-    }
+    const ScreenModel& m = rig->console.model();
+    expectScreen(m, R"(
+
+
+
+ Primarni napeti je  220 V / 50 Hz
+
+ Vyhovuje     <a/n>            ? ano
+
+ Pocet sekundarnich vinuti     ? 1
+
+
+ 1. sekundarni napeti   [V]    ? 12
+ 1. sekundarni proud    [A]    ? 1
+
+
+
+
+
+
+
+
+
+
+
+
+
+)");
+    // The questions white, their question marks and the answers light green, all on black.
+    expectForegrounds(m, R"(
+
+
+
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+
+aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaabbb
+
+fffffffffffffffffffffffffffffffaaa
+
+
+fffffffffffffffffffffffffffffffaaaa
+fffffffffffffffffffffffffffffffaaa
+
+
+
+
+
+
+
+
+
+
+
+
+
+)");
+    EXPECT_EQ(backgroundMask(m), std::string(kTextRows, '\n'));
     EXPECT_EQ(rig->dialogue.design.secondaryPower, 12);
     EXPECT_EQ(rig->dialogue.windings.secondaryCount, 1);
     EXPECT_EQ(rig->dialogue.windings[1].voltage, 12);
