@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Rounding the 18-digit string, not the binary value: 249.89729538477214987... is
         // 249.897295384772150 at 18 digits, whose 17th digit 5 raises the 16th.
         FreeCase{249.89729538477215, " 249.8972953847722 "}),
-    [](const auto& info) { return caseName(info.index, fullValue(info.param.value)); });
+    [](const auto& test) { return caseName(test.index, fullValue(test.param.value)); });
 
 TEST(FreeFormatZero, NegativeZeroIsPlainZero) { EXPECT_EQ(formatFree(-0.0), " 0 "); }
 
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"1e99999999999999999999", 0},
         // A subnormal value still arrives as a value.
         EntryCase{"1e-310", 1e-310}),
-    [](const auto& info) { return caseName(info.index, info.param.text); });
+    [](const auto& test) { return caseName(test.index, test.param.text); });
 
 TEST(NumericEntryRange, LongDigitRunsReadOrRefuse) {
     // The line editor keeps up to 255 characters; every one may be a digit.

@@ -163,7 +163,7 @@ TEST_P(CommandLineRefuses, ProgramSaysSoInOneLineWithStatus2) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineRefuses, ::testing::ValuesIn(badCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 class ProgramTest : public ::testing::Test {
   protected:

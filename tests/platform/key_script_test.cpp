@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptCase{"CrLfIsTwoReturns", "\r\n", {13, 13}},
                       ScriptCase{"RawHighByte", std::string("\xe9", 1), {0xe9}},
                       ScriptCase{"EscapesSideBySide", "\\r\\r\\e\\b", {13, 13, 27, 8}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct ErrorCase {
     const char* name;
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"HexWithoutDigits", "\\x", "\\x needs two hex digits at character 1"},
         ErrorCase{"HexWithOneDigit", "a\\x4", "\\x needs two hex digits at character 2"},
         ErrorCase{"HexWithNonHexDigit", "\\x4g", "\\x needs two hex digits at character 1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ScriptedKeyboard, GivesTheKeysInOrderThenEndOfKeys) {
     ScriptedKeyboard keyboard({'1', kKeyReturn});

@@ -197,7 +197,7 @@ TEST_P(PrinterFaultTest, FaultStandsOnTheScreenAndTheMenuComesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, PrinterFaultTest, ::testing::ValuesIn(faultCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Printing again from the menu after a fault gives the whole report when the printer works, the
 // same bytes as a first print: the fault left the design as it was. The command fails on its
@@ -292,7 +292,7 @@ TEST_P(PrinterMendedTest, FaultShowsThenTheNextReportIsWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Printers, PrinterMendedTest, ::testing::ValuesIn(mendCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace trafoc

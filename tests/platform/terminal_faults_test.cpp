@@ -140,9 +140,9 @@ TEST_P(SignalAtScreenTest, EndsWithItsStatusAndGivesTheTerminalBack) {
 INSTANTIATE_TEST_SUITE_P(Screens, SignalAtScreenTest,
                          ::testing::Combine(::testing::ValuesIn(screenCases()),
                                             ::testing::ValuesIn(kSignals)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    std::get<1>(info.param).name;
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param).name) +
+                                    std::get<1>(test.param).name;
                          });
 
 // ---- resizes ----
@@ -243,7 +243,7 @@ TEST_P(TooSmallTest, DialogueResumesAtTheSameScreenWhenEnlarged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TooSmallTest, ::testing::ValuesIn(tooSmallCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // ---- a terminal that goes away ----
 
@@ -347,8 +347,8 @@ TEST_P(HangUpTest, ClosedTerminalEndsTheProgram) {
         << "the program still runs without its terminal";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, HangUpTest, ::testing::Bool(), [](const auto& info) {
-    return std::string(info.param ? "SighupIgnored" : "SighupTaken");
+INSTANTIATE_TEST_SUITE_P(Signals, HangUpTest, ::testing::Bool(), [](const auto& test) {
+    return std::string(test.param ? "SighupIgnored" : "SighupTaken");
 });
 
 // ---- terminals that cannot be used ----
@@ -391,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "the terminal type \"no-such-terminal\" cannot show the full-screen dialogue"},
         RefusedCase{"TermWithoutCursorAddressing", "dumb", "",
                     "the terminal type \"dumb\" cannot show the full-screen dialogue"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace trafoc
