@@ -14,6 +14,9 @@ namespace trafoc {
 namespace {
 
 using test::designThroughWires;
+using test::expectBackgrounds;
+using test::expectForegrounds;
+using test::expectScreen;
 using test::makeRig;
 using test::Rig;
 
@@ -37,6 +40,63 @@ std::optional<FlowStage> askAndCheck(Rig& rig, std::string_view keys) {
     }
 }
 
+// The interleave question answered and the reserve of a design that fits, waiting for its
+// acceptance.
+constexpr std::string_view kWindowFits = R"(
+
+
+ Pozadujete vinuti s proklady    <a/n>   ?  ano
+
+ Rezerva vysky vinuti je  16.9  %
+
+ Vyhovuje    <a/n>   ?
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)";
+constexpr std::string_view kWindowFitsForegrounds = R"(
+
+
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeefff
+
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+
+eeeeeeeeeeeeeeeeeeeeee
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)";
+
 TEST(WindowCheck, AcceptedWithInterleaves) {
     for (const char* keys : {"a", "\r", "Axa"}) {
         SCOPED_TRACE(keys);
@@ -44,18 +104,11 @@ TEST(WindowCheck, AcceptedWithInterleaves) {
         EXPECT_EQ(askAndCheck(*rig, std::string(keys) + "Nx\r"),
                   FlowStage::ShowWindingPrescription);
         EXPECT_TRUE(rig->keyboard.empty());
-        EXPECT_EQ(rig->row(1), "");
-        EXPECT_EQ(rig->row(2), "");
-        EXPECT_EQ(rig->row(3), " Pozadujete vinuti s proklady    <a/n>   ?  ano");
-        EXPECT_EQ(rig->row(4), "");
-        EXPECT_EQ(rig->row(5), " Rezerva vysky vinuti je  16.9  %");
-        EXPECT_EQ(rig->row(6), "");
-        EXPECT_EQ(rig->row(7), " Vyhovuje    <a/n>   ?");
-        EXPECT_EQ(rig->row(8), "");
-        EXPECT_EQ(rig->cell(3, 2).foreground, 14);
-        EXPECT_EQ(rig->cell(3, 46).foreground, 15);
-        EXPECT_EQ(rig->cell(5, 2).foreground, 11);
-        EXPECT_EQ(rig->cell(7, 2).foreground, 14);
+        const ScreenModel& m = rig->console.model();
+        expectScreen(m, kWindowFits);
+        // The questions yellow, the answer white, the reserve light cyan, all on black.
+        expectForegrounds(m, kWindowFitsForegrounds);
+        EXPECT_EQ(test::backgroundMask(m), std::string(kTextRows, '\n'));
         const DesignState& d = rig->dialogue.design;
         EXPECT_EQ(d.buildReserve, 16.889);
         EXPECT_NEAR(d.windingBuild, 7.48, 1e-6);
@@ -95,15 +148,89 @@ TEST(WindowCheck, TooSmallNamesTheCoreAndTheMissingShare) {
     auto rig = rigThroughWires(9, 2.604);
     EXPECT_EQ(askAndCheck(*rig, "ax\r"), FlowStage::SelectCore);
     EXPECT_TRUE(rig->keyboard.empty());
-    EXPECT_EQ(rig->row(4), "");
-    EXPECT_EQ(rig->row(5), "");
-    EXPECT_EQ(rig->row(6), " Male okenko jadra cislo 9  ( chybi 29.2 % )");
-    EXPECT_EQ(rig->row(7), "");
-    EXPECT_EQ(rig->row(8), " Zvolte vetsi jadro !");
-    EXPECT_EQ(rig->row(9), "");
-    EXPECT_EQ(rig->row(10), "  Dale klavesou <RETURN>");
-    EXPECT_EQ(rig->cell(6, 2).foreground, 15);
-    EXPECT_EQ(rig->cell(8, 2).foreground, 14);
+    const ScreenModel& m = rig->console.model();
+    expectScreen(m, R"(
+
+
+ Pozadujete vinuti s proklady    <a/n>   ?  ano
+
+
+ Male okenko jadra cislo 9  ( chybi 29.2 % )
+
+ Zvolte vetsi jadro !
+
+  Dale klavesou <RETURN>
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)");
+    // The core white, the advice yellow, the RETURN prompt white on red.
+    expectForegrounds(m, R"(
+
+
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeefff
+
+
+ffffffffffffffffffffffffffffffffffffffffffff
+
+eeeeeeeeeeeeeeeeeeeee
+
+effffffffffffffffffffffff
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)");
+    expectBackgrounds(m, R"(
+
+
+
+
+
+
+
+
+
+0444444444444444444444444
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)");
     EXPECT_EQ(rig->display.beeps, 1);
     // The windings and the secondary power stay for the next core choice.
     EXPECT_EQ(rig->dialogue.design.secondaryPower, 12);
