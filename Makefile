@@ -1,6 +1,6 @@
 # Two entry points: `make run` builds and starts the program, `make test` builds and runs every
 # test (the normal build, then the AddressSanitizer + UndefinedBehaviorSanitizer build).
-.PHONY: all build run test test-default test-sanitize bench fuzz fuzz-coverage clean
+.PHONY: all build run test test-default test-sanitize bench fuzz fuzz-report fuzz-coverage clean
 
 all: build
 
@@ -44,6 +44,18 @@ fuzz:
 	cd build/fuzz && ./fuzz/keystroke_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
 	    -rss_limit_mb=2048 -max_len=600 $(FUZZ_FLAGS) \
 	    -dict=../../fuzz/keys.dict -artifact_prefix=findings/ -print_final_stats=1 corpus
+
+# The report fuzzer (printer streams into pages, text and PDF) the same way, for FUZZ_SECONDS
+# from its seed corpus; findings are left in build/fuzz/report-findings/.
+fuzz-report:
+	cmake --preset fuzz
+	cmake --build --preset fuzz --target report_fuzz
+	rm -rf build/fuzz/report-corpus && mkdir -p build/fuzz/report-corpus build/fuzz/report-findings
+	cp fuzz/report_corpus/* build/fuzz/report-corpus/
+	cd build/fuzz && ./fuzz/report_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    -rss_limit_mb=2048 -max_len=8192 $(FUZZ_FLAGS) \
+	    -dict=../../fuzz/report.dict -artifact_prefix=report-findings/ -print_final_stats=1 \
+	    report-corpus
 
 # How much of the dialogue code the inputs in FUZZ_CORPUS (default: the committed seeds and
 # findings) reach, by source line.

@@ -124,6 +124,18 @@ TEST_F(ReportPdf, WorkedReportKeepsThePapersColumns) {
     }
 }
 
+TEST_F(ReportPdf, FullLinesKeepTheirColumns) {
+    std::string stream;
+    for (int i = 0; i < 8; ++i) stream += "0123456789";
+    stream += "\r\n" + std::string(79, ' ') + "9\r\n" + std::string(78, ' ') + "\x0eW\r\n";
+    const std::vector<std::string> lines = splitLines(layoutText(pdfOf(stream)));
+    ASSERT_GE(lines.size(), 3u);
+    const std::size_t margin = lines[0].find('0');
+    EXPECT_EQ(lines[0].substr(margin), stream.substr(0, 80));
+    EXPECT_EQ(lines[1].find('9'), margin + 79);
+    EXPECT_EQ(lines[2].find('W'), margin + 78);
+}
+
 TEST_F(ReportPdf, OnePageForEachReport) {
     const std::string report = workedReport();
     const auto pagesIn = [](const std::string& text) {
@@ -221,9 +233,13 @@ std::string pngOf(const Page& page, Paper paper, int dpi) {
 }
 
 TEST(ReportPng, SheetAtTheResolutionWithCharactersInTheirColumnsAndLines) {
+    // One H in the first column of the first line, and a full last line of them: the glyphs
+    // of a run must not drift from their columns.
     Page page;
     page.lines[0] = {{0, 'H', false}};
-    page.lines[kLinesPerPage - 1] = {{kColumnsPerLine - 1, 'H', false}};
+    for (int column = 0; column < kColumnsPerLine; ++column) {
+        page.lines[kLinesPerPage - 1].push_back({static_cast<std::uint8_t>(column), 'H', false});
+    }
     for (const auto& [paper, dpi, width, height] :
          {std::tuple{Paper::A4, 150, 1240, 1754}, std::tuple{Paper::Letter, 100, 850, 1100},
           std::tuple{Paper::A4, 72, 595, 842}}) {
@@ -258,6 +274,18 @@ TEST(ReportPng, DoubleWidthCharacterIsStretchedToTwoColumns) {
     const int wide = inkWidth(true);
     EXPECT_GT(single, 5);
     EXPECT_NEAR(wide, 2 * single, 2);
+
+    // Forty of them fill the line to its last column.
+    Page page;
+    for (int column = 0; column < kColumnsPerLine; column += 2) {
+        page.lines[0].push_back({static_cast<std::uint8_t>(column), 'H', true});
+    }
+    const int dpi = 150;
+    const Image image = decodePng(pngOf(page, Paper::A4, dpi));
+    const PageLayout layout = pageLayout(Paper::A4);
+    const double scale = dpi / 72.0;
+    EXPECT_LE(image.right, (layout.left + kColumnsPerLine * layout.columnPitch) * scale + 1);
+    EXPECT_GE(image.right, (layout.left + (kColumnsPerLine - 0.5) * layout.columnPitch) * scale);
 }
 
 TEST(ReportPng, EmptyPageIsABlankSheet) {

@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +20,8 @@ constexpr const char* kFontFamily = "DejaVu Sans Mono";
 // The baseline of a line, from the line's top, in lines.
 constexpr double kBaseline = 0.78;
 
-// The report's typeface, loaded once from the file fontconfig names for it. Only DejaVu Sans
-// Mono itself is taken: another family put in its place would not keep the printer's pitch.
+// The report's typeface, loaded once from its file. Only DejaVu Sans Mono itself is taken:
+// another family put in its place by fontconfig would not keep the printer's pitch.
 struct ReportFont {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
@@ -28,7 +29,11 @@ struct ReportFont {
     double advance = 0;  // of every glyph, in ems
 };
 
+// Where Debian's fonts-dejavu-core puts the font; elsewhere fontconfig is asked.
+constexpr const char* kDebianFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+
 std::string fontFile() {
+    if (::access(kDebianFontFile, R_OK) == 0) return kDebianFontFile;
     if (!FcInit()) throw RenderError("fontconfig cannot be initialised");
     FcPattern* pattern =
         FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans Mono:style=Book"));
