@@ -17,8 +17,9 @@ OutputFile::~OutputFile() { discard(); }
 
 bool OutputFile::fail(const std::string& what, int errorNumber) {
     if (error_.empty()) {
-        error_ = (path_ == "-" ? std::string("standard output") : what) + ": " +
-                 std::strerror(errorNumber);
+        error_ = path_ == "-" ? "standard output" : what;
+        error_ += ": ";
+        error_ += std::strerror(errorNumber);
     }
     return false;
 }
@@ -65,7 +66,10 @@ bool OutputFile::open() {
 
     const std::filesystem::path target(target_);
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".XXXXXX";
+    std::string pattern = (folder / name).string();
     fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0) return fail(path_, errno);
     temporary_ = pattern;
