@@ -28,4 +28,12 @@ std::string shellQuote(std::string_view word);
 // words, for instance a printer command that pipes the report into the helper.
 std::string shellCommandLine(std::span<const std::string> words);
 
+// A command line for /bin/sh -c that renders the stream on its standard input with
+// `helperWords` (the helper and its options, without -o) into a temporary file, then gives that
+// file to the operator's `command` on its standard input, and removes it. It fails when either
+// fails (in a pipe only the command's status would count, and /bin/sh has no pipefail).
+// `command` is the operator's own shell text and runs as written.
+std::string commandThroughHelper(std::span<const std::string> helperWords,
+                                 std::string_view command);
+
 }  // namespace trafoc
