@@ -120,6 +120,17 @@ TEST_F(TrafocRender, WrongCommandLineIsOneLineAndStatus2) {
     EXPECT_EQ(filesIn(dir_.path()), std::vector<std::string>{});
 }
 
+TEST_F(TrafocRender, HelpAndVersion) {
+    const RunResult help = runBinary({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"--output", "--format", "--paper", "--dpi", "--max-pages"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option << "\n" << help.out;
+    }
+    const RunResult version = runBinary({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string(TRAFOC_VERSION) + "\n");
+}
+
 TEST_F(TrafocRender, FailureLeavesTheFormerOutputAsItWas) {
     writeFile(dir_.file("report.pdf"), "the former report");
     writeFile(dir_.file("report.txt"), "the former text");
