@@ -103,8 +103,16 @@ void Fx80Interpreter::feed(std::span<const unsigned char> bytes) {
 void Fx80Interpreter::finish() {
     state_ = State::Text;
     if (!limitReached_ && page_.hasInk()) deliver();
+    // A stream fed after this one begins on fresh paper, as from power-on.
     page_ = Page{};
     page_.number = delivered_ + 1;
+    line_ = 0;
+    column_ = 0;
+    lineDoubleWidth_ = false;
+    steadyDoubleWidth_ = false;
+    pageBreakDue_ = false;
+    linesSinceInitialise_ = 0;
+    resetTabStops();
 }
 
 void Fx80Interpreter::byte(unsigned char b) {

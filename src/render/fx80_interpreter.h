@@ -62,7 +62,8 @@ class Fx80Interpreter {
     // The stream in pieces of any size: a command split between two calls is read as one.
     void feed(std::span<const unsigned char> bytes);
     // Ends the stream: hands over the last page when anything is printed on it. A command cut
-    // off by the end is dropped.
+    // off by the end is dropped. Bytes fed afterwards begin a new sheet with the power-on
+    // settings; the page numbers and the page limit go on counting.
     void finish();
 
     int pagesDelivered() const { return delivered_; }

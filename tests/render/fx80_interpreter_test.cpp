@@ -156,6 +156,17 @@ TEST(ReportPages, MorePagesThanAllowedStopAtTheLimit) {
     EXPECT_EQ(numbers, (std::vector<int>{1, 2, 1, 2}));
 }
 
+TEST(ReportPages, StreamAfterTheEndBeginsOnFreshPaper) {
+    std::vector<std::string> texts;
+    Fx80Interpreter interpreter([&texts](const Page& page) { texts.push_back(pageText(page)); });
+    interpreter.feed(bytesOf("\r\n\x0e" + kEsc + "D\x02" + std::string(1, '\0') + "ab" + kEsc));
+    interpreter.finish();
+    interpreter.feed(bytesOf("c\td"));
+    interpreter.finish();
+    EXPECT_EQ(texts, (std::vector<std::string>{"\na b\n", "c       d\n"}));
+    EXPECT_EQ(interpreter.pagesDelivered(), 2);
+}
+
 // Each command between "A" and "B": the printer takes it with all its parameter and data bytes,
 // and nothing of it is printed.
 TEST(PrinterCommands, OtherCommandsAndTheirParametersPrintNothing) {
