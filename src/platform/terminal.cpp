@@ -63,6 +63,13 @@ CellLook cellLook(const Cell& cell, ScreenMode mode) {
     return CellLook{cell.foreground % 16, cell.background & 7, (cell.foreground & 16) != 0};
 }
 
+CellLook shownLook(const Cell& cell, const ShownCell& shown, ScreenMode mode) {
+    CellLook look = cellLook(cell, mode);
+    // A box character stands for the lines in its cell and shows in their colour.
+    if (shown.fromLines) look = CellLook{shown.lineColour % 16, look.background, false};
+    return look;
+}
+
 int cursesColour(int pcColour) {
     static constexpr int kCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                        COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
@@ -252,16 +259,15 @@ void Terminal::showCursor(bool visible) {
 void Terminal::drawModel(const ScreenModel& model) {
     werase(stdscr);
     const ScreenMode mode = model.mode();
-    const std::vector<std::string> shown = shownScreen(model, ascii_);
+    const std::vector<ShownCell> shown = shownCells(model, ascii_);
     for (int r = 1; r <= model.rows(); ++r) {
         for (int c = 1; c <= kColumns; ++c) {
-            const std::string& character =
-                shown[static_cast<std::size_t>((r - 1) * kColumns + c - 1)];
-            wchar_t text[2] = {decodeUtf8(character), L'\0'};
+            const ShownCell& cell = shown[static_cast<std::size_t>((r - 1) * kColumns + c - 1)];
+            wchar_t text[2] = {decodeUtf8(cell.text), L'\0'};
             // Control characters would show as ^X and shift the row.
             if (text[0] < L' ' || text[0] == 127) text[0] = L' ';
             short pair = 0;
-            const int attributes = attributesFor(cellLook(model.cell(r, c), mode), pair);
+            const int attributes = attributesFor(shownLook(model.cell(r, c), cell, mode), pair);
             cchar_t glyph{};
             setcchar(&glyph, text, static_cast<attr_t>(attributes), pair, nullptr);
             // The bottom right cell of a terminal of exactly the screen's size reports an error

@@ -27,6 +27,10 @@ struct CellLook {
 // bits. Graphics screen: foreground modulo 16, never blinking, background black.
 CellLook cellLook(const Cell& cell, ScreenMode mode);
 
+// The colour a cell is drawn in as shown: its own look, or for a box character the colour of
+// its lines on the cell's background.
+CellLook shownLook(const Cell& cell, const ShownCell& shown, ScreenMode mode);
+
 // The curses colour number of PC colour 0-7 (the two palettes order red and blue, cyan and
 // brown the other way round).
 int cursesColour(int pcColour);
