@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "shell/devices.h"
 #include "shell/screen_model.h"
@@ -14,22 +15,6 @@
 struct screen;
 
 namespace trafoc {
-
-// The colour a cell shows in: PC palette numbers, foreground 0-15, background 0-7.
-struct CellLook {
-    int foreground = 7;
-    int background = 0;
-    bool blink = false;
-    bool operator==(const CellLook&) const = default;
-};
-
-// Text screen: foregrounds 16-31 are (number - 16) blinking, a background keeps its lowest three
-// bits. Graphics screen: foreground modulo 16, never blinking, background black.
-CellLook cellLook(const Cell& cell, ScreenMode mode);
-
-// The colour a cell is drawn in as shown: its own look, or for a box character the colour of
-// its lines on the cell's background.
-CellLook shownLook(const Cell& cell, const ShownCell& shown, ScreenMode mode);
 
 // The curses colour number of PC colour 0-7 (the two palettes order red and blue, cyan and
 // brown the other way round).
@@ -99,6 +84,15 @@ class Terminal : public Display, public Keyboard {
     bool ascii_ = false;
     int cursorShown_ = -1;
     const ScreenModel* model_ = nullptr;  // the console's model, kept for redrawing
+    // What each cell of the curses screen was last given (empty: the screen holds other things).
+    struct DrawnCell {
+        wchar_t character = L' ';
+        int attributes = 0;
+        short pair = 0;
+        bool drawn = false;
+        bool operator==(const DrawnCell&) const = default;
+    };
+    std::vector<DrawnCell> drawn_;
 };
 
 }  // namespace trafoc

@@ -365,10 +365,10 @@ const LineAnalysis& analysisFor(const ScreenModel& model) {
     return *analysis;
 }
 
-// Shows one cell; the line analysis is looked up only for a cell that needs it.
-ShownCell shownOf(const ScreenModel& model, const LineAnalysis*& analysis, int row, int column,
-                  bool ascii) {
-    const unsigned char ch = static_cast<unsigned char>(model.cell(row, column).ch);
+// Shows one cell of a row; the line analysis is looked up only for a cell that needs it.
+ShownCell shownOf(const ScreenModel& model, const Cell& cell, const LineAnalysis*& analysis,
+                  int row, int column, bool ascii) {
+    const unsigned char ch = static_cast<unsigned char>(cell.ch);
     if (ch != 0 && ch != ' ') {
         if (ch > ' ' && ch < 127) return ShownCell{kPrintable.substr(ch - 32u, 1), false, 0};
         // A control or non-ASCII character typed into an entry has no glyph of its own here.
@@ -381,12 +381,32 @@ ShownCell shownOf(const ScreenModel& model, const LineAnalysis*& analysis, int r
     return ShownCell{lineText(lines, ascii), true, lines.colour};
 }
 
+// Every shown cell of one row, handed to `take` in order.
+template <typename Take>
+void forEachShown(const ScreenModel& model, const LineAnalysis*& analysis, int row, bool ascii,
+                  Take&& take) {
+    const auto& cells = model.rowCells(row);
+    for (int c = 1; c <= kColumns; ++c)
+        take(shownOf(model, cells[static_cast<std::size_t>(c - 1)], analysis, row, c, ascii));
+}
+
 }  // namespace
+
+CellLook cellLook(const Cell& cell, ScreenMode mode) {
+    if (mode == ScreenMode::Graphics) return CellLook{cell.foreground % 16, 0, false};
+    return CellLook{cell.foreground % 16, cell.background & 7, (cell.foreground & 16) != 0};
+}
+
+CellLook shownLook(const Cell& cell, const ShownCell& shown, ScreenMode mode) {
+    CellLook look = cellLook(cell, mode);
+    if (shown.fromLines) look = CellLook{shown.lineColour % 16, look.background, false};
+    return look;
+}
 
 std::string shownCharacter(const ScreenModel& model, int row, int column, bool ascii) {
     if (row < 1 || row > model.rows() || column < 1 || column > kColumns) return " ";
     const LineAnalysis* analysis = nullptr;
-    return std::string(shownOf(model, analysis, row, column, ascii).text);
+    return std::string(shownOf(model, model.cell(row, column), analysis, row, column, ascii).text);
 }
 
 std::vector<ShownCell> shownCells(const ScreenModel& model, bool ascii) {
@@ -394,7 +414,8 @@ std::vector<ShownCell> shownCells(const ScreenModel& model, bool ascii) {
     shown.reserve(static_cast<std::size_t>(model.rows()) * kColumns);
     const LineAnalysis* analysis = nullptr;
     for (int r = 1; r <= model.rows(); ++r)
-        for (int c = 1; c <= kColumns; ++c) shown.push_back(shownOf(model, analysis, r, c, ascii));
+        forEachShown(model, analysis, r, ascii,
+                     [&](const ShownCell& cell) { shown.push_back(cell); });
     return shown;
 }
 
@@ -408,7 +429,7 @@ std::vector<std::string> shownScreen(const ScreenModel& model, bool ascii) {
 std::uint8_t lineColour(const ScreenModel& model, int row, int column) {
     if (row < 1 || row > model.rows() || column < 1 || column > kColumns) return 0;
     const LineAnalysis* analysis = nullptr;
-    return shownOf(model, analysis, row, column, false).lineColour;
+    return shownOf(model, model.cell(row, column), analysis, row, column, false).lineColour;
 }
 
 std::string rowText(const ScreenModel& model, int row) {
@@ -416,7 +437,7 @@ std::string rowText(const ScreenModel& model, int row) {
     std::string text;
     text.reserve(kColumns);
     const LineAnalysis* analysis = nullptr;
-    for (int c = 1; c <= kColumns; ++c) text += shownOf(model, analysis, row, c, false).text;
+    forEachShown(model, analysis, row, false, [&](const ShownCell& cell) { text += cell.text; });
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }

@@ -24,6 +24,22 @@ struct ShownCell {
     std::uint8_t lineColour = 0;
 };
 
+// The colour a cell shows in: palette numbers, foreground 0-15, background 0-7.
+struct CellLook {
+    int foreground = 7;
+    int background = 0;
+    bool blink = false;
+    bool operator==(const CellLook&) const = default;
+};
+
+// Text screen: foregrounds 16-31 are (number - 16) blinking, a background keeps its lowest three
+// bits. Graphics screen: foreground modulo 16, never blinking, background black.
+CellLook cellLook(const Cell& cell, ScreenMode mode);
+
+// The colour a shown cell is drawn in: the cell's own look, or for a box character the colour
+// of its lines on the cell's background.
+CellLook shownLook(const Cell& cell, const ShownCell& shown, ScreenMode mode);
+
 // The character a front-end without pixels shows for a cell: the cell's own character when it
 // holds a visible one, else a box-drawing character derived from the line pixels in the cell
 // (which sides the lines leave the cell through), else a blank. Returned as UTF-8, or as plain
