@@ -37,3 +37,9 @@ target_include_directories(trafoc_screen_render PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_include_directories(trafoc_screen_render PRIVATE ${TRAFOC_PNG_INCLUDE})
 target_link_libraries(trafoc_screen_render PUBLIC trafoc_shell
                       PRIVATE ${TRAFOC_STATIC_PNG} ${TRAFOC_STATIC_ZLIB} m)
+
+# The README's screenshots, rendered from the dialogue run in-process (`make screenshots`).
+add_executable(screen_screenshots ${CMAKE_SOURCE_DIR}/tools/screen_screenshots.cpp)
+target_include_directories(screen_screenshots PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(screen_screenshots PRIVATE trafoc_platform trafoc_screen_render trafoc_shell)
+set_target_properties(screen_screenshots PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
