@@ -43,6 +43,7 @@ std::optional<std::vector<unsigned char>> encodePng(const ScreenImage& image, st
     png.width = static_cast<png_uint_32>(image.width);
     png.height = static_cast<png_uint_32>(image.height);
     png.format = PNG_FORMAT_RGB;
+    png.flags = PNG_IMAGE_FLAG_FAST;  // a dump of every screen must not hold up the run
     png_alloc_size_t size = 0;
     // The first call measures, the second writes.
     if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.rgb.data(), 0, nullptr)) {
@@ -69,7 +70,10 @@ std::optional<std::string> writePngFile(const ScreenImage& image, const std::str
     const std::filesystem::path target(path);
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string hidden(".");
+    hidden.append(target.filename().string());
+    hidden.append(".XXXXXX");
+    std::string temporary = (folder / hidden).string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) return failure(path, std::strerror(errno));
     // A file made by the program carries the usual permissions (0666 less the umask).
