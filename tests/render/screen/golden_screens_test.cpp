@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "render/palette.h"
@@ -37,6 +38,9 @@ const GoldenScreen kGoldenScreens[] = {
     {"menu", std::string(kWorkedDesign) + "\r\r"},
 };
 
+// Test names and failure messages show the screen's name.
+void PrintTo(const GoldenScreen& screen, std::ostream* out) { *out << screen.name; }
+
 ScreenImage screenAfter(std::string_view keys) {
     auto rig = test::makeRig();
     rig->type(keys);
@@ -64,8 +68,8 @@ TEST_P(GoldenScreens, EqualTheirImagePixelForPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogue, GoldenScreens, ::testing::ValuesIn(kGoldenScreens),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
+                         [](const auto& screenInfo) {
+                             std::string name = screenInfo.param.name;
                              std::erase(name, '-');
                              return name;
                          });
