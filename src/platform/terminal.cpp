@@ -248,17 +248,25 @@ void Terminal::drawModel(const ScreenModel& model) {
     // Only the cells that differ from what was drawn last go into the curses screen, unless
     // that screen was wiped or shows something else.
     const std::size_t count = static_cast<std::size_t>(model.rows()) * kColumns;
+    const ScreenMode mode = model.mode();
     if (drawn_.size() != count) {
         werase(stdscr);
         drawn_.assign(count, DrawnCell{});
+        drawnRows_.clear();
     }
-    const ScreenMode mode = model.mode();
-    const std::vector<ShownCell> shown = shownCells(model, ascii_);
+    // A row whose cells are as drawn last shows the same, while the lines stay the same.
+    const bool sameLines = drawnRows_.size() == static_cast<std::size_t>(model.rows()) &&
+                           drawnPixelsVersion_ == model.pixelsVersion() && drawnMode_ == mode;
+    if (!sameLines) drawnRows_.assign(static_cast<std::size_t>(model.rows()), {});
     for (int r = 1; r <= model.rows(); ++r) {
         const auto& cells = model.rowCells(r);
+        auto& drawnRow = drawnRows_[static_cast<std::size_t>(r - 1)];
+        if (sameLines && drawnRow == cells) continue;
+        drawnRow = cells;
+        const std::array<ShownCell, kColumns> shown = shownRow(model, r, ascii_);
         for (int c = 1; c <= kColumns; ++c) {
             const std::size_t at = static_cast<std::size_t>((r - 1) * kColumns + c - 1);
-            const ShownCell& cell = shown[at];
+            const ShownCell& cell = shown[static_cast<std::size_t>(c - 1)];
             wchar_t text[2] = {decodeUtf8(cell.text), L'\0'};
             // Control characters would show as ^X and shift the row.
             if (text[0] < L' ' || text[0] == 127) text[0] = L' ';
@@ -275,6 +283,8 @@ void Terminal::drawModel(const ScreenModel& model) {
             mvwadd_wch(stdscr, r - 1, c - 1, &glyph);
         }
     }
+    drawnPixelsVersion_ = model.pixelsVersion();
+    drawnMode_ = mode;
     if (model.cursorVisible) {
         wmove(stdscr, model.cursorRow - 1, model.cursorColumn - 1);
         showCursor(true);

@@ -2,6 +2,8 @@
 // The terminal front-end: shows the screen model full-screen in the terminal the program was
 // started from (ncurses, wide characters) and reads its keys.
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -93,6 +95,10 @@ class Terminal : public Display, public Keyboard {
         bool operator==(const DrawnCell&) const = default;
     };
     std::vector<DrawnCell> drawn_;
+    // The cells of each row as last drawn, and the state of the lines then.
+    std::vector<std::array<Cell, kColumns>> drawnRows_;
+    std::uint64_t drawnPixelsVersion_ = 0;
+    ScreenMode drawnMode_ = ScreenMode::Text;
 };
 
 }  // namespace trafoc

@@ -419,6 +419,15 @@ std::vector<ShownCell> shownCells(const ScreenModel& model, bool ascii) {
     return shown;
 }
 
+std::array<ShownCell, kColumns> shownRow(const ScreenModel& model, int row, bool ascii) {
+    std::array<ShownCell, kColumns> shown{};
+    if (row < 1 || row > model.rows()) return shown;
+    const LineAnalysis* analysis = nullptr;
+    std::size_t at = 0;
+    forEachShown(model, analysis, row, ascii, [&](const ShownCell& cell) { shown[at++] = cell; });
+    return shown;
+}
+
 std::vector<std::string> shownScreen(const ScreenModel& model, bool ascii) {
     std::vector<std::string> shown;
     shown.reserve(static_cast<std::size_t>(model.rows()) * kColumns);

@@ -3,6 +3,7 @@
 // model: each cell's own character, or a box-drawing character derived from the line pixels in
 // the cell (which sides the lines leave the cell through), in the colour of those lines.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -53,6 +54,10 @@ std::vector<std::string> shownScreen(const ScreenModel& model, bool ascii = fals
 
 // The same with the colour of the lines behind each box character.
 std::vector<ShownCell> shownCells(const ScreenModel& model, bool ascii = false);
+
+// The shown cells of one row (1 to rows()), for a front-end that redraws only the rows that
+// changed.
+std::array<ShownCell, kColumns> shownRow(const ScreenModel& model, int row, bool ascii = false);
 
 // The colour of the line pixels a cell shows as a box character (0 when it has none).
 std::uint8_t lineColour(const ScreenModel& model, int row, int column);

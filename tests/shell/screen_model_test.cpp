@@ -302,8 +302,9 @@ TEST_F(BoxCharacters, BoxCharactersCarryTheColourOfTheirLines) {
         EXPECT_EQ(std::string(cell.text), shown(c.row, c.column));
         const CellLook look =
             shownLook(console.model().cell(c.row, c.column), cell, ScreenMode::Graphics);
-        if (c.fromLines)
+        if (c.fromLines) {
             EXPECT_EQ(look, (CellLook{c.colour, 0, false})) << c.row << "," << c.column;
+        }
     }
 }
 
