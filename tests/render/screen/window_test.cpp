@@ -25,6 +25,10 @@
 #include "render/screen_render.h"
 #include "support/fakes.h"
 
+#ifdef TRAFOC_TEST_X11
+#include <X11/Xlib.h>
+#endif
+
 extern char** environ;
 
 namespace trafoc {
@@ -191,6 +195,25 @@ std::string differenceFromScaled(const ScreenImage& shot, const ScreenImage& scr
     return {};
 }
 
+#ifdef TRAFOC_TEST_X11
+// Asks the window to close, as a desktop's close button does (WM_DELETE_WINDOW).
+bool closeWindow(const std::string& display, const std::string& id) {
+    ::Display* connection = XOpenDisplay(display.c_str());
+    if (connection == nullptr) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = static_cast<Window>(std::stoul(id));
+    event.xclient.message_type = XInternAtom(connection, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(connection, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(connection, event.xclient.window, False, NoEventMask, &event);
+    XFlush(connection);
+    XCloseDisplay(connection);
+    return sent != 0;
+}
+#endif
+
 ScreenImage screenAfter(std::string_view keys) {
     auto rig = test::makeRig();
     rig->type(keys);
@@ -303,6 +326,19 @@ TEST_F(DesktopWindow, ShowsThePixelsOfTheRenderedScreens) {
     EXPECT_EQ(waitFor(window, 10s), 0);
     window = -1;
 }
+
+#ifdef TRAFOC_TEST_X11
+TEST_F(DesktopWindow, ClosingTheWindowEndsTheProgramWithStatus0) {
+    window = spawn({binary, "--printer", "/dev/null"}, environmentWith(display));
+    ASSERT_GT(window, 0);
+    const std::string id = windowId();
+    ASSERT_FALSE(id.empty()) << "the window did not appear";
+    EXPECT_EQ(settlesOn(id, screenAfter("")), "");  // open and drawn
+    ASSERT_TRUE(closeWindow(display, id));
+    EXPECT_EQ(waitFor(window, 10s), 0);
+    window = -1;
+}
+#endif
 
 TEST(DesktopWindowStart, WithoutADisplayIsOneLineAndStatus2) {
     const std::string binary = TRAFOC_WINDOW_BINARY;
