@@ -1,6 +1,6 @@
 # Two entry points: `make run` builds and starts the program, `make test` builds and runs every
 # test (the normal build, then the AddressSanitizer + UndefinedBehaviorSanitizer build).
-.PHONY: all build run test test-default test-sanitize bench fuzz fuzz-report fuzz-coverage clean
+.PHONY: all build run test test-default test-sanitize bench fuzz fuzz-report fuzz-coverage screenshots clean
 
 all: build
 
@@ -71,6 +71,13 @@ fuzz-coverage:
 	llvm-profdata merge -sparse build/fuzz-coverage/*.profraw -o build/fuzz-coverage/keys.profdata
 	llvm-cov report ./build/fuzz-coverage/fuzz/keystroke_fuzz \
 	    -instr-profile=build/fuzz-coverage/keys.profdata src/tables src/design src/console src/dialogue
+
+# The README's screenshots (docs/screenshots/), rendered from the dialogue.
+screenshots:
+	cmake --preset default
+	cmake --build --preset default --target screen_screenshots
+	mkdir -p docs/screenshots
+	./build/default/screen_screenshots docs/screenshots
 
 clean:
 	rm -rf build
