@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
+#include "console/printer_stream.h"
+#include "dialogue/flow.h"
 #include "platform/clocks.h"
 #include "platform/key_script.h"
 #include "render/png_file.h"
-#include "console/console.h"
-#include "dialogue/flow.h"
-#include "console/printer_stream.h"
 #include "tools/screenshot_screens.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "console/console.h"
+#include "dialogue/flow.h"
 #include "platform/clocks.h"
 #include "platform/printer_sinks.h"
 #include "platform/signals.h"
 #include "platform/window/sdl_window.h"
-#include "console/console.h"
-#include "dialogue/flow.h"
 
 namespace {
 

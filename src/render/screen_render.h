@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/palette.h"
 #include "console/screen_model.h"
+#include "render/palette.h"
 
 namespace trafoc {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <variant>
 
-#include "render/screen_render.h"
 #include "console/devices.h"
 #include "console/screen_model.h"
+#include "render/screen_render.h"
 
 struct SDL_Window;
 

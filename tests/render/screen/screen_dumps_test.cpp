@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "render/palette.h"
 #include "render/png_file.h"
 #include "render/screen/png_read.h"
 #include "render/screen_ansi.h"
 #include "render/screen_png_dump.h"
-#include "console/console.h"
 #include "support/rig.h"
 
 namespace trafoc {

@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "console/console.h"
 #include "render/font_glyphs.h"
 #include "render/palette.h"
-#include "console/console.h"
 #include "support/rig.h"
 
 namespace trafoc {
