@@ -9,7 +9,12 @@
 namespace trafoc {
 
 void TextDisplay::present(const ScreenModel& model) {
-    if (dumpEach_) writeNumbered(model);
+    if (dumpEach_) {
+        writeNumbered(model);
+        // The dialogue now waits for a key, which may be long in coming: what it has shown so
+        // far is out.
+        out_.flush();
+    }
     checkWritten();
 }
 

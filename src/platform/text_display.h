@@ -21,8 +21,8 @@ class ScreenWriteFailure : public std::runtime_error {
 
 class TextDisplay : public Display {
   public:
-    // With `dumpEach`, every screen the dialogue waits on is written as it is shown, when it
-    // differs from the one written last, after a line "--- screen N ---".
+    // With `dumpEach`, every screen the dialogue waits on is written (and flushed) as it is
+    // shown, when it differs from the one written last, after a line "--- screen N ---".
     TextDisplay(std::ostream& out, bool dumpEach) : out_(out), dumpEach_(dumpEach) {}
 
     // A write that failed ends the run: an ending signal that cut it short throws Terminated,
