@@ -109,7 +109,10 @@ void throwIfTerminated() {
 
 void endBySignal(int signal) {
     std::fflush(nullptr);
-    if (signal > 0 && signal < NSIG && !ignoredAtStart[signal]) {
+    // Ctrl-C, SIGTERM and SIGHUP are the program's own way to end: the exit status tells, and
+    // the shell prints nothing over the terminal just given back.
+    const bool ownWay = signal == SIGINT || signal == SIGTERM || signal == SIGHUP;
+    if (!ownWay && signal > 0 && signal < NSIG && !ignoredAtStart[signal]) {
         struct sigaction action {};
         action.sa_handler = SIG_DFL;
         sigemptyset(&action.sa_mask);

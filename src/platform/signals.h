@@ -46,10 +46,11 @@ int pendingSignal();
 // Throws Terminated when a signal has been noted.
 void throwIfTerminated();
 
-// Ends the process by `signal` with the signal's default action (a core where the signal
-// makes one), after flushing standard output and standard error. A signal that was ignored
-// when the program started (SIGHUP under nohup, for a terminal that went away) is not raised:
-// the process exits with status 128 + signal instead.
+// Ends the process after an ending signal, once everything was given back: Ctrl-C, SIGTERM and
+// SIGHUP with exit status 128 + signal; every other signal by raising it again with its default
+// action, so that the caller sees the signal (and a core where it makes one). A signal that was
+// ignored when the program started (SIGHUP under nohup, for a terminal that went away) is not
+// raised either: exit status 128 + signal. Standard output and error are flushed first.
 [[noreturn]] void endBySignal(int signal);
 
 // While the terminal shows the dialogue: a crash restores `settings` on `fd` and writes

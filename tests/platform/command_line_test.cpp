@@ -3,8 +3,11 @@
 
 #include "platform/command_line.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -311,6 +314,64 @@ TEST_F(ProgramTest, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(version.out.rfind("trafoc ", 0), 0u);
     EXPECT_GT(version.out.size(), std::string("trafoc \n").size());
 }
+
+// Standard output that cannot take the text: one line on standard error and status 1, never a
+// silent success.
+struct UnwritableCase {
+    const char* name;
+    std::vector<std::string> args;
+    bool closed;  // standard output closed, otherwise /dev/full
+    std::string message;
+};
+
+class UnwritableOutputTest : public ::testing::TestWithParam<UnwritableCase> {
+  protected:
+    void SetUp() override {
+        if (test::binaryPath().empty()) GTEST_SKIP() << "TRAFOC_BINARY is not set";
+    }
+};
+
+TEST_P(UnwritableOutputTest, SaysSoWithStatus1) {
+    const UnwritableCase& c = GetParam();
+    test::TempDir dir;
+    const int out = c.closed ? -1 : ::open("/dev/full", O_WRONLY);
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int err = ::open(dir.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int status = -1;
+    {
+        test::RunningProgram program(c.args, in, out, err);
+        status = program.exitStatus(std::chrono::seconds(10));
+    }
+    for (int fd : {out, in, err})
+        if (fd >= 0) ::close(fd);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(test::readFile(dir.file("err")), "trafoc: " + c.message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnwritableOutputTest,
+    ::testing::Values(
+        UnwritableCase{"HelpToAFullDisk",
+                       {"--help"},
+                       false,
+                       "cannot write to standard output: No space left on device"},
+        UnwritableCase{"HelpOfTheSubcommandToAFullDisk",
+                       {"dialogue", "--help"},
+                       false,
+                       "cannot write to standard output: No space left on device"},
+        UnwritableCase{"VersionToAClosedOutput",
+                       {"--version"},
+                       true,
+                       "cannot write to standard output: Bad file descriptor"},
+        UnwritableCase{"ScreenToAFullDisk",
+                       {"--keys", ""},
+                       false,
+                       "cannot write the screens to standard output: No space left on device"},
+        UnwritableCase{"DumpToAClosedOutput",
+                       {"--dump", "each", "--keys", "\\r"},
+                       true,
+                       "cannot write the screens to standard output: Bad file descriptor"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace trafoc
