@@ -7,6 +7,7 @@
 
 #include "platform/clocks.h"
 #include "platform/key_script.h"
+#include "platform/message_text.h"
 #include "platform/printer_sinks.h"
 
 namespace trafoc {
@@ -135,7 +136,8 @@ std::variant<DialogueOptions, CommandLineError> readDialogueOptions(const Dialog
         options.now = parseDateTime(*now);
         if (!options.now)
             return CommandLineError{
-                "--now needs a real date and time as \"YYYY-MM-DD HH:MM:SS\", not '" + *now + "'"};
+                "--now needs a real date and time as \"YYYY-MM-DD HH:MM:SS\", not " +
+                inQuotes(*now)};
     }
     if (printer) {
         if (printer->empty())
@@ -148,8 +150,8 @@ std::variant<DialogueOptions, CommandLineError> readDialogueOptions(const Dialog
         options.printerTimeout = parsePrinterTimeout(*printerTimeout);
         if (!options.printerTimeout)
             return CommandLineError{
-                "--printer-timeout needs seconds from 0.001 to 3600 (e.g. 0.5), not '" +
-                *printerTimeout + "'"};
+                "--printer-timeout needs seconds from 0.001 to 3600 (e.g. 0.5), not " +
+                inQuotes(*printerTimeout)};
     }
     return options;
 }
@@ -193,8 +195,6 @@ std::unique_ptr<CommandLineApp> buildApp() {
     return cli;
 }
 
-std::string inQuotes(std::string_view text) { return "'" + std::string(text) + "'"; }
-
 // Hands CLI11 every value as the argument after its option, also an empty one after "=" (CLI11
 // would take the next argument for it), and refuses here what needs the original arguments:
 // a value missing at the end, a value given to a flag, and "--".
@@ -210,8 +210,7 @@ std::variant<std::vector<std::string>, CommandLineError> normalise(
         if (!named.empty()) {
             // One subcommand, once (CLI11 would take it again).
             if (current != &app)
-                return CommandLineError{"unexpected argument '" + std::string(arg) +
-                                        "' (see --help)"};
+                return CommandLineError{"unexpected argument " + inQuotes(arg) + " (see --help)"};
             current = named.front();
             out.emplace_back(arg);
             continue;

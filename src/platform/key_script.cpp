@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/message_text.h"
 #include "platform/signals.h"
 
 namespace trafoc {
@@ -134,7 +135,7 @@ std::unique_ptr<FileByteSource> FileByteSource::open(const std::string& path) {
         source->fill();
         return source;
     }
-    const std::string name = "the key file '" + path + "'";
+    const std::string name = "the key file " + inQuotes(path);
     int fd = -1;
     for (;;) {
         // A FIFO waits here for its writer; an ending signal meanwhile ends the program.

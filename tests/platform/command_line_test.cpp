@@ -190,6 +190,10 @@ const std::vector<BadCase>& badCases() {
          {"dialogue", "dialogue"},
          "unexpected argument 'dialogue' (see --help)"},
         {"UnknownSubcommand", {"dialog"}, "unexpected argument 'dialog' (see --help)"},
+        {"ControlBytesShownEscaped",
+         {"--keys", "", "--now", "1992-03-05\n09:05:07"},
+         "--now needs a real date and time as \"YYYY-MM-DD HH:MM:SS\", not "
+         "'1992-03-05\\x0a09:05:07'"},
         {"PositionalMark", {"--", "--keys"}, "unknown option '--' (see --help)"},
         {"SubcommandOptionWithoutValue", {"dialogue", "--now"}, "--now needs a value (see --help)"},
         {"PipeWithoutCommand",
