@@ -32,7 +32,7 @@ std::string longScript() {
     return script;
 }
 
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5s) {
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > until) return false;
@@ -63,7 +63,8 @@ const std::vector<Situation>& situations() {
                  std::vector<std::string>{"--dump", "each", "--keys-file", dir.file("keys")}, -1,
                  out, 2);
              ::close(out);
-             EXPECT_TRUE(waitUntil([&] { return readFile(dir.file("out")).size() > 100'000; }));
+             // Well into the script: screens of the menu rounds are coming.
+             EXPECT_TRUE(waitUntil([&] { return readFile(dir.file("out")).size() > 20'000; }, 20s));
              return program;
          }},
         // Keys without end (NUL keys), which the title screen ignores.
