@@ -378,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {"--dump", "each", "--keys", "\\r"},
                        true,
                        "cannot write the screens to standard output: Bad file descriptor"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace trafoc
