@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/design_commands.h"
+#include "console/console.h"
+#include "dialogue/flow.h"
 #include "platform/clocks.h"
 #include "platform/command_line.h"
 #include "platform/key_script.h"
@@ -15,8 +18,6 @@
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "platform/text_display.h"
-#include "console/console.h"
-#include "dialogue/flow.h"
 
 namespace {
 
@@ -68,6 +69,15 @@ int runInTerminal(Clock& clock, ByteSink& printer) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    // The subcommands that design without the dialogue: calc, search, sweep.
+    if (!args.empty() && isDesignCommand(args.front())) {
+        try {
+            return runDesignCommand(args, std::cout, std::cerr);
+        } catch (const std::exception& failure) {
+            complain(failure.what());
+            return kFailureStatus;
+        }
+    }
     auto parsed = parseCommandLine(args);
     if (const auto* error = std::get_if<CommandLineError>(&parsed)) {
         complain(error->message);
