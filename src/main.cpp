@@ -5,10 +5,13 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "commands/design_commands.h"
+#include "commands/design_export.h"
 #include "console/console.h"
 #include "dialogue/flow.h"
 #include "platform/clocks.h"
@@ -32,11 +35,12 @@ void complain(std::string_view message) {
 
 // Keys from the script, screens as text on standard output. When the keys run out the screen
 // of that moment is written; a dialogue that ends by itself writes nothing more.
-int runScripted(Options& options, Clock& clock, ByteSink& printer) {
+int runScripted(Options& options, Clock& clock, ByteSink& printer, DesignObserver* observer) {
     ScriptedKeyboard keyboard(std::move(*options.keys));
     TextDisplay display(std::cout, options.dumpEach);
     auto console = std::make_unique<Console>(display, keyboard);
     Dialogue dialogue{*console, clock, printer};
+    dialogue.observer = observer;
     try {
         runDialogue(dialogue);
     } catch (const EndOfKeys&) {
@@ -52,7 +56,7 @@ int runScripted(Options& options, Clock& clock, ByteSink& printer) {
 
 // The dialogue in the terminal. The terminal is given back when `terminal` goes, also while
 // an ending signal (Terminated) unwinds through here.
-int runInTerminal(Clock& clock, ByteSink& printer) {
+int runInTerminal(Clock& clock, ByteSink& printer, DesignObserver* observer) {
     auto opened = Terminal::open();
     if (const auto* error = std::get_if<std::string>(&opened)) {
         complain(*error);
@@ -61,6 +65,7 @@ int runInTerminal(Clock& clock, ByteSink& printer) {
     auto terminal = std::move(std::get<std::unique_ptr<Terminal>>(opened));
     auto console = std::make_unique<Console>(*terminal, *terminal);
     Dialogue dialogue{*console, clock, printer};
+    dialogue.observer = observer;
     runDialogue(dialogue);
     return 0;
 }
@@ -68,7 +73,7 @@ int runInTerminal(Clock& clock, ByteSink& printer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     // The subcommands that design without the dialogue: calc, search, sweep.
     if (!args.empty() && isDesignCommand(args.front())) {
         try {
@@ -78,6 +83,25 @@ int main(int argc, char** argv) {
             return kFailureStatus;
         }
     }
+    // --export FILE: every design the results screen shows is written to FILE.
+    std::string exportError;
+    const std::string exportPath = takeExportOption(args, exportError);
+    if (!exportError.empty()) {
+        complain(exportError);
+        return kUsageStatus;
+    }
+    std::optional<DesignExport> exporter;
+    if (!exportPath.empty()) exporter.emplace(exportPath);
+    DesignObserver* observer = exporter ? &*exporter : nullptr;
+    // Told after the terminal is given back.
+    auto exportStatus = [&](int status) {
+        if (exporter && exporter->failure()) {
+            complain(*exporter->failure());
+            if (status == 0) status = kFailureStatus;
+        }
+        return status;
+    };
+
     auto parsed = parseCommandLine(args);
     if (const auto* error = std::get_if<CommandLineError>(&parsed)) {
         complain(error->message);
@@ -108,9 +132,10 @@ int main(int argc, char** argv) {
         makePrinterSink(target, !scripted, options.printerTimeout.value_or(kPrinterTimeout));
 
     try {
-        return scripted ? runScripted(options, *clock, *printer) : runInTerminal(*clock, *printer);
+        return exportStatus(scripted ? runScripted(options, *clock, *printer, observer)
+                                     : runInTerminal(*clock, *printer, observer));
     } catch (const Terminated& ended) {
-        return ended.exitStatus();
+        return exportStatus(ended.exitStatus());
     } catch (const std::exception& failure) {
         complain(failure.what());
         return kFailureStatus;
