@@ -19,10 +19,14 @@ std::string column(double value, int width) {
     return text.size() >= pad ? text : std::string(pad - text.size(), ' ') + text;
 }
 
+// A whole figure (turns, layers) right-aligned in `width` characters.
 std::string whole(double value, int width) {
     char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%*.0f", width, value);
-    return buffer;
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0);
+    std::string text(buffer, result.ptr);
+    const auto pad = static_cast<std::size_t>(width);
+    return text.size() >= pad ? text : std::string(pad - text.size(), ' ') + text;
 }
 
 std::string padded(std::string text, std::size_t width) {
@@ -30,7 +34,21 @@ std::string padded(std::string text, std::size_t width) {
     return text;
 }
 
-void resultLine(std::ostream& out, const char* label, double value, const char* unit) {
+// The summary is put together in memory and written at once: a stream's insertions cost more
+// than the whole evaluation.
+struct Text {
+    std::string text;
+    Text& operator<<(std::string_view part) {
+        text += part;
+        return *this;
+    }
+    Text& operator<<(char c) {
+        text += c;
+        return *this;
+    }
+};
+
+void resultLine(Text& out, const char* label, double value, const char* unit) {
     out << padded(label, 22) << column(value, 12) << ' ' << unit << '\n';
 }
 
@@ -39,9 +57,10 @@ void resultLine(std::ostream& out, const char* label, double value, const char* 
 std::string shownNumber(double value) {
     // Adding 0 turns a rounded -0 into 0, as the screens show it.
     const double rounded = round3(value) + 0.0;
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.3f", rounded);
-    return buffer;
+    char buffer[400];  // a finite double has at most 309 digits before the point
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 3);
+    return std::string(buffer, result.ptr);
 }
 
 std::string exactNumber(double value) {
@@ -58,7 +77,9 @@ std::string interleaveMaterial(const Winding& w) {
     return "no interleaves";
 }
 
-void writeDesignText(std::ostream& out, const DesignEntries& entries, const Evaluation& e) {
+void writeDesignText(std::ostream& stream, const DesignEntries& entries, const Evaluation& e) {
+    Text out;
+    out.text.reserve(2048);
     const DesignState& d = e.design;
     const WindingSet& w = e.windings;
     const int last = w.lastIndex();
@@ -109,6 +130,7 @@ void writeDesignText(std::ostream& out, const DesignEntries& entries, const Eval
     resultLine(out, "Total loss", d.totalLoss, "W");
     resultLine(out, "Voltage regulation", voltageRegulation(w), "%");
     resultLine(out, "Copper mass", copperMass(d, w), "kg");
+    stream << out.text;
 }
 
 std::string refusalMessage(const DesignEntries& entries, const Evaluation& e) {

@@ -100,8 +100,7 @@ Refusal stepsThroughTurns(double coreNumber, double fluxDensity, Evaluation& e) 
     return Refusal::None;
 }
 
-// The steps from the current density through the window check; the evaluation of performance
-// follows only for a design that fits.
+// The steps from the current density through the window check.
 Refusal stepsFromCurrentDensity(std::optional<double> currentDensity, bool interleaved,
                                 Evaluation& e) {
     DesignState& d = e.design;
@@ -125,10 +124,6 @@ Refusal stepsFromCurrentDensity(std::optional<double> currentDensity, bool inter
         return Refusal::WindowTooSmall;
     }
     d.buildReserve = buildReserveFor(d.chosenCore.buildHeight, d.windingBuild);
-    if (const int k = firstUnevaluableWinding(d, w); k >= 0) {
-        e.winding = k;
-        return Refusal::Unevaluable;
-    }
     return Refusal::None;
 }
 
@@ -148,8 +143,18 @@ Evaluation completeDesign(const Evaluation& throughTurns, std::optional<double> 
     Evaluation e = throughTurns;
     if (e.refusal != Refusal::None) return e;
     e.refusal = stepsFromCurrentDensity(currentDensity, interleaved, e);
-    if (e.refusal == Refusal::None) computePerformance(e.design, e.windings);
-    return e;
+    if (e.refusal != Refusal::None) return e;
+    // The performance of a design that fits, unless a value leaves the range of a double (the
+    // dialogue's window check tests the same with firstUnevaluableWinding); a design refused
+    // so keeps the figures up to the window check.
+    Evaluation evaluated = e;
+    computePerformance(evaluated.design, evaluated.windings);
+    if (const int k = firstNonFiniteWinding(evaluated.design, evaluated.windings); k >= 0) {
+        e.refusal = Refusal::Unevaluable;
+        e.winding = k;
+        return e;
+    }
+    return evaluated;
 }
 
 Evaluation evaluateDesign(const DesignRequest& request, const DesignChoices& choices) {

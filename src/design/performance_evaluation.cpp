@@ -89,7 +89,10 @@ int firstUnevaluableWinding(const DesignState& design, const WindingSet& winding
     DesignState trialDesign = design;
     WindingSet trialWindings = windings;
     computePerformance(trialDesign, trialWindings);
+    return firstNonFiniteWinding(trialDesign, trialWindings);
+}
 
+int firstNonFiniteWinding(const DesignState& evaluated, const WindingSet& trialWindings) {
     const int last = trialWindings.lastIndex();
     for (int k = 0; k <= last; ++k) {
         const Winding& w = trialWindings[k];
@@ -102,7 +105,7 @@ int firstUnevaluableWinding(const DesignState& design, const WindingSet& winding
         }
         if (!shown) return k;
     }
-    const DesignState& d = trialDesign;
+    const DesignState& d = evaluated;
     const double totals[] = {
         d.copperLoss,      d.coreLoss,         d.totalLoss,           d.transformerEfficiency,
         d.temperatureRise, d.magnetizingField, d.activeNoLoadCurrent, d.magnetizingCurrent,
