@@ -266,6 +266,13 @@ Read<DesignEntries> readDesignFile(std::string_view text) {
         document = Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
         return "design file: not valid JSON (at byte " + std::to_string(e.byte) + ")";
+    } catch (const Json::out_of_range&) {
+        // The parser stops at a number too large for a double, before it knows the field.
+        return std::string(
+            "design file: a number is not a finite number (beyond the range of a "
+            "double)");
+    } catch (const Json::exception&) {
+        return std::string("design file: not valid JSON");
     }
     Reader reader;
     DesignEntries entries;
