@@ -31,12 +31,15 @@ bool isDesignCommand(std::string_view firstArgument) {
     return firstArgument == "calc" || firstArgument == "search" || firstArgument == "sweep";
 }
 
-int runDesignCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+int runDesignCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
+                     const DesignCommandLimits& limits) {
     CLI::App app{"Designs single-phase mains transformers on C-cores", "trafoc"};
     app.require_subcommand(1, 1);
     CalcOptions calc;
     SearchOptions search;
     SweepOptions sweep;
+    search.mostDesigns = limits.searchDesigns;
+    sweep.mostDesigns = limits.sweepDesigns;
     addCalcCommand(app, calc);
     addSearchCommand(app, search);
     addSweepCommand(app, sweep);

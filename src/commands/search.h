@@ -11,7 +11,8 @@
 
 namespace trafoc {
 
-// The most designs one search may evaluate (an estimate from the grids, before it starts).
+// The most designs one search may evaluate (an estimate from the grids, before it starts):
+// a few seconds.
 inline constexpr long long kMostSearchDesigns = 50'000'000;
 
 struct SearchOptions {

@@ -41,9 +41,8 @@ Read<Settings> readSettings(const SweepOptions& o) {
     auto grid = readGrid("--vary", o.vary[1], !s.varyFlux);
     if (auto* error = std::get_if<std::string>(&grid)) return *error;
     s.grid = std::get<DecimalGrid>(grid);
-    if (s.grid.largestCount() > kMostSweepDesigns)
-        return "--vary: more than " + std::to_string(kMostSweepDesigns) +
-               " values; use a larger step";
+    if (s.grid.largestCount() > o.mostDesigns)
+        return "--vary: more than " + std::to_string(o.mostDesigns) + " values; use a larger step";
 
     if (s.varyFlux) {
         if (o.currentDensity != "recommended") {

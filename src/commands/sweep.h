@@ -22,6 +22,7 @@ struct SweepOptions {
     std::string currentDensity = "recommended";  // fixed when the flux density varies
     std::string interleave = "yes";              // --interleave yes|no
     std::string format = "csv";                  // --format csv|json
+    long long mostDesigns = kMostSweepDesigns;   // not an option
 };
 
 // Registers the subcommand `sweep` and its options.
