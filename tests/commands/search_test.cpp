@@ -80,7 +80,8 @@ TEST(Search, BestListIsTheBestOfEveryDesignEvaluatedAlone) {
             }
             for (long long j = std::llround(recommended * 1000); j <= 5000; j += 250) {
                 for (bool interleaved : {true, false}) {
-                    const DesignChoices c{double(core), flux, j / 1000.0, interleaved};
+                    const DesignChoices c{double(core), flux, static_cast<double>(j) / 1000.0,
+                                          interleaved};
                     const Evaluation e = evaluateDesign(request, c);
                     const long long order = evaluated++;
                     if (!e.fits() || e.design.temperatureRise > 60) continue;
