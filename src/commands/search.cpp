@@ -134,7 +134,11 @@ class BestList {
 struct Outcome {
     long long evaluated = 0;
     long long met = 0;
-    // How many designs each refusal rule and each constraint excluded.
+    // How many designs each refusal rule and each constraint excluded (counted by rule and by
+    // constraint while searching, by name at the end).
+    std::array<long long, static_cast<std::size_t>(Refusal::Unevaluable) + 1>
+        refused{};  // the last rule
+    std::array<long long, 4> failed{};
     std::map<std::string, long long> excluded;
     std::vector<Candidate> best;
 };
@@ -210,7 +214,7 @@ bool meetsConstraints(const Settings& s, const Evaluation& e, Outcome& outcome) 
         const double value = i == 3 ? voltageRegulation(e.windings) : figures[i];
         const bool ok = c.upper ? value <= *c.limit : value >= *c.limit;
         if (!ok) {
-            ++outcome.excluded[c.option];
+            ++outcome.failed[i];
             meets = false;
         }
     }
@@ -231,7 +235,7 @@ Outcome search(const Settings& s) {
             const Evaluation turns = evaluateThroughTurns(s.request, core, fluxDensity);
             if (!turns.fits()) {
                 outcome.evaluated += ways_count;
-                outcome.excluded[std::string(refusalName(turns.refusal))] += ways_count;
+                outcome.refused[static_cast<std::size_t>(turns.refusal)] += ways_count;
                 continue;
             }
             const double recommended = turns.design.recommendedCurrentDensity;
@@ -240,7 +244,7 @@ Outcome search(const Settings& s) {
                 if (currentDensityRangeEmpty(recommended)) {
                     // No current density can be taken: one refused design each way.
                     outcome.evaluated += ways_count;
-                    outcome.excluded[std::string(refusalName(Refusal::CurrentDensityRangeEmpty))] +=
+                    outcome.refused[static_cast<std::size_t>(Refusal::CurrentDensityRangeEmpty)] +=
                         ways_count;
                     continue;
                 }
@@ -252,7 +256,7 @@ Outcome search(const Settings& s) {
                     const Evaluation e = completeDesign(turns, density, interleaved);
                     const long long order = outcome.evaluated++;
                     if (!e.fits()) {
-                        ++outcome.excluded[std::string(refusalName(e.refusal))];
+                        ++outcome.refused[static_cast<std::size_t>(e.refusal)];
                         continue;
                     }
                     if (!meetsConstraints(s, e, outcome)) continue;
@@ -275,6 +279,14 @@ Outcome search(const Settings& s) {
         }
     }
     outcome.best = best.sorted();
+    for (std::size_t r = 0; r < outcome.refused.size(); ++r) {
+        if (outcome.refused[r] > 0)
+            outcome.excluded[std::string(refusalName(static_cast<Refusal>(r)))] =
+                outcome.refused[r];
+    }
+    for (std::size_t i = 0; i < s.constraints.size(); ++i) {
+        if (outcome.failed[i] > 0) outcome.excluded[s.constraints[i].option] = outcome.failed[i];
+    }
     return outcome;
 }
 

@@ -145,16 +145,16 @@ Evaluation completeDesign(const Evaluation& throughTurns, std::optional<double> 
     e.refusal = stepsFromCurrentDensity(currentDensity, interleaved, e);
     if (e.refusal != Refusal::None) return e;
     // The performance of a design that fits, unless a value leaves the range of a double (the
-    // dialogue's window check tests the same with firstUnevaluableWinding); a design refused
-    // so keeps the figures up to the window check.
-    Evaluation evaluated = e;
-    computePerformance(evaluated.design, evaluated.windings);
-    if (const int k = firstNonFiniteWinding(evaluated.design, evaluated.windings); k >= 0) {
+    // dialogue's window check tests the same with firstUnevaluableWinding).
+    computePerformance(e.design, e.windings);
+    if (const int k = firstNonFiniteWinding(e.design, e.windings); k >= 0) {
+        // A design refused so keeps the figures up to the window check: they are taken again.
+        e = throughTurns;
+        stepsFromCurrentDensity(currentDensity, interleaved, e);
         e.refusal = Refusal::Unevaluable;
         e.winding = k;
-        return e;
     }
-    return evaluated;
+    return e;
 }
 
 Evaluation evaluateDesign(const DesignRequest& request, const DesignChoices& choices) {
