@@ -193,8 +193,10 @@ std::unique_ptr<CommandLineApp> buildApp() {
     setUpApp(app);
     cli->version = app.add_flag("--version")->description("show the version");
     cli->dialogue = addDialogueOptions(app);
-    app.footer(std::string("Without a subcommand trafoc runs the dialogue.\n\n") + kKeyScriptHelp +
-               "\n" + kExitStatusHelp);
+    app.footer(std::string("Without a subcommand trafoc runs the dialogue.\n"
+                           "Designing without the dialogue: trafoc calc, trafoc search and\n"
+                           "trafoc sweep (each with --help).\n\n") +
+               kKeyScriptHelp + "\n" + kExitStatusHelp);
 
     cli->dialogueCommand =
         app.add_subcommand("dialogue", "the dialogue, in the terminal or scripted (default)");
