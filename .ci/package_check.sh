@@ -53,7 +53,10 @@ bash -c 'source /usr/share/bash-completion/completions/trafoc && complete -p tra
 mapfile -t files < <(dpkg -L trafoc $([[ -f $desktop ]] && echo trafoc-desktop) | sort -u)
 if [[ -f $desktop ]]; then dpkg -r trafoc-desktop; fi
 dpkg -r trafoc
-dpkg -P trafoc $([[ -f $desktop ]] && echo trafoc-desktop)
+# Purging forgets what removing kept (configuration files, none today).
+for package in trafoc trafoc-desktop; do
+    if dpkg-query -W "$package" >/dev/null 2>&1; then dpkg -P "$package"; fi
+done
 left=()
 for file in "${files[@]}"; do
     # Folders the system shares (/usr, /usr/bin, ...) stay; the package's own files must go.

@@ -64,22 +64,22 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_CORE_PACKAGE_NAME trafoc)
 set(CPACK_DEBIAN_CORE_FILE_NAME DEB-DEFAULT)
+# CPack puts the summary above each description and indents the lines.
 set(CPACK_DEBIAN_CORE_DESCRIPTION
-    "design single-phase mains transformers on C-cores
- A full-screen dialogue in the terminal (in Czech, explained in English in the
- manual) that designs single-phase 50 Hz mains transformers of 0.6 to 2600 W
- on C-cores from a built-in table: turns, wires, layers and interleaves, the
- window check, losses, efficiency, temperature rise and no-load figures, and a
- printed report for FX-80 compatible printers. The subcommands calc, search and
- sweep design without the dialogue with the same arithmetic.")
+    "A full-screen dialogue in the terminal (in Czech, explained in English in the
+manual) that designs single-phase 50 Hz mains transformers of 0.6 to 2600 W
+on C-cores from a built-in table: turns, wires, layers and interleaves, the
+window check, losses, efficiency, temperature rise and no-load figures, and a
+printed report for FX-80 compatible printers. The subcommands calc, search and
+sweep design without the dialogue with the same arithmetic.")
 set(CPACK_DEBIAN_DESKTOP_PACKAGE_NAME trafoc-desktop)
 set(CPACK_DEBIAN_DESKTOP_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_DESKTOP_PACKAGE_DEPENDS "trafoc (= ${PROJECT_VERSION}), fonts-dejavu-core")
 set(CPACK_DEBIAN_DESKTOP_DESCRIPTION
-    "desktop window and PDF/PNG printing for trafoc
- The helpers of trafoc that link SDL2 and cairo: trafoc-window (the dialogue in
- a desktop window, trafoc --window) and trafoc-render (the printed report as PDF
- or PNG pages, trafoc --printer-format pdf and trafoc render-report).")
+    "The desktop window and the PDF and PNG pages of trafoc: the helpers that link
+SDL2 and cairo, trafoc-window (the dialogue in a desktop window, trafoc
+--window) and trafoc-render (the printed report as PDF or PNG pages, trafoc
+--printer-format pdf and trafoc render-report).")
 if(trafoc_built_helpers)
   set(CPACK_DEBIAN_CORE_PACKAGE_SUGGESTS trafoc-desktop)
 endif()
