@@ -8,10 +8,10 @@
 #
 # The layers link these libraries in their own CMake files, as a path (`/usr/lib/.../libz.so`),
 # as `-lname` or a bare name, or as an imported target. trafoc_link_statically(TARGET) looks
-# through the link libraries of TARGET and of every static library of this project that it
-# links: a plain entry is replaced, in Release, by the static archive of the same library; before
-# an imported target the archive is linked first, and --as-needed then leaves out the shared
-# library that is no longer used. Sections nothing refers to are left out (--gc-sections: the
+# through the link libraries of TARGET and of every library it links: a plain entry is replaced,
+# in Release, by the static archive of the same library, and an imported target takes the
+# archive as its file in Release. --as-needed leaves out any shared library still named that
+# nothing uses. Sections nothing refers to are left out (--gc-sections: the
 # archives of libstdc++ keep every function in a section of its own), so fewer pages are loaded.
 
 # Libraries taken from their archives, and what each one needs after it.
@@ -67,9 +67,9 @@ function(trafoc_static_replacement name out)
   set(${out} "${archives}" PARENT_SCOPE)
 endfunction()
 
-# One link list rewritten: every entry that names one of the libraries above gets its static
-# archives in Release. `wrap` is LINK_ONLY for the interface of a static library, whose private
-# dependencies CMake keeps as $<LINK_ONLY:...>.
+# One link list rewritten: every plain entry that names one of the libraries above is replaced,
+# in Release, by its static archives. Private dependencies of a static library stand in its
+# interface as $<LINK_ONLY:...> and keep that wrapper.
 function(trafoc_rewrite_link_list entries out)
   set(result "")
   foreach(entry IN LISTS entries)
@@ -80,29 +80,17 @@ function(trafoc_rewrite_link_list entries out)
       set(linkOnly TRUE)
     endif()
     set(replacement "")
-    set(keep TRUE)
-    if(TARGET "${inner}")
-      get_target_property(imported "${inner}" IMPORTED)
-      if(imported)
-        get_target_property(location "${inner}" LOCATION)
-        if(location)
-          trafoc_shared_library_name("${location}" name)
-          if(name)
-            trafoc_static_replacement(${name} replacement)
-          endif()
-        endif()
-      endif()
-    else()
+    if(NOT TARGET "${inner}")
       trafoc_shared_library_name("${inner}" name)
       if(name)
         trafoc_static_replacement(${name} replacement)
-        if(replacement)
-          set(keep FALSE)
-        endif()
       endif()
     endif()
-    # Release: the archives (then, for an imported target, the target, left out by --as-needed
-    # once nothing needs it); other configurations: the entry as it was.
+    if(NOT replacement)
+      list(APPEND result "${entry}")
+      continue()
+    endif()
+    # Release: the archives; other configurations: the entry as it was.
     foreach(archive IN LISTS replacement)
       if(linkOnly)
         list(APPEND result "$<LINK_ONLY:$<$<CONFIG:Release>:${archive}>>")
@@ -110,9 +98,7 @@ function(trafoc_rewrite_link_list entries out)
         list(APPEND result "$<$<CONFIG:Release>:${archive}>")
       endif()
     endforeach()
-    if(keep)
-      list(APPEND result "${entry}")
-    elseif(linkOnly)
+    if(linkOnly)
       list(APPEND result "$<LINK_ONLY:$<$<NOT:$<CONFIG:Release>>:${inner}>>")
     else()
       list(APPEND result "$<$<NOT:$<CONFIG:Release>>:${inner}>")
@@ -121,14 +107,58 @@ function(trafoc_rewrite_link_list entries out)
   set(${out} "${result}" PARENT_SCOPE)
 endfunction()
 
-# The link lists of `target` and, through it, of every static library of this project it links.
+# An imported library (PNG::PNG, ZLIB::ZLIB, ...) whose file is one of the libraries above
+# takes, in Release, its static archive as its file and the archives it needs after it.
+function(trafoc_rewrite_imported target)
+  set(location "")
+  foreach(property IN ITEMS IMPORTED_LOCATION_RELEASE IMPORTED_LOCATION IMPORTED_LOCATION_NOCONFIG)
+    get_target_property(value ${target} ${property})
+    if(value)
+      set(location "${value}")
+      break()
+    endif()
+  endforeach()
+  if(NOT location)
+    return()
+  endif()
+  trafoc_shared_library_name("${location}" name)
+  if(NOT name)
+    return()
+  endif()
+  trafoc_static_replacement(${name} archives)
+  if(NOT archives)
+    return()
+  endif()
+  list(POP_FRONT archives own)
+  get_target_property(configurations ${target} IMPORTED_CONFIGURATIONS)
+  if(configurations AND NOT "RELEASE" IN_LIST configurations)
+    set_property(TARGET ${target} APPEND PROPERTY IMPORTED_CONFIGURATIONS RELEASE)
+  endif()
+  set_property(TARGET ${target} PROPERTY IMPORTED_LOCATION_RELEASE "${own}")
+  foreach(archive IN LISTS archives)
+    set_property(TARGET ${target} APPEND PROPERTY INTERFACE_LINK_LIBRARIES
+                 "$<$<CONFIG:Release>:${archive}>")
+  endforeach()
+endfunction()
+
+# The link lists of `target` and, through it, of every static library of this project and every
+# imported or interface library it links.
 function(trafoc_rewrite_links_of target)
   get_property(done GLOBAL PROPERTY TRAFOC_STATIC_REWRITTEN)
   if(target IN_LIST done)
     return()
   endif()
   set_property(GLOBAL APPEND PROPERTY TRAFOC_STATIC_REWRITTEN ${target})
-  foreach(property IN ITEMS LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+  get_target_property(imported ${target} IMPORTED)
+  get_target_property(type ${target} TYPE)
+  if(imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
+    trafoc_rewrite_imported(${target})
+  endif()
+  set(properties INTERFACE_LINK_LIBRARIES)
+  if(NOT imported)
+    list(APPEND properties LINK_LIBRARIES)
+  endif()
+  foreach(property IN LISTS properties)
     get_target_property(entries ${target} ${property})
     if(NOT entries)
       continue()
@@ -140,9 +170,13 @@ function(trafoc_rewrite_links_of target)
         set(entry "${CMAKE_MATCH_1}")
       endif()
       if(TARGET "${entry}")
-        get_target_property(imported "${entry}" IMPORTED)
-        get_target_property(type "${entry}" TYPE)
-        if(NOT imported AND type STREQUAL "STATIC_LIBRARY")
+        get_target_property(aliased "${entry}" ALIASED_TARGET)
+        if(aliased)
+          set(entry "${aliased}")
+        endif()
+        get_target_property(entryImported "${entry}" IMPORTED)
+        get_target_property(entryType "${entry}" TYPE)
+        if(entryImported OR entryType MATCHES "^(STATIC|INTERFACE)_LIBRARY$")
           trafoc_rewrite_links_of(${entry})
         endif()
       endif()
