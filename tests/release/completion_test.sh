@@ -76,7 +76,8 @@ for entry in "${cases[@]}"; do
 done
 
 # Every option of the dialogue that --help lists is completed; and for every subcommand that
-# the program knows (its --help succeeds), every option its --help lists.
+# the program knows (its --help is its own: "Usage: trafoc SUB ..."), every option its --help
+# lists.
 help_options() { "$@" 2>/dev/null | grep -oE '(^|[ ,])--[a-z][a-z-]*' | sed 's/^[ ,]//' | sort -u; }
 check_help() {
     local prefix=$1
@@ -90,8 +91,8 @@ check_help() {
 }
 [[ -n $(help_options "$trafoc" --help) ]] || fail "trafoc --help lists no option"
 check_help 'trafoc' "$trafoc" --help
-for sub in calc search sweep render-report; do
-    if "$trafoc" "$sub" --help >/dev/null 2>&1; then
+for sub in dialogue calc search sweep render-report; do
+    if "$trafoc" "$sub" --help 2>/dev/null | head -n 3 | grep -q "trafoc $sub"; then
         check_help "trafoc $sub" "$trafoc" "$sub" --help
     fi
 done

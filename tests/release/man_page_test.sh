@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The built man page: groff (and mandoc, where installed) render it without a single warning,
 # man -l shows its sections, it carries the project's version, and it names every option that
-# the program's --help lists (for the dialogue and for each subcommand the program knows).
+# the program's --help lists (for the dialogue and for each subcommand the program knows: its
+# --help is its own, "Usage: trafoc SUB ...").
 #
 #   man_page_test.sh BUILT_PAGE TRAFOC_BINARY VERSION
 # Status 77 (skipped) without groff.
@@ -49,8 +50,8 @@ options_in_help() { "$@" 2>/dev/null | grep -oE '(^|[ ,])--[a-z][a-z-]*' | sed '
 for option in $(options_in_help "$trafoc" --help); do
     grep -qF -- "$option" <<<"$shown" || fail "$option of trafoc --help is not in the page"
 done
-for sub in calc search sweep render-report; do
-    if "$trafoc" "$sub" --help >/dev/null 2>&1; then
+for sub in dialogue calc search sweep render-report; do
+    if "$trafoc" "$sub" --help 2>/dev/null | head -n 3 | grep -q "trafoc $sub"; then
         for option in $(options_in_help "$trafoc" "$sub" --help); do
             grep -qF -- "$option" <<<"$shown" ||
                 fail "$option of trafoc $sub --help is not in the page"
