@@ -50,7 +50,9 @@ bash -c 'source /usr/share/bash-completion/completions/trafoc && complete -p tra
     fail "the installed completion does not register"
 
 # Removing: every file the packages put in place is gone, the package forgotten after purge.
-mapfile -t files < <(dpkg -L trafoc $([[ -f $desktop ]] && echo trafoc-desktop) | sort -u)
+installed=(trafoc)
+[[ -f $desktop ]] && installed+=(trafoc-desktop)
+mapfile -t files < <(dpkg -L "${installed[@]}" | sort -u)
 if [[ -f $desktop ]]; then dpkg -r trafoc-desktop; fi
 dpkg -r trafoc
 # Purging forgets what removing kept (configuration files, none today).

@@ -20,17 +20,16 @@ _trafoc_takes_value=' --keys --keys-file --dump --dump-format --dump-dir --now -
     --current-density --interleave --design --format --max-rise --min-efficiency --min-reserve
     --max-regulation --by --top --vary -o --paper --dpi --max-pages '
 
-# COMPREPLY from a word list, one word a line, for the word being completed.
+# COMPREPLY from a word list, one word a line, for the word being completed (one word a line
+# also for file names, which are never split or expanded again).
 _trafoc_words() {
-    local IFS=$'\n'
-    COMPREPLY=($(compgen -W "$1" -- "$2"))
+    mapfile -t COMPREPLY < <(compgen -W "$1" -- "$2")
 }
 
 # File or folder names (kind -f or -d) for the word being completed.
 _trafoc_files() {
-    local IFS=$'\n'
     compopt -o filenames 2>/dev/null
-    COMPREPLY=($(compgen "$1" -- "$2"))
+    mapfile -t COMPREPLY < <(compgen "$1" -- "$2")
 }
 
 # Completes the value of option $1 of command $2; the word so far is $3. Returns 1 when the
@@ -69,8 +68,7 @@ _trafoc_value() {
     --printer)
         # |COMMAND: a command that takes the report on its standard input.
         if [[ $cur == '|'* ]]; then
-            local IFS=$'\n'
-            COMPREPLY=($(compgen -P '|' -c -- "${cur#|}"))
+            mapfile -t COMPREPLY < <(compgen -P '|' -c -- "${cur#|}")
         else
             _trafoc_files -f "$cur"
         fi

@@ -101,16 +101,17 @@ done
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/reports" "$scratch/run dir"
-touch "$scratch/keys.txt" "$scratch/report.prn"
+# A file named "*" must come back as itself, never expanded to the other names.
+touch "$scratch/keys.txt" "$scratch/report.prn" "$scratch/*"
 cd "$scratch" || exit 1
 file_cases=(
-    'trafoc --keys-file |keys.txt report.prn reports run dir'
+    'trafoc --keys-file |* keys.txt report.prn reports run dir'
     'trafoc --keys-file k|keys.txt'
     'trafoc --printer rep|report.prn reports'
-    'trafoc --export |keys.txt report.prn reports run dir'
+    'trafoc --export |* keys.txt report.prn reports run dir'
     'trafoc calc --design r|report.prn reports run dir'
-    'trafoc render-report |keys.txt report.prn reports run dir'
-    'trafoc render-report report.prn -o |keys.txt report.prn reports run dir'
+    'trafoc render-report |* keys.txt report.prn reports run dir'
+    'trafoc render-report report.prn -o |* keys.txt report.prn reports run dir'
     'trafoc --dump-dir |reports run dir'
     'trafoc --dump-dir=r|reports run dir'
 )
@@ -118,7 +119,7 @@ for entry in "${file_cases[@]}"; do
     line=${entry%%|*}
     want=$(tr ' ' '\n' <<<"${entry#*|}" | sed '/^$/d; s/^run$/run dir/; /^dir$/d' | sort)
     got=$(offered "$line")
-    [[ $got == "$want" ]] || fail "'$line': offered [$(echo $got)], expected [$(echo $want)]"
+    [[ $got == "$want" ]] || fail "'$line': offered [${got//$'\n'/ }], expected [${want//$'\n'/ }]"
 done
 
 # A printer command after "|".

@@ -33,7 +33,7 @@ fi
 # What a reader sees, as plain text.
 shown=$(MANWIDTH=80 groff -man -Tutf8 -P-c -P-b -P-u "$page" 2>/dev/null)
 if command -v man >/dev/null; then
-    shown=$(MANWIDTH=80 MAN_KEEP_FORMATTING= man -l -P cat "$page" 2>&1)
+    shown=$(MANWIDTH=80 MAN_KEEP_FORMATTING='' man -l -P cat "$page" 2>&1)
     [[ $? -eq 0 ]] || fail "man -l fails: $shown"
 fi
 for heading in NAME SYNOPSIS DESCRIPTION 'THE DIALOGUE' 'OPTIONS OF THE DIALOGUE' SUBCOMMANDS \
