@@ -1,7 +1,7 @@
 # Two entry points: `make run` builds and starts the program, `make test` builds and runs every
 # test (the normal build, then the AddressSanitizer + UndefinedBehaviorSanitizer build).
-.PHONY: all build run test test-default test-sanitize bench fuzz fuzz-coverage clean install \
-        package startup
+.PHONY: all build run test test-default test-sanitize bench fuzz fuzz-report fuzz-coverage screenshots clean \
+        install package startup
 
 all: build
 
@@ -46,6 +46,18 @@ fuzz:
 	    -rss_limit_mb=2048 -max_len=600 $(FUZZ_FLAGS) \
 	    -dict=../../fuzz/keys.dict -artifact_prefix=findings/ -print_final_stats=1 corpus
 
+# The report fuzzer (printer streams into pages, text and PDF) the same way, for FUZZ_SECONDS
+# from its seed corpus; findings are left in build/fuzz/report-findings/.
+fuzz-report:
+	cmake --preset fuzz
+	cmake --build --preset fuzz --target report_fuzz
+	rm -rf build/fuzz/report-corpus && mkdir -p build/fuzz/report-corpus build/fuzz/report-findings
+	cp fuzz/report_corpus/* build/fuzz/report-corpus/
+	cd build/fuzz && ./fuzz/report_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    -rss_limit_mb=2048 -max_len=8192 $(FUZZ_FLAGS) \
+	    -dict=../../fuzz/report.dict -artifact_prefix=report-findings/ -print_final_stats=1 \
+	    report-corpus
+
 # How much of the dialogue code the inputs in FUZZ_CORPUS (default: the committed seeds and
 # findings) reach, by source line.
 FUZZ_CORPUS ?= fuzz/corpus fuzz/regressions
@@ -60,6 +72,13 @@ fuzz-coverage:
 	llvm-profdata merge -sparse build/fuzz-coverage/*.profraw -o build/fuzz-coverage/keys.profdata
 	llvm-cov report ./build/fuzz-coverage/fuzz/keystroke_fuzz \
 	    -instr-profile=build/fuzz-coverage/keys.profdata src/tables src/design src/console src/dialogue
+
+# The README's screenshots (docs/screenshots/), rendered from the dialogue.
+screenshots:
+	cmake --preset default
+	cmake --build --preset default --target screen_screenshots
+	mkdir -p docs/screenshots
+	./build/default/screen_screenshots docs/screenshots
 
 # Installing (the optimised build): PREFIX (default /usr/local) and DESTDIR as usual, e.g.
 # make install PREFIX=/usr DESTDIR=/tmp/stage

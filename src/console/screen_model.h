@@ -5,8 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <span>
-#include <string>
-#include <vector>
 
 namespace trafoc {
 
@@ -54,6 +52,13 @@ class ScreenModel {
     void setColumnRun(int x, int y1, int y2, std::uint8_t colour);
     // All line pixels, row by row (index y * kPixelWidth + x), for front-ends and renderers.
     std::span<const std::uint8_t> pixels() const { return pixels_; }
+    // The pixel rows that may hold lit pixels, top to bottom (none while top > bottom).
+    int litTop() const { return litTop_; }
+    int litBottom() const { return litBottom_; }
+    // A number that changes with every change of the line pixels: two models (or one model at
+    // two moments) with the same number hold the same pixels. Readers that derive something
+    // from the pixels keep it while the number stays.
+    std::uint64_t pixelsVersion() const { return pixelsVersion_; }
 
     // Blanks the whole model for the given mode: text cells become blanks in `background`,
     // graphics cells become empty and every pixel black.
@@ -77,6 +82,8 @@ class ScreenModel {
     }
 
   private:
+    void touchPixels();
+
     ScreenMode mode_ = ScreenMode::Text;
     std::array<std::array<Cell, kColumns>, kGraphicsRows> cells_{};
     std::array<std::uint8_t, kPixelWidth * kPixelHeight> pixels_{};
@@ -84,24 +91,11 @@ class ScreenModel {
     // scrolling touch only the part of the pixel layer that lines were drawn in.
     int litTop_ = kPixelHeight;
     int litBottom_ = -1;
+    std::uint64_t pixelsVersion_ = 0;
 };
 
-// The character a front-end without pixels shows for a cell: the cell's own character when it
-// holds a visible one, else a box-drawing character derived from the line pixels in the cell
-// (which sides the lines leave the cell through), else a blank. Returned as UTF-8, or as plain
-// ASCII ("+", "-", "|", "=") when `ascii` is set.
-std::string shownCharacter(const ScreenModel& model, int row, int column, bool ascii = false);
-
-// Every cell's shownCharacter at once, row by row (rows() x 80 entries, index
-// (row - 1) * 80 + column - 1); a front-end that redraws the whole screen should use this, as the
-// line analysis behind the box characters is then made once.
-std::vector<std::string> shownScreen(const ScreenModel& model, bool ascii = false);
-
-// One screen row as the scripted front-end writes it: 80 shown characters, trailing blanks
-// removed (UTF-8).
-std::string rowText(const ScreenModel& model, int row);
-
-// The whole screen, one line per row, each ended with '\n'.
-std::string screenText(const ScreenModel& model);
-
 }  // namespace trafoc
+
+// What a front-end without pixels shows of the model (box characters, text rows), for the
+// readers of this header.
+#include "console/box_characters.h"  // IWYU pragma: export

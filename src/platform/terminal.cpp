@@ -58,11 +58,6 @@ bool canAddressTheCursor(const std::string& type, int outputFd) {
 
 }  // namespace
 
-CellLook cellLook(const Cell& cell, ScreenMode mode) {
-    if (mode == ScreenMode::Graphics) return CellLook{cell.foreground % 16, 0, false};
-    return CellLook{cell.foreground % 16, cell.background & 7, (cell.foreground & 16) != 0};
-}
-
 int cursesColour(int pcColour) {
     static constexpr int kCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                        COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
@@ -250,18 +245,37 @@ void Terminal::showCursor(bool visible) {
 }
 
 void Terminal::drawModel(const ScreenModel& model) {
-    werase(stdscr);
+    // Only the cells that differ from what was drawn last go into the curses screen, unless
+    // that screen was wiped or shows something else.
+    const std::size_t count = static_cast<std::size_t>(model.rows()) * kColumns;
     const ScreenMode mode = model.mode();
-    const std::vector<std::string> shown = shownScreen(model, ascii_);
+    if (drawn_.size() != count) {
+        werase(stdscr);
+        drawn_.assign(count, DrawnCell{});
+        drawnRows_.clear();
+    }
+    // A row whose cells are as drawn last shows the same, while the lines stay the same.
+    const bool sameLines = drawnRows_.size() == static_cast<std::size_t>(model.rows()) &&
+                           drawnPixelsVersion_ == model.pixelsVersion() && drawnMode_ == mode;
+    if (!sameLines) drawnRows_.assign(static_cast<std::size_t>(model.rows()), {});
     for (int r = 1; r <= model.rows(); ++r) {
+        const auto& cells = model.rowCells(r);
+        auto& drawnRow = drawnRows_[static_cast<std::size_t>(r - 1)];
+        if (sameLines && drawnRow == cells) continue;
+        drawnRow = cells;
+        const std::array<ShownCell, kColumns> shown = shownRow(model, r, ascii_);
         for (int c = 1; c <= kColumns; ++c) {
-            const std::string& character =
-                shown[static_cast<std::size_t>((r - 1) * kColumns + c - 1)];
-            wchar_t text[2] = {decodeUtf8(character), L'\0'};
+            const std::size_t at = static_cast<std::size_t>((r - 1) * kColumns + c - 1);
+            const ShownCell& cell = shown[static_cast<std::size_t>(c - 1)];
+            wchar_t text[2] = {decodeUtf8(cell.text), L'\0'};
             // Control characters would show as ^X and shift the row.
             if (text[0] < L' ' || text[0] == 127) text[0] = L' ';
             short pair = 0;
-            const int attributes = attributesFor(cellLook(model.cell(r, c), mode), pair);
+            const int attributes =
+                attributesFor(shownLook(cells[static_cast<std::size_t>(c - 1)], cell, mode), pair);
+            const DrawnCell drawing{text[0], attributes, pair, true};
+            if (drawn_[at] == drawing) continue;
+            drawn_[at] = drawing;
             cchar_t glyph{};
             setcchar(&glyph, text, static_cast<attr_t>(attributes), pair, nullptr);
             // The bottom right cell of a terminal of exactly the screen's size reports an error
@@ -269,6 +283,8 @@ void Terminal::drawModel(const ScreenModel& model) {
             mvwadd_wch(stdscr, r - 1, c - 1, &glyph);
         }
     }
+    drawnPixelsVersion_ = model.pixelsVersion();
+    drawnMode_ = mode;
     if (model.cursorVisible) {
         wmove(stdscr, model.cursorRow - 1, model.cursorColumn - 1);
         showCursor(true);
@@ -279,6 +295,7 @@ void Terminal::drawModel(const ScreenModel& model) {
 
 void Terminal::showTooSmall(int rowsNeeded) {
     werase(stdscr);
+    drawn_.clear();
     showCursor(false);
     int row = 0;
     auto writeWrapped = [&](std::string_view text, const CellLook& look) {
@@ -333,6 +350,7 @@ int Terminal::nextKey() {
         if (functionKey && code == KEY_RESIZE) {
             // Some terminals lose their contents when resized: draw everything anew once.
             clearok(curscr, TRUE);
+            drawn_.clear();
             if (model_ != nullptr) present(*model_);
             continue;
         }

@@ -2,11 +2,14 @@
 // The terminal front-end: shows the screen model full-screen in the terminal the program was
 // started from (ncurses, wide characters) and reads its keys.
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "console/devices.h"
 #include "console/screen_model.h"
@@ -14,18 +17,6 @@
 struct screen;
 
 namespace trafoc {
-
-// The colour a cell shows in: PC palette numbers, foreground 0-15, background 0-7.
-struct CellLook {
-    int foreground = 7;
-    int background = 0;
-    bool blink = false;
-    bool operator==(const CellLook&) const = default;
-};
-
-// Text screen: foregrounds 16-31 are (number - 16) blinking, a background keeps its lowest three
-// bits. Graphics screen: foreground modulo 16, never blinking, background black.
-CellLook cellLook(const Cell& cell, ScreenMode mode);
 
 // The curses colour number of PC colour 0-7 (the two palettes order red and blue, cyan and
 // brown the other way round).
@@ -95,6 +86,19 @@ class Terminal : public Display, public Keyboard {
     bool ascii_ = false;
     int cursorShown_ = -1;
     const ScreenModel* model_ = nullptr;  // the console's model, kept for redrawing
+    // What each cell of the curses screen was last given (empty: the screen holds other things).
+    struct DrawnCell {
+        wchar_t character = L' ';
+        int attributes = 0;
+        short pair = 0;
+        bool drawn = false;
+        bool operator==(const DrawnCell&) const = default;
+    };
+    std::vector<DrawnCell> drawn_;
+    // The cells of each row as last drawn, and the state of the lines then.
+    std::vector<std::array<Cell, kColumns>> drawnRows_;
+    std::uint64_t drawnPixelsVersion_ = 0;
+    ScreenMode drawnMode_ = ScreenMode::Text;
 };
 
 }  // namespace trafoc

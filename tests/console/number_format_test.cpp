@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <iomanip>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -14,10 +18,42 @@ namespace {
 // The loss number of the design held in single precision, as every calculation holds it.
 inline constexpr double kLossNumber = static_cast<double>(2.8f);
 
+// A value in the fewest digits that read back as the same double, for test output.
+std::string fullValue(double value) {
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+// A test name from the case's number and a text: letters and digits kept, '.' as "p", '-' as
+// "m", '#' as "H", every other run of characters as one '_'.
+std::string caseName(std::size_t index, std::string_view text) {
+    std::string name = std::to_string(index) + "_";
+    for (char ch : text) {
+        const bool alnum =
+            (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+        if (alnum)
+            name += ch;
+        else if (ch == '.')
+            name += 'p';
+        else if (ch == '-')
+            name += 'm';
+        else if (ch == '#')
+            name += 'H';
+        else if (name.back() != '_')
+            name += '_';
+    }
+    return name;
+}
+
 struct FreeCase {
     double value;
     const char* text;
 };
+
+void PrintTo(const FreeCase& c, std::ostream* os) {
+    *os << fullValue(c.value) << " as \"" << c.text << '"';
+}
 
 class FreeFormat : public ::testing::TestWithParam<FreeCase> {};
 
@@ -51,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         FreeCase{1234567890123456.5, " 1234567890123457 "},
         // Rounding the 18-digit string, not the binary value: 249.89729538477214987... is
         // 249.897295384772150 at 18 digits, whose 17th digit 5 raises the 16th.
-        FreeCase{249.89729538477215, " 249.8972953847722 "}));
+        FreeCase{249.89729538477215, " 249.8972953847722 "}),
+    [](const auto& test) { return caseName(test.index, fullValue(test.param.value)); });
 
 TEST(FreeFormatZero, NegativeZeroIsPlainZero) { EXPECT_EQ(formatFree(-0.0), " 0 "); }
 
@@ -66,6 +103,15 @@ struct PictureCase {
     double value;
     const char* text;
 };
+
+void PrintTo(const PictureCase& c, std::ostream* os) {
+    *os << fullValue(c.value) << " in \"" << c.picture << "\" as \"" << c.text << '"';
+}
+
+std::string pictureCaseName(const ::testing::TestParamInfo<PictureCase>& info) {
+    return caseName(info.index,
+                    std::string(info.param.picture) + " " + fullValue(info.param.value));
+}
 
 class PictureFormat : public ::testing::TestWithParam<PictureCase> {};
 
@@ -88,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"#######.###", kLossNumber, "      2.800"},
                       PictureCase{" ###  ", 7, "   7  "},
                       PictureCase{"  ###.#     ", 0.6, "    0.6     "},
-                      PictureCase{" #####    ", 2600, "  2600    "}));
+                      PictureCase{" #####    ", 2600, "  2600    "}),
+    pictureCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     RoundingSignAndOverflow, PictureFormat,
@@ -117,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Literals on both sides, a point among the literals that is not part of the field.
         PictureCase{"U = ###.# V.", 12, "U =  12.0 V."}, PictureCase{"Nr. ##", 5, "Nr.  5"},
         // Only the first field is filled; a second run of '#' is copied as it stands.
-        PictureCase{"## ##", 5, " 5 ##"}));
+        PictureCase{"## ##", 5, " 5 ##"}),
+    pictureCaseName);
 
 TEST(PictureFormatSign, NegativeZeroHasNoSign) {
     EXPECT_EQ(formatPicture("##.#", -0.0), " 0.0");
@@ -159,6 +207,10 @@ struct EntryCase {
     double value;
 };
 
+void PrintTo(const EntryCase& c, std::ostream* os) {
+    *os << '"' << c.text << "\" as " << fullValue(c.value);
+}
+
 class NumericEntry : public ::testing::TestWithParam<EntryCase> {};
 
 TEST_P(NumericEntry, ReadsTheLeadingNumber) {
@@ -184,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"1e999", 0}, EntryCase{"-1e999", 0}, EntryCase{"1e-999", 0},
         EntryCase{"1e99999999999999999999", 0},
         // A subnormal value still arrives as a value.
-        EntryCase{"1e-310", 1e-310}));
+        EntryCase{"1e-310", 1e-310}),
+    [](const auto& test) { return caseName(test.index, test.param.text); });
 
 TEST(NumericEntryRange, LongDigitRunsReadOrRefuse) {
     // The line editor keeps up to 255 characters; every one may be a digit.
@@ -212,7 +265,13 @@ TEST(NumberFormatLocale, CommaLocaleChangesNothing) {
             break;
         }
     }
-    if (found == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    if (found == nullptr) {
+        // CI generates cs_CZ.UTF-8 and asks for the test to run there.
+        const char* required = std::getenv("TRAFOC_REQUIRE_COMMA_LOCALE");
+        if (required != nullptr && std::string(required) == "1")
+            FAIL() << "no locale with a decimal comma is installed (cs_CZ.UTF-8 is required)";
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    }
     EXPECT_EQ(formatFree(12.5), " 12.5 ");
     EXPECT_EQ(formatPicture("##.#", 3.25), " 3.3");
     EXPECT_EQ(parseEntry("1.5"), 1.5);

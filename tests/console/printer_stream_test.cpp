@@ -100,6 +100,9 @@ struct WidthCase {
     std::string written;  // what the item adds to the stream
 };
 
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const WidthCase& c, std::ostream* os) { *os << c.name; }
+
 class PrinterWidth : public ::testing::TestWithParam<WidthCase> {};
 
 TEST_P(PrinterWidth, KeepsLinesWithinEightyColumns) {

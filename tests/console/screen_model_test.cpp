@@ -271,6 +271,43 @@ TEST_F(BoxCharacters, AnotherScreenOrChangedLinesAreNotTakenForTheLastOne) {
     EXPECT_EQ(shown(3, 14), "─");
 }
 
+TEST_F(BoxCharacters, BoxCharactersCarryTheColourOfTheirLines) {
+    console.drawLine(0, 40, 639, 40, 12);     // row 3, light red
+    console.drawLine(100, 0, 100, 479, 15);   // column 13, white
+    console.drawBox(130, 105, 465, 320, 10);  // a double frame in light green
+    console.drawBox(134, 109, 461, 316, 10);
+    console.moveTo(3, 5);
+    console.printText("x");
+    const struct {
+        int row, column;
+        std::uint8_t colour;
+        bool fromLines;
+    } cases[] = {
+        {3, 40, 12, true},   // the red line alone
+        {20, 13, 15, true},  // the white line alone
+        {3, 13, 15, true},   // where they cross, the higher colour number
+        {7, 30, 10, true},   // the double frame's top
+        {20, 58, 10, true},  // its corner, in the cell of the pair's middle
+        {3, 5, 0, false},    // a character of its own
+        {25, 70, 0, false},  // nothing
+    };
+    const std::vector<ShownCell> cells = shownCells(console.model());
+    for (const auto& c : cases) {
+        const ShownCell& cell =
+            cells[static_cast<std::size_t>((c.row - 1) * kColumns + c.column - 1)];
+        EXPECT_EQ(cell.lineColour, c.colour) << c.row << "," << c.column;
+        EXPECT_EQ(cell.fromLines, c.fromLines) << c.row << "," << c.column;
+        EXPECT_EQ(lineColour(console.model(), c.row, c.column), c.colour)
+            << c.row << "," << c.column;
+        EXPECT_EQ(std::string(cell.text), shown(c.row, c.column));
+        const CellLook look =
+            shownLook(console.model().cell(c.row, c.column), cell, ScreenMode::Graphics);
+        if (c.fromLines) {
+            EXPECT_EQ(look, (CellLook{c.colour, 0, false})) << c.row << "," << c.column;
+        }
+    }
+}
+
 TEST(ScreenModelRows, TextScreenShowsItsCharacters) {
     auto rig = test::makeConsoleRig();
     rig->console.moveTo(25, 71);

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "support/worked_design.h"
+
 namespace trafoc {
 namespace {
 
@@ -55,6 +57,17 @@ TEST(EvaluateDesign, WorkedDesignGivesItsFigures) {
     EXPECT_NEAR(d.noLoadCurrent, 0.00795, 5e-6);
 }
 
+// The figures the dialogue holds after the results screen of the worked design, every bit.
+TEST(EvaluateDesign, WorkedDesignHoldsTheFiguresOfTheFixture) {
+    const Evaluation e = evaluateDesign(workedRequest(), workedChoices());
+    ASSERT_TRUE(e.fits()) << refusalName(e.refusal);
+    DesignState design;
+    WindingSet windings;
+    test::loadWorkedDesign(design, windings);
+    EXPECT_TRUE(e.design == design);
+    EXPECT_TRUE(e.windings == windings);
+}
+
 TEST(EvaluateDesign, RecommendedCurrentDensityAndNoInterleaves) {
     DesignChoices choices = workedChoices();
     choices.currentDensity.reset();
@@ -75,6 +88,9 @@ struct RefusalCase {
     Refusal refusal;
     int winding = -1;
 };
+
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<RefusalCase> refusalCases() {
     const DesignRequest worked = workedRequest();

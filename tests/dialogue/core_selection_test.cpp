@@ -8,32 +8,18 @@
 
 #include "design/core_choice.h"
 #include "support/rig.h"
+#include "support/screen_check.h"
 #include "tables/core_table.h"
 
 namespace trafoc {
 namespace {
 
+using test::expectBackgrounds;
+using test::expectForegrounds;
+using test::expectScreen;
+using test::expectSpans;
 using test::makeRig;
 using test::Rig;
-
-// ---- Calculations ------------------------------------------------------------------------
-
-TEST(FirstAdequateCore, FirstRowWhoseRatingReachesThePower) {
-    const std::pair<double, int> cases[] = {
-        {0.001, 1}, {0.6, 1},  {0.7, 2},   {14, 10},     {14.001, 12}, {84, 19},
-        {290, 25},  {449, 28}, {1400, 33}, {2200.5, 36}, {2600, 36},   {2600.001, 0},
-    };
-    for (const auto& [power, row] : cases) EXPECT_EQ(firstAdequateCore(power), row) << power;
-}
-
-TEST(CoreRowForEntry, NearestRowWithHalvesToEvenAndOnlyOneToThirtySix) {
-    const std::pair<double, int> cases[] = {
-        {1, 1},     {36, 36},   {10, 10},    {2.5, 2},    {3.5, 4},          {1.4, 1},  {1.5, 2},
-        {4.5, 4},   {35.5, 36}, {35.49, 35}, {10.51, 11}, {0.6, 0},          {0.99, 0}, {36.4, 0},
-        {36.01, 0}, {0, 0},     {37, 0},     {-3, 0},     {std::nan(""), 0},
-    };
-    for (const auto& [entry, row] : cases) EXPECT_EQ(coreRowForEntry(entry), row) << entry;
-}
 
 // ---- The screen --------------------------------------------------------------------------
 
@@ -52,38 +38,93 @@ std::optional<FlowStage> select(Rig& rig, std::string_view keys) {
     }
 }
 
-struct Span {
-    int first;
-    int last;
-    int foreground;
-    int background;
-};
-
-void expectSpans(const Rig& rig, int row, std::initializer_list<Span> spans) {
-    for (const Span& s : spans) {
-        for (int c = s.first; c <= s.last; ++c) {
-            SCOPED_TRACE("row " + std::to_string(row) + ", column " + std::to_string(c));
-            EXPECT_EQ(rig.cell(row, c).foreground, s.foreground);
-            EXPECT_EQ(rig.cell(row, c).background, s.background);
-        }
-    }
-}
-
 TEST(CoreSelection, HeaderRowsAndEntryLine) {
     auto rig = selectionRig(12);
     EXPECT_EQ(select(*rig, ""), std::nullopt);
-    EXPECT_EQ(rig->row(1), "        Sekundarni vykon  PS =  12  [W]");
-    EXPECT_EQ(rig->row(2), "        Vyberte z tabulky typ jadra podle PS <1-36> ?");
-    EXPECT_EQ(rig->row(3), "");
-    const std::string header =
-        "          Typ      Jadro      PS [W]      Typ     Jadro      PS [W]";
-    EXPECT_EQ(rig->row(4), header);
-    EXPECT_EQ(rig->row(23), header);
-    EXPECT_EQ(rig->row(24), "");
-    expectSpans(*rig, 1, {{1, 39, 11, 0}});
-    expectSpans(*rig, 2, {{1, 52, 14, 0}, {53, 54, 15, 0}});
-    for (int r : {4, 23}) expectSpans(*rig, r, {{1, 8, 7, 0}, {9, 69, 15, 1}, {70, 80, 7, 0}});
-    EXPECT_EQ(rig->cell(2, 53).ch, '?');
+    const ScreenModel& m = rig->console.model();
+    expectScreen(m, R"(
+        Sekundarni vykon  PS =  12  [W]
+        Vyberte z tabulky typ jadra podle PS <1-36> ?
+
+          Typ      Jadro      PS [W]      Typ     Jadro      PS [W]
+           1       08 001       0.6        19     26 001       84
+           2       08 002       0.8        20     20 006       96
+           3       08 003       1.2        21     26 002      110
+           4       10 001       2.0        22     26 004      150
+           5       10 002       2.6        23     26 003      170
+           6       10 003       3.3        24     26 005      220
+           7       10 004       5.5        25     26 006      290
+           8       12 003       7.0        26     31 000      290
+           9       12 004      11.0        27     31 004      350
+          10       12 005      14.0        28     31 003      450
+          11       16 003      14.0        29     31 005      450
+          12       16 004      20.0        30     40 001      700
+          13       20 001      21.0        31     31 006      720
+          14       16 005      26.0        32     40 002     1100
+          15       20 002      32.0        33     40 003     1400
+          16       20 003      45.0        34     50 004     1400
+          17       20 004      50.0        35     50 005     2200
+          18       20 005      65.0        36     50 006     2600
+          Typ      Jadro      PS [W]      Typ     Jadro      PS [W]
+
+
+)");
+    // Headings white on blue; row numbers yellow on magenta, types black on cyan, ratings black
+    // on light grey; core 10, the first rated for 12 W, blinks.
+    expectForegrounds(m, R"(
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeff
+
+77777777fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+77777777eeeeee00000000000000000000000000eeeeeee0000000000000000000000
+77777777eeeeee00000000000000000000000000eeeeeee0000000000000000000000
+77777777eeeeee00000000000000000000000000eeeeeee0000000000000000000000
+77777777eeeeee00000000000000000000000000eeeeeee0000000000000000000000
+77777777eeeeee00000000000000000000000000eeeeeee0000000000000000000000
+77777777eeeeee00000000000000000000000000eeeeeee0000000000000000000000
+77777777eeeeee00000000000000000000000000eeeeeee0000000000000000000000
+77777777eeeeee00000000000000000000000000eeeeeee0000000000000000000000
+77777777eeeeee00000000000000000000000000eeeeeee0000000000000000000000
+77777777uuuuuuggggggggggggggggggggggggggeeeeeee0000000000000000000000
+77777777eeeeee00000000000000000000000000eeeeeee0000000000000000000000
+77777777eeeeee00000000000000000000000000eeeeeee0000000000000000000000
+77777777eeeeee00000000000000000000000000eeeeeee0000000000000000000000
+77777777eeeeee00000000000000000000000000eeeeeee0000000000000000000000
+77777777eeeeee00000000000000000000000000eeeeeee0000000000000000000000
+77777777eeeeee00000000000000000000000000eeeeeee0000000000000000000000
+77777777eeeeee00000000000000000000000000eeeeeee0000000000000000000000
+77777777eeeeee00000000000000000000000000eeeeeee0000000000000000000000
+77777777fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+
+
+)");
+    expectBackgrounds(m, R"(
+
+
+
+000000001111111111111111111111111111111111111111111111111111111111111
+000000005555553333333333333777777777777755555553333333333377777777777
+000000005555553333333333333777777777777755555553333333333377777777777
+000000005555553333333333333777777777777755555553333333333377777777777
+000000005555553333333333333777777777777755555553333333333377777777777
+000000005555553333333333333777777777777755555553333333333377777777777
+000000005555553333333333333777777777777755555553333333333377777777777
+000000005555553333333333333777777777777755555553333333333377777777777
+000000005555553333333333333777777777777755555553333333333377777777777
+000000005555553333333333333777777777777755555553333333333377777777777
+000000005555553333333333333777777777777755555553333333333377777777777
+000000005555553333333333333777777777777755555553333333333377777777777
+000000005555553333333333333777777777777755555553333333333377777777777
+000000005555553333333333333777777777777755555553333333333377777777777
+000000005555553333333333333777777777777755555553333333333377777777777
+000000005555553333333333333777777777777755555553333333333377777777777
+000000005555553333333333333777777777777755555553333333333377777777777
+000000005555553333333333333777777777777755555553333333333377777777777
+000000005555553333333333333777777777777755555553333333333377777777777
+000000001111111111111111111111111111111111111111111111111111111111111
+
+
+)");
     EXPECT_EQ(rig->console.row(), 2);
     EXPECT_EQ(rig->console.column(), 55);
 }
@@ -116,15 +157,14 @@ TEST(CoreSelection, TableRowsWithPicturesAndGapsInTheFollowingCellsColour) {
         EXPECT_EQ(rig->row(l.screenRow), expected);
     }
     for (int r = 5; r <= 21; ++r) {
-        expectSpans(*rig, r,
-                    {{1, 8, 7, 0},
-                     {9, 14, 14, 5},
-                     {15, 27, 0, 3},
-                     {28, 40, 0, 7},
-                     {41, 47, 14, 5},
-                     {48, 58, 0, 3},
-                     {59, 69, 0, 7},
-                     {70, 80, 7, 0}});
+        expectSpans(rig->console.model(), {{r, 1, 8, 7, 0},
+                                           {r, 9, 14, 14, 5},
+                                           {r, 15, 27, 0, 3},
+                                           {r, 28, 40, 0, 7},
+                                           {r, 41, 47, 14, 5},
+                                           {r, 48, 58, 0, 3},
+                                           {r, 59, 69, 0, 7},
+                                           {r, 70, 80, 7, 0}});
     }
     // Every row number and type code where its picture puts it.
     for (int i = 1; i <= 18; ++i) {
@@ -152,17 +192,18 @@ TEST(CoreSelection, MarksTheFirstAdequateCore) {
         auto rig = selectionRig(c.power);
         select(*rig, "");
         if (c.left) {
-            expectSpans(*rig, c.screenRow,
-                        {{9, 14, 30, 5}, {15, 27, 16, 3}, {28, 40, 16, 7}, {41, 47, 14, 5}});
+            expectSpans(rig->console.model(), {{c.screenRow, 9, 14, 30, 5},
+                                               {c.screenRow, 15, 27, 16, 3},
+                                               {c.screenRow, 28, 40, 16, 7},
+                                               {c.screenRow, 41, 47, 14, 5}});
             EXPECT_EQ(rig->row(c.screenRow).substr(8, 6), formatPicture(" ###  ", c.row));
         } else {
             // The gap before the right half is not reprinted.
-            expectSpans(*rig, c.screenRow,
-                        {{28, 40, 0, 7},
-                         {41, 41, 14, 5},
-                         {42, 47, 30, 5},
-                         {48, 58, 16, 3},
-                         {59, 69, 16, 7}});
+            expectSpans(rig->console.model(), {{c.screenRow, 28, 40, 0, 7},
+                                               {c.screenRow, 41, 41, 14, 5},
+                                               {c.screenRow, 42, 47, 30, 5},
+                                               {c.screenRow, 48, 58, 16, 3},
+                                               {c.screenRow, 59, 69, 16, 7}});
             EXPECT_EQ(rig->row(c.screenRow).substr(41, 6), formatPicture(" ###  ", c.row));
         }
         int blinking = 0;

@@ -1,4 +1,4 @@
-#include "design/electrical_design.h"
+#include "dialogue/electrical_design.h"
 
 #include <gtest/gtest.h>
 
@@ -8,212 +8,23 @@
 #include <optional>
 #include <string>
 
-#include "dialogue/design_fixture.h"
-#include "dialogue/electrical_design.h"
+#include "design/electrical_design.h"
 #include "dialogue/window_check.h"
 #include "support/rig.h"
+#include "support/screen_check.h"
+#include "support/worked_design.h"
 #include "tables/wire_table.h"
 
 namespace trafoc {
 namespace {
 
+using test::expectBackgrounds;
+using test::expectForegrounds;
+using test::expectScreen;
 using test::makeRig;
+using test::placed;
 using test::Rig;
-using test::rowOf;
 using test::specifyWorkedDesign;
-
-// ---- Calculations ------------------------------------------------------------------------
-
-TEST(ElectricalDesign, WorkedDesignReproducesEveryFigure) {
-    DesignState d;
-    WindingSet w;
-    specifyWorkedDesign(d, w);
-
-    estimateInputPower(d);
-    EXPECT_EQ(d.inputPower, 17.143);
-    EXPECT_DOUBLE_EQ(d.coreLoss, 2.5715);
-
-    d.fluxDensity = 1.2;
-    calculateTurns(d, w);
-    EXPECT_NEAR(d.turnsPerVolt, 10.42709, 5e-6);
-    EXPECT_EQ(round3(d.turnsPerVolt), 10.427);
-    EXPECT_NE(d.turnsPerVolt, round3(d.turnsPerVolt));  // stored unrounded
-    EXPECT_EQ(w[0].turns, 2294);
-    EXPECT_NEAR(d.lossFraction, 0.150003, 5e-7);
-    EXPECT_EQ(w[1].turns, 147);
-
-    recommendCurrentDensity(d);
-    EXPECT_EQ(d.recommendedCurrentDensity, 3.196);
-    EXPECT_EQ(d.currentDensity, 3.196);
-
-    d.currentDensity = 3.2;
-    EXPECT_EQ(sizeWindings(d, w), -1);
-    EXPECT_EQ(w[0].current, 0.092);
-    EXPECT_NEAR(requiredDiameterFor(w[0].current, d.currentDensity), 0.1916, 5e-5);
-    EXPECT_NEAR(requiredDiameterFor(w[1].current, d.currentDensity), 0.6317, 5e-5);
-    EXPECT_NEAR(d.requiredDiameter, 0.6317, 5e-5);  // the last winding sized
-    EXPECT_EQ(selectWire(requiredDiameterFor(w[0].current, d.currentDensity)), 18);
-    EXPECT_EQ(selectWire(requiredDiameterFor(w[1].current, d.currentDensity)), 39);
-    EXPECT_EQ(w[0].wireDiameter, 0.19);
-    EXPECT_EQ(w[0].insulatedDiameter, 0.22);
-    EXPECT_EQ(w[0].resistancePerMetre, 0.587);
-    EXPECT_EQ(w[1].wireDiameter, 0.63);
-    EXPECT_EQ(w[1].insulatedDiameter, 0.69);
-    EXPECT_EQ(w[1].resistancePerMetre, 0.056);
-}
-
-TEST(ElectricalDesign, SecondaryTurnsFactorFollowsTheEfficiency) {
-    // Efficiency 0.8 (core 13): the loss estimate is a tenth of the input power.
-    DesignState d;
-    WindingSet w;
-    specifyWorkedDesign(d, w, 13);
-    estimateInputPower(d);
-    d.fluxDensity = 1.2;
-    calculateTurns(d, w);
-    EXPECT_EQ(d.inputPower, 15);
-    EXPECT_NEAR(d.lossFraction, 0.1, 1e-12);
-    EXPECT_NEAR(d.secondaryTurnsFactor, 1.1111111, 1e-6);
-    EXPECT_EQ(w[1].turns, std::floor(0.5 + d.turnsPerVolt * 12 * d.secondaryTurnsFactor));
-    EXPECT_GT(w[1].turns, std::floor(0.5 + d.turnsPerVolt * 12));
-}
-
-TEST(ElectricalDesign, LoopsRunOverTheWholePartOfTheCount) {
-    DesignState d;
-    WindingSet w;
-    specifyWorkedDesign(d, w);
-    w.secondaryCount = 2.5;
-    w[2] = {24, 0.5};
-    w[3] = {100, 1};  // left from an earlier design: never read
-    estimateInputPower(d);
-    d.fluxDensity = 1.2;
-    calculateTurns(d, w);
-    recommendCurrentDensity(d);
-    d.currentDensity = 3.2;
-    ASSERT_EQ(sizeWindings(d, w), -1);
-    EXPECT_GT(w[2].turns, 0);
-    EXPECT_GT(w[2].wireDiameter, 0);
-    EXPECT_EQ(w[3].turns, 0);
-    EXPECT_EQ(w[3].wireDiameter, 0);
-}
-
-TEST(FluxDensityAccepted, AboveZeroUpToTheSinglePrecisionBound) {
-    DesignState d;
-    WindingSet w;
-    specifyWorkedDesign(d, w);
-    estimateInputPower(d);
-    const double above = std::nextafter(kMaxFluxDensity, 2.0);
-    const std::pair<double, bool> cases[] = {
-        {1.6, true},
-        {kMaxFluxDensity, true},
-        {above, false},
-        {1.61, false},
-        {0.5, true},
-        {1.0, true},
-        {0, false},
-        {-1, false},
-        {-0.0, false},
-        {1e-9, true},  // finite turns, however many
-        // So small that the turns pass the most a design carries (2.75e300 primary turns at
-        // 1e-297 T), or overflow.
-        {1e-296, true},
-        {1e-297, false},
-        {1e-320, false},
-        {1e-305, false},
-        {std::numeric_limits<double>::quiet_NaN(), false},
-    };
-    for (const auto& [entry, accepted] : cases) {
-        EXPECT_EQ(fluxDensityAccepted(d, w, entry), accepted) << entry;
-    }
-    EXPECT_GT(kMaxFluxDensity, 1.6);
-}
-
-TEST(FluxDensityAccepted, VoltagesBeyondRepresentableTurnsAreLeftToTheTurnsStep) {
-    // When even 1.6 T gives turns that overflow, no flux density can mend it: the entry is
-    // taken and the turns step names the winding.
-    struct Case {
-        double primary;
-        double secondary;
-        int winding;
-    };
-    const Case cases[] = {{1e308, 12, 0}, {220, 1e308, 1}};
-    for (const Case& c : cases) {
-        DesignState d;
-        WindingSet w;
-        specifyWorkedDesign(d, w);
-        w[0].voltage = c.primary;
-        w[1].voltage = c.secondary;
-        estimateInputPower(d);
-        EXPECT_TRUE(fluxDensityAccepted(d, w, 1.2));
-        EXPECT_TRUE(fluxDensityAccepted(d, w, 1e-320));
-        EXPECT_FALSE(fluxDensityAccepted(d, w, 1.7));
-        d.fluxDensity = 1.2;
-        calculateTurns(d, w);
-        EXPECT_FALSE(turnsRepresentable(d, w));
-        EXPECT_EQ(firstTurnsOutOfRange(w), c.winding);
-    }
-}
-
-TEST(CurrentDensityAccepted, FromTheThreeDecimalRecommendationUpToFive) {
-    struct Case {
-        double entry;
-        double recommended;
-        bool accepted;
-    };
-    const Case cases[] = {
-        {3.196, 3.196, true},
-        {3.2, 3.196, true},
-        {3.195, 3.196, false},
-        {5, 3.196, true},
-        {5.0001, 3.196, false},
-        {2.3, 2.34, false},  // shown as 2.3, but below the value compared
-                             // with
-        {2.4, 2.36, true},   // shown as 2.4
-        {0, 0, false},       // a recommendation of 0.000 does not make 0 a current density
-        {-1, 0, false},
-        {1e-300, 0, true},
-        {0.001, 0, true},
-        {5, 5, true},
-        {5, 5.001, false},
-        {6, 5.3, false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(currentDensityAccepted(c.entry, c.recommended), c.accepted)
-            << c.entry << " against " << c.recommended;
-    }
-    EXPECT_FALSE(currentDensityRangeEmpty(5));
-    EXPECT_TRUE(currentDensityRangeEmpty(5.001));
-}
-
-TEST(ElectricalDesign, PrimaryCurrentIsRoundedBeforeTheWireIsChosen) {
-    EXPECT_EQ(primaryCurrentFor(17.143, 220), 0.092);  // 0.09167...
-    EXPECT_EQ(primaryCurrentFor(13.043, 1e5), 0);      // too small for three decimals
-    // So small a primary voltage that the current overflows: no wire, the overload warning.
-    EXPECT_EQ(selectWire(requiredDiameterFor(primaryCurrentFor(17.143, 1e-307), 3.2)), 0);
-}
-
-TEST(SizeWindings, FirstWindingWithoutAWireStopsTheSizing) {
-    struct Case {
-        double primary;
-        double secondaryCurrent;
-        int failing;
-    };
-    // 0.5 V primary: 40.3 A needs 4.0 mm; 40 A in the secondary needs 4.0 mm.
-    const Case cases[] = {{0.5, 1, 0}, {220, 40, 1}};
-    for (const Case& c : cases) {
-        DesignState d;
-        WindingSet w;
-        specifyWorkedDesign(d, w);
-        w[0].voltage = c.primary;
-        w[1].current = c.secondaryCurrent;
-        estimateInputPower(d);
-        d.currentDensity = 3.2;
-        EXPECT_EQ(sizeWindings(d, w), c.failing);
-        for (int k = c.failing; k <= 1; ++k) EXPECT_EQ(w[k].wireDiameter, 0) << k;
-        if (c.failing == 1) {
-            EXPECT_EQ(w[0].wireDiameter, 0.19);
-        }
-    }
-}
 
 // ---- The design screen -------------------------------------------------------------------
 
@@ -254,49 +65,90 @@ TEST(DesignScreen, WorkedDesignAsTabled) {
     ASSERT_EQ(startElectricalDesign(rig->dialogue), FlowStage::AskFluxDensity);
     // Stops at the RETURN wait below the wire diameters.
     EXPECT_EQ(runWith(*rig, FlowStage::AskFluxDensity, "1.2\r3.2\r"), std::nullopt);
+    const ScreenModel& m = rig->console.model();
+    expectScreen(m, R"(
+ Primarni prikon :                       17.143            [W]
 
-    const std::string expected[] = {
-        rowOf({{1, " Primarni prikon :"}, {41, " 17.143 "}, {60, "[W]"}}),
-        "",
-        rowOf({{1, " Doporucene syceni jadra :"}, {42, "1.0 - 1.6"}, {60, "[T]"}}),
-        "",
-        rowOf({{1, " Zvolte syceni jadra"}, {40, "? 1.2"}}),
-        "",
-        rowOf({{1, " Pocet zavitu na 1 V  : "}, {41, " 10.427 "}, {60, "[zav]"}}),
-        "",
-        "",
-        rowOf({{1, " Pocet zavitu prim. vinuti:"}, {35, "n 0"}, {41, " 2294 "}, {60, "[zav]"}}),
-        "",
-        rowOf({{1, " Pocet zavitu sek. vinuti :"}, {35, "n 1 "}, {41, " 147 "}, {60, "[zav]"}}),
-        "",
-        rowOf({{1, " Doporucena proudova hustota :"}, {41, " 3.2"}, {60, "[A/mm2]"}}),
-        "",
-        rowOf({{1, " Zvolte proud.hustotu  < 3.2 - 5 >"}, {40, "? 3.2"}, {60, "[A/mm2]"}}),
-        "",
-        rowOf({{1, " Prumery vodicu :"}, {30, "d 0 "}, {41, " 0.190"}, {60, "[mm]"}}),
-        rowOf({{30, "d 1 "}, {41, " 0.630"}, {60, "[mm]"}}),
-        "  Dale klavesou <RETURN>",
-    };
-    for (int r = 1; r <= 20; ++r) EXPECT_EQ(rig->row(r), expected[r - 1]) << "row " << r;
-    EXPECT_EQ(rig->row(21), "");
+ Doporucene syceni jadra :               1.0 - 1.6         [T]
 
-    // Colours: labels light cyan, units light green, winding names white, entries yellow.
-    struct Colour {
-        int row, column, foreground;
-    };
-    const Colour colours[] = {
-        {1, 2, 11},   {1, 43, 11},  {1, 60, 10},  {3, 2, 11},   {3, 42, 11},  {3, 60, 10},
-        {5, 2, 14},   {5, 40, 14},  {5, 42, 14},  {7, 2, 11},   {7, 42, 11},  {7, 60, 10},
-        {10, 2, 11},  {10, 35, 15}, {10, 37, 15}, {10, 42, 11}, {12, 35, 15}, {12, 37, 15},
-        {12, 42, 11}, {14, 2, 11},  {14, 42, 11}, {14, 60, 10}, {16, 2, 14},  {16, 26, 14},
-        {16, 42, 14}, {16, 60, 10}, {18, 2, 11},  {18, 30, 11}, {18, 42, 11}, {18, 60, 10},
-        {19, 42, 11}, {19, 60, 10}, {20, 2, 15},
-    };
-    for (const Colour& c : colours) {
-        EXPECT_EQ(rig->cell(c.row, c.column).foreground, c.foreground)
-            << "row " << c.row << " column " << c.column;
-    }
-    EXPECT_EQ(rig->cell(20, 2).background, 4);  // white on red
+ Zvolte syceni jadra                   ? 1.2
+
+ Pocet zavitu na 1 V  :                  10.427            [zav]
+
+
+ Pocet zavitu prim. vinuti:       n 0    2294              [zav]
+
+ Pocet zavitu sek. vinuti :       n 1    147               [zav]
+
+ Doporucena proudova hustota :           3.2               [A/mm2]
+
+ Zvolte proud.hustotu  < 3.2 - 5 >     ? 3.2               [A/mm2]
+
+ Prumery vodicu :            d 0         0.190             [mm]
+                             d 1         0.630             [mm]
+  Dale klavesou <RETURN>
+
+
+
+
+
+)");
+    // Labels and figures light cyan, units light green, winding names white, the questions and
+    // entries yellow, the RETURN prompt white on red.
+    expectForegrounds(m, R"(
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbaaaaaaaaaaaaaa
+
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbaaaaaaaaaaaa
+
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbaaaaaaaaaaaaaaaa
+
+
+bbbbbbbbbbbbbbbbbbbbbbbbbbbffffffffffbbbbbbbbbaaaaaaaaaaaaaaaaaa
+
+bbbbbbbbbbbbbbbbbbbbbbbbbbbfffffffffffbbbbbbbaaaaaaaaaaaaaaaaaaa
+
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbaaaaaaaaaaaaaaaaaaaaaa
+
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeaaaaaaaaaaaaaaaaaaaaaa
+
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbaaaaaaaaaaaaaaaaa
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbaaaaaaaaaaaaaaaaa
+affffffffffffffffffffffff
+
+
+
+
+
+)");
+    expectBackgrounds(m, R"(
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+0444444444444444444444444
+
+
+
+
+
+)");
 
     const DesignState& d = rig->dialogue.design;
     EXPECT_EQ(d.fluxDensity, 1.2);
@@ -312,11 +164,11 @@ TEST(DesignScreen, RefusedFluxDensitiesAreAskedAgainBelowWithoutAWord) {
         startElectricalDesign(rig->dialogue);
         runWith(*rig, FlowStage::AskFluxDensity, std::string(refused) + "\r1.6\r");
         EXPECT_EQ(rig->row(5),
-                  rowOf({{1, " Zvolte syceni jadra"}, {40, "? " + std::string(refused)}}));
+                  placed({{1, " Zvolte syceni jadra"}, {40, "? " + std::string(refused)}}));
         EXPECT_EQ(rig->row(6), "");
         EXPECT_EQ(rig->row(7),
-                  rowOf({{1, " Doporucene syceni jadra :"}, {42, "1.0 - 1.6"}, {60, "[T]"}}));
-        EXPECT_EQ(rig->row(9), rowOf({{1, " Zvolte syceni jadra"}, {40, "? 1.6"}}));
+                  placed({{1, " Doporucene syceni jadra :"}, {42, "1.0 - 1.6"}, {60, "[T]"}}));
+        EXPECT_EQ(rig->row(9), placed({{1, " Zvolte syceni jadra"}, {40, "? 1.6"}}));
         EXPECT_EQ(rig->row(11).substr(0, 24), " Pocet zavitu na 1 V  : ");
         EXPECT_EQ(rig->dialogue.design.fluxDensity, 1.6);
         EXPECT_EQ(rig->display.beeps, 0);
@@ -355,9 +207,9 @@ TEST(DesignScreen, CurrentDensityBoundsAndTheRangeMessage) {
         SCOPED_TRACE(c.entry);
         auto run = currentDensityRun(std::string(c.entry) + "\r");
         Rig& rig = *run.rig;
-        EXPECT_EQ(rig.row(16), rowOf({{1, " Zvolte proud.hustotu  < 3.2 - 5 >"},
-                                      {40, "? " + std::string(c.entry)},
-                                      {60, "[A/mm2]"}}));
+        EXPECT_EQ(rig.row(16), placed({{1, " Zvolte proud.hustotu  < 3.2 - 5 >"},
+                                       {40, "? " + std::string(c.entry)},
+                                       {60, "[A/mm2]"}}));
         if (c.accepted) {
             EXPECT_EQ(rig.dialogue.design.currentDensity, std::stod(c.entry));
             EXPECT_EQ(rig.row(18).substr(0, 17), " Prumery vodicu :");
@@ -370,7 +222,7 @@ TEST(DesignScreen, CurrentDensityBoundsAndTheRangeMessage) {
             // The recommendation again, not computed anew.
             EXPECT_EQ(
                 rig.row(20),
-                rowOf({{1, " Doporucena proudova hustota :"}, {41, " 3.2"}, {60, "[A/mm2]"}}));
+                placed({{1, " Doporucena proudova hustota :"}, {41, " 3.2"}, {60, "[A/mm2]"}}));
             EXPECT_EQ(rig.cell(20, 2).foreground, 11);
             EXPECT_EQ(rig.row(22).substr(0, 34), " Zvolte proud.hustotu  < 3.2 - 5 >");
             EXPECT_EQ(rig.display.beeps, 1);
@@ -417,8 +269,8 @@ TEST(DesignScreen, RecommendationAboveFiveGoesBackToTheFluxDensity) {
     EXPECT_EQ(rig->row(message + 1), "");
     EXPECT_EQ(rig->row(message + 2), "");
     EXPECT_EQ(rig->row(message + 3),
-              rowOf({{1, " Doporucene syceni jadra :"}, {42, "1.0 - 1.6"}, {60, "[T]"}}));
-    EXPECT_EQ(rig->row(message + 5), rowOf({{1, " Zvolte syceni jadra"}, {40, "? 1.2"}}));
+              placed({{1, " Doporucene syceni jadra :"}, {42, "1.0 - 1.6"}, {60, "[T]"}}));
+    EXPECT_EQ(rig->row(message + 5), placed({{1, " Zvolte syceni jadra"}, {40, "? 1.2"}}));
     EXPECT_EQ(rig->dialogue.design.inputPower, before.inputPower);
     EXPECT_EQ(rig->dialogue.design.fluxDensity, 1.2);
 }
@@ -451,17 +303,129 @@ TEST(DesignScreen, TinyCurrentDensityOnAZeroRecommendationIsAnOverload) {
     rig->console.setTextScreen();
     startElectricalDesign(rig->dialogue);
     EXPECT_EQ(runWith(*rig, FlowStage::AskFluxDensity, "1.2\r1e-320\r\r"), FlowStage::StartUp);
-    EXPECT_EQ(rig->row(6), rowOf({{23, "Velka proudova zatez vinuti c. 1"}}));
+    EXPECT_EQ(rig->row(6), placed({{23, "Velka proudova zatez vinuti c. 1"}}));
     EXPECT_TRUE(showsNoInfinityOrNaN(*rig));
 }
+
+// The overload warning: its heading and text yellow, the RETURN prompt white on red.
+constexpr std::string_view kOverloadOfThePrimary = R"(
+
+
+                              P O Z O R  !!!
+
+
+                      Velka proudova zatez vinuti c. 0
+                      Vodic vychazi > 3mm
+
+                      Rozdelte zatez na vice vinuti !
+
+                            Dale klavesou <RETURN>
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)";
+constexpr std::string_view kOverloadOfTheSecondary = R"(
+
+
+                              P O Z O R  !!!
+
+
+                      Velka proudova zatez vinuti c. 1
+                      Vodic vychazi > 3mm
+
+                      Rozdelte zatez na vice vinuti !
+
+                            Dale klavesou <RETURN>
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)";
+constexpr std::string_view kOverloadForegrounds = R"(
+
+
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+
+
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+
+eeeeeeeeeeeeeeeeeeeeeeeeeeeffffffffffffffffffffffff
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)";
+constexpr std::string_view kOverloadBackgrounds = R"(
+
+
+
+
+
+
+
+
+
+
+000000000000000000000000000444444444444444444444444
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)";
 
 TEST(DesignScreen, OverloadWarningNamesTheWindingAndHandsStartUpBack) {
     struct Case {
         double primary;
         double secondaryCurrent;
         int winding;
+        std::string_view screen;
     };
-    const Case cases[] = {{0.5, 1, 0}, {220, 40, 1}};
+    const Case cases[] = {{0.5, 1, 0, kOverloadOfThePrimary},
+                          {220, 40, 1, kOverloadOfTheSecondary}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.winding);
         auto rig = workedRig();
@@ -472,24 +436,10 @@ TEST(DesignScreen, OverloadWarningNamesTheWindingAndHandsStartUpBack) {
         // Keys other than RETURN are ignored at the warning.
         EXPECT_EQ(runWith(*rig, FlowStage::AskFluxDensity, "1.2\r3.2\rxa \r"), FlowStage::StartUp);
         EXPECT_TRUE(rig->keyboard.empty());
-        EXPECT_EQ(rig->row(1), "");
-        EXPECT_EQ(rig->row(2), "");
-        EXPECT_EQ(rig->row(3), rowOf({{31, "P O Z O R  !!!"}}));
-        EXPECT_EQ(rig->row(4), "");
-        EXPECT_EQ(rig->row(5), "");
-        EXPECT_EQ(rig->row(6),
-                  rowOf({{23, "Velka proudova zatez vinuti c. " + std::to_string(c.winding)}}));
-        EXPECT_EQ(rig->row(7), rowOf({{23, "Vodic vychazi > 3mm"}}));
-        EXPECT_EQ(rig->row(8), "");
-        EXPECT_EQ(rig->row(9), rowOf({{23, "Rozdelte zatez na vice vinuti !"}}));
-        EXPECT_EQ(rig->row(10), "");
-        EXPECT_EQ(rig->row(11), rowOf({{28, " Dale klavesou <RETURN>"}}));
-        EXPECT_EQ(rig->row(12), "");
-        EXPECT_EQ(rig->cell(3, 31).foreground, 14);
-        EXPECT_EQ(rig->cell(6, 23).foreground, 14);
-        EXPECT_EQ(rig->cell(11, 28).foreground, 15);
-        EXPECT_EQ(rig->cell(11, 28).background, 4);
-        EXPECT_EQ(rig->cell(3, 31).background, 0);
+        const ScreenModel& m = rig->console.model();
+        expectScreen(m, c.screen);
+        expectForegrounds(m, kOverloadForegrounds);
+        expectBackgrounds(m, kOverloadBackgrounds);
         EXPECT_EQ(rig->display.beeps, 1);
         // Nothing of the pass runs after the warning: the windings after the failing one are
         // not sized and no build-up is worked out.
@@ -505,8 +455,9 @@ TEST(DesignScreen, PrimaryWithoutATurnGoesBackToTheSpecification) {
     startElectricalDesign(rig->dialogue);
     EXPECT_EQ(runWith(*rig, FlowStage::AskFluxDensity, "1.6\rx\r"), FlowStage::EnterSpecification);
     EXPECT_EQ(rig->dialogue.windings[0].turns, 0);
-    EXPECT_EQ(rig->row(10),
-              rowOf({{1, " Pocet zavitu prim. vinuti:"}, {35, "n 0"}, {41, " 0 "}, {60, "[zav]"}}));
+    EXPECT_EQ(
+        rig->row(10),
+        placed({{1, " Pocet zavitu prim. vinuti:"}, {35, "n 0"}, {41, " 0 "}, {60, "[zav]"}}));
     EXPECT_EQ(rig->row(11), "");
     EXPECT_EQ(rig->row(12), " Pocet zavitu prim. vinuti je 0 !");
     EXPECT_EQ(rig->row(13), "");
@@ -553,7 +504,7 @@ TEST(DesignScreen, NoSecondaryPowerIsRefusedBeforeAnyLossIsShared) {
     auto rig = workedRig();
     rig->dialogue.design.secondaryPower = 0;
     EXPECT_EQ(startElectricalDesign(rig->dialogue), FlowStage::TitleReturnPrompt);
-    EXPECT_EQ(rig->row(1), rowOf({{1, " Primarni prikon :"}, {41, " 0 "}, {60, "[W]"}}));
+    EXPECT_EQ(rig->row(1), placed({{1, " Primarni prikon :"}, {41, " 0 "}, {60, "[W]"}}));
     EXPECT_EQ(rig->row(2), "");
     EXPECT_EQ(rig->row(3), " Program neresi PS = 0 W");
     EXPECT_EQ(rig->cell(3, 2).foreground, 12);
@@ -633,8 +584,8 @@ TEST(ScriptedRun, RejectedWindowCheckAsksTheFluxDensityAgainWithTheSameCore) {
     EXPECT_EQ(rig->row(1), "");
     EXPECT_EQ(rig->row(2), "");
     EXPECT_EQ(rig->row(3),
-              rowOf({{1, " Doporucene syceni jadra :"}, {42, "1.0 - 1.6"}, {60, "[T]"}}));
-    EXPECT_EQ(rig->row(5), rowOf({{1, " Zvolte syceni jadra"}, {40, "? 1.3"}}));
+              placed({{1, " Doporucene syceni jadra :"}, {42, "1.0 - 1.6"}, {60, "[T]"}}));
+    EXPECT_EQ(rig->row(5), placed({{1, " Zvolte syceni jadra"}, {40, "? 1.3"}}));
     EXPECT_EQ(rig->row(7).substr(0, 24), " Pocet zavitu na 1 V  : ");
     EXPECT_EQ(rig->dialogue.design.inputPower, 17.143);
     EXPECT_DOUBLE_EQ(rig->dialogue.design.coreLoss, 2.5715);
@@ -656,7 +607,7 @@ TEST(ScriptedRun, OverloadRestartsFromTheTitleScreenWith220Volts) {
     // Primary changed to 110 V; one secondary of 1 V and 100 A needs a 5 mm conductor.
     rig->type(keys({"\r", "n", "110\r", "a", "1\r", "1\r", "100\r", "23\r", "1.2\r", "3\r"}));
     EXPECT_EQ(rig->runUntilKeysEnd(), FlowStage::SizeConductors);
-    EXPECT_EQ(rig->row(6), rowOf({{23, "Velka proudova zatez vinuti c. 1"}}));
+    EXPECT_EQ(rig->row(6), placed({{23, "Velka proudova zatez vinuti c. 1"}}));
     EXPECT_EQ(rig->dialogue.windings[0].voltage, 110);
 
     rig->type("\r");  // leaves the warning: the title screen again

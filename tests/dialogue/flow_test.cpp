@@ -6,97 +6,22 @@
 #include <string_view>
 
 #include "console/prompts.h"
-#include "design/design_state.h"
 #include "dialogue/title_screen.h"
 #include "support/rig.h"
+#include "support/screen_check.h"
 
 namespace trafoc {
 namespace {
 
+using test::expectBackgrounds;
+using test::expectForegrounds;
+using test::expectSameScreen;
+using test::expectScreen;
+using test::expectSpans;
 using test::makeRig;
 using test::Rig;
 
-// ---- round3 ------------------------------------------------------------------------------
-
-TEST(Round3, RoundsToThousandthsWithHalvesTowardsPlusInfinity) {
-    struct Case {
-        double x;
-        double expected;
-    };
-    const Case cases[] = {
-        {1.0005, 1.001},    {-1.0005, -1.0},       {2.0004, 2.0},
-        {-2.0006, -2.001},  {-2.0004, -2.0},       {12, 12},
-        {0.0004, 0},        {0.0005, 0.001},       {-0.0005, 0},
-        {2600.0004, 2600},  {2600.0006, 2600.001}, {0.7, 0.7},
-        {1.0 / 3.0, 0.333}, {2.0 / 3.0, 0.667},    {123456.7894, 123456.789},
-    };
-    for (const auto& [x, expected] : cases) EXPECT_EQ(round3(x), expected) << "x = " << x;
-}
-
-// A secondary of 9.1e301 V and 81000 A: the sum is finite, its thousandths are not. The sum
-// must stay finite (it is then refused as above 2600 W), not turn into infinity.
-TEST(Round3, HugeValuesStayFinite) {
-    for (double x : {7.371e306, -7.371e306, 1.7976931348623157e308, 1e300})
-        EXPECT_EQ(round3(x), x) << "x = " << x;
-}
-
 // ---- Title screen ------------------------------------------------------------------------
-
-constexpr std::string_view kHelpLines[] = {
-    "   Pomoci tohoto programu muzete navrhovat trafa s C jadrem o vykonu",
-    "na sekundaru  0,6 az 2600 W. Jestlize  se  ve specialnich  pripadech",
-    "dostanete do situace, kdy  zadani  nelze  splnit,  poda  Vam program",
-    "odpovidajici hlaseni. V tabulce Vam  budou  pro vypocet  nabidnuty C",
-    "jadra i s typovym  oznacenim.  Program  rovnez  pracuje  s  tabulkou",
-    "normalizovanych dratu do prumeru 3,0 mm.",
-    "   Navrhujete-li trafo pro  trvalou  maximalni zatez nezapomente, ze",
-    "pro optimalni  ucinnost  by  se  ztraty  ve  vinuti  mely  priblizne",
-    "rovnat ztratam v jadru. Toho se dosahne  volbou nekterych  parametru",
-    "v prubehu navrhu. Opakovanim  vypoctu s ruznymi  parametry dosahnete",
-    "pozadovane vysledky.",
-    "   Rutina pro tisk (menu, bod 2) je napsana pro tiskarnu Epson FX-80",
-    "a kompatibilni typy.",
-};
-
-// A run of cells on one row in one pair of colours.
-struct Span {
-    int row;
-    int first;
-    int last;
-    int foreground;
-    int background;
-};
-
-void expectSpans(const Rig& rig, std::initializer_list<Span> spans) {
-    for (const Span& s : spans) {
-        for (int c = s.first; c <= s.last; ++c) {
-            SCOPED_TRACE("row " + std::to_string(s.row) + ", column " + std::to_string(c));
-            EXPECT_EQ(rig.cell(s.row, c).foreground, s.foreground);
-            EXPECT_EQ(rig.cell(s.row, c).background, s.background);
-        }
-    }
-}
-
-// Cell for cell, with the first difference named.
-void expectSameScreen(const Rig& rig, const Rig& expected) {
-    const ScreenModel& a = rig.console.model();
-    const ScreenModel& b = expected.console.model();
-    ASSERT_EQ(a.mode(), b.mode());
-    for (int r = 1; r <= a.rows(); ++r) {
-        for (int c = 1; c <= kColumns; ++c) {
-            if (a.cell(r, c) == b.cell(r, c)) continue;
-            ADD_FAILURE() << "first difference at row " << r << ", column " << c << ": '"
-                          << a.cell(r, c).ch << "' " << int{a.cell(r, c).foreground} << " on "
-                          << int{a.cell(r, c).background} << " instead of '" << b.cell(r, c).ch
-                          << "' " << int{b.cell(r, c).foreground} << " on "
-                          << int{b.cell(r, c).background} << "\n"
-                          << screenText(a);
-            return;
-        }
-    }
-    EXPECT_EQ(a.cursorRow, b.cursorRow);
-    EXPECT_EQ(a.cursorColumn, b.cursorColumn);
-}
 
 // The title screen as it stands while the program waits for RETURN.
 std::unique_ptr<Rig> titleScreen() {
@@ -105,51 +30,92 @@ std::unique_ptr<Rig> titleScreen() {
     return rig;
 }
 
-TEST(TitleScreen, BandTextsAndColours) {
+// The band white and light cyan on blue, the help text yellow on black, the RETURN prompt white
+// on red; columns 79 and 80 of the band stay as cleared.
+TEST(TitleScreen, WholeScreenWithItsColours) {
     auto rig = titleScreen();
-    const std::string rule(78, '*');
-    EXPECT_EQ(rig->row(1), rule);
-    EXPECT_EQ(rig->row(2), "");
-    EXPECT_EQ(rig->row(3), "   QOLT/1992         Navrh transformatoru s C jadrem");
-    EXPECT_EQ(rig->row(4), std::string(34, ' ') + "V 1.5");
-    EXPECT_EQ(rig->row(5), rule);
-    expectSpans(*rig, {{1, 1, 78, 15, 1},
-                       {2, 1, 78, 11, 1},
-                       {3, 1, 12, 11, 1},
-                       {3, 13, 52, 15, 1},
-                       {3, 53, 78, 11, 1},
-                       {4, 1, 78, 15, 1},
-                       {5, 1, 78, 15, 1}});
-    // The band ends at column 78; columns 79 and 80 stay as cleared.
-    for (int r = 1; r <= 5; ++r) {
-        for (int c : {79, 80}) {
-            SCOPED_TRACE("row " + std::to_string(r) + ", column " + std::to_string(c));
-            EXPECT_EQ(rig->cell(r, c), Cell{});
-        }
-    }
-}
+    const ScreenModel& m = rig->console.model();
+    expectScreen(m, R"(
+******************************************************************************
 
-TEST(TitleScreen, HelpTextInYellowAndPromptOnRow23) {
-    auto rig = titleScreen();
-    EXPECT_EQ(rig->row(6), "");
-    EXPECT_EQ(rig->row(7), "");
-    for (int i = 0; i < 13; ++i) {
-        const int r = 8 + i;
-        EXPECT_EQ(rig->row(r), "     " + std::string(kHelpLines[i])) << "row " << r;
-        const int last = 5 + static_cast<int>(kHelpLines[i].size());
-        expectSpans(*rig, {{r, 1, last, 14, 0}});
-        EXPECT_EQ(rig->cell(r, last + 1), Cell{}) << "row " << r;
-    }
-    EXPECT_EQ(rig->row(21), "");
-    EXPECT_EQ(rig->row(22), "");
-    EXPECT_EQ(rig->row(23), std::string(27, ' ') + " Dale klavesou <RETURN>");
-    EXPECT_EQ(rig->cell(23, 28).ch, ' ');
-    EXPECT_EQ(rig->cell(23, 51).ch, ' ');
-    expectSpans(*rig, {{23, 28, 51, 15, 4}});  // background 12 shows as red
-    EXPECT_EQ(rig->cell(23, 27), Cell{});
-    EXPECT_EQ(rig->cell(23, 52), Cell{});
-    EXPECT_EQ(rig->row(24), "");
-    EXPECT_EQ(rig->row(25), "");
+   QOLT/1992         Navrh transformatoru s C jadrem
+                                  V 1.5
+******************************************************************************
+
+
+        Pomoci tohoto programu muzete navrhovat trafa s C jadrem o vykonu
+     na sekundaru  0,6 az 2600 W. Jestlize  se  ve specialnich  pripadech
+     dostanete do situace, kdy  zadani  nelze  splnit,  poda  Vam program
+     odpovidajici hlaseni. V tabulce Vam  budou  pro vypocet  nabidnuty C
+     jadra i s typovym  oznacenim.  Program  rovnez  pracuje  s  tabulkou
+     normalizovanych dratu do prumeru 3,0 mm.
+        Navrhujete-li trafo pro  trvalou  maximalni zatez nezapomente, ze
+     pro optimalni  ucinnost  by  se  ztraty  ve  vinuti  mely  priblizne
+     rovnat ztratam v jadru. Toho se dosahne  volbou nekterych  parametru
+     v prubehu navrhu. Opakovanim  vypoctu s ruznymi  parametry dosahnete
+     pozadovane vysledky.
+        Rutina pro tisk (menu, bod 2) je napsana pro tiskarnu Epson FX-80
+     a kompatibilni typy.
+
+
+                            Dale klavesou <RETURN>
+
+
+)");
+    expectForegrounds(m, R"(
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+bbbbbbbbbbbbffffffffffffffffffffffffffffffffffffffffbbbbbbbbbbbbbbbbbbbbbbbbbb
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+
+
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+eeeeeeeeeeeeeeeeeeeeeeeee
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+eeeeeeeeeeeeeeeeeeeeeeeee
+
+
+777777777777777777777777777ffffffffffffffffffffffff
+
+
+)");
+    expectBackgrounds(m, R"(
+111111111111111111111111111111111111111111111111111111111111111111111111111111
+111111111111111111111111111111111111111111111111111111111111111111111111111111
+111111111111111111111111111111111111111111111111111111111111111111111111111111
+111111111111111111111111111111111111111111111111111111111111111111111111111111
+111111111111111111111111111111111111111111111111111111111111111111111111111111
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+000000000000000000000000000444444444444444444444444
+
+
+)");
     // The prompt ends its line and leaves yellow on black behind it.
     EXPECT_EQ(rig->console.row(), 24);
     EXPECT_EQ(rig->console.column(), 1);
@@ -165,7 +131,7 @@ TEST(TitleScreen, OnlyReturnLeavesIt) {
     rig->keyboard.press(kKeyNone);
     EXPECT_EQ(rig->runUntilKeysEnd(), FlowStage::StartUp);
     EXPECT_EQ(rig->keyboard.taken, 9);
-    expectSameScreen(*rig, *quiet);
+    expectSameScreen(rig->console.model(), quiet->console.model());
     EXPECT_EQ(rig->display.beeps, 0);
 
     // The first RETURN among other keys takes the dialogue on to the entry of the windings.
@@ -213,7 +179,7 @@ TEST(StartUp, RestartDiscardsTheAbandonedDesignAndItsScreen) {
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE("pass " + std::to_string(pass));
         EXPECT_EQ(rig->runUntilKeysEnd(FlowStage::StartUp), FlowStage::StartUp);
-        expectSameScreen(*rig, *fresh);
+        expectSameScreen(rig->console.model(), fresh->console.model());
         const DesignState& d = dialogue.design;
         EXPECT_EQ(d.frequency, 50);
         EXPECT_EQ(d.lossNumber, static_cast<double>(2.8f));
@@ -245,7 +211,7 @@ TEST(WaitForReturn, BlankThenPromptThenLightCyanAndEndOfLine) {
     waitForReturn(console);
 
     EXPECT_EQ(rig->row(11), std::string(27, ' ') + " Dale klavesou <RETURN>");
-    expectSpans(*rig, {{11, 1, 27, 14, 0}, {11, 28, 51, 15, 4}});
+    expectSpans(rig->console.model(), {{11, 1, 27, 14, 0}, {11, 28, 51, 15, 4}});
     EXPECT_EQ(rig->cell(11, 52), Cell{});
     EXPECT_EQ(console.row(), 12);
     EXPECT_EQ(console.column(), 1);
@@ -262,7 +228,7 @@ TEST(WaitForReturn, OtherKeysChangeNothing) {
     rig->keyboard.press(kKeyLeft);
     EXPECT_THROW(waitForReturn(rig->console), EndOfKeys);
     EXPECT_EQ(rig->keyboard.taken, 7);
-    expectSameScreen(*rig, *quiet);
+    expectSameScreen(rig->console.model(), quiet->console.model());
     EXPECT_EQ(rig->display.beeps, 0);
 
     rig->type("\r");

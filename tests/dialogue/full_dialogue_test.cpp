@@ -8,9 +8,9 @@
 #include "design/evaluation.h"
 #include "dialogue/printed_report.h"
 #include "dialogue/results_screen.h"
-#include "dialogue/screen_check.h"
 #include "dialogue/worked_design.h"
 #include "support/rig.h"
+#include "support/screen_check.h"
 
 namespace trafoc {
 namespace {
@@ -44,6 +44,9 @@ TEST(FullDialogue, WorkedDesignReachesTheFiguresOfTheFixture) {
     EXPECT_EQ(run.rig->dialogue.windings[0].turns, 2294);
     EXPECT_EQ(run.rig->dialogue.windings[1].turns, 147);
     EXPECT_EQ(run.rig->dialogue.design.buildReserve, 16.889);
+    // Every figure of the fixture, to the last bit.
+    EXPECT_TRUE(run.rig->dialogue.design == fixture->dialogue.design);
+    EXPECT_TRUE(run.rig->dialogue.windings == fixture->dialogue.windings);
 }
 
 TEST(FullDialogue, ChoiceOneShowsTheSameValuesAgain) {

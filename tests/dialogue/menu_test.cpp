@@ -6,23 +6,16 @@
 #include <string>
 
 #include "support/rig.h"
+#include "support/screen_check.h"
 
 namespace trafoc {
 namespace {
 
-// The characters written on row r, empty graphics cells read as blanks, trailing blanks cut.
-std::string writtenRow(const ScreenModel& m, int r) {
-    std::string text;
-    for (int c = 1; c <= kColumns; ++c) text += m.cell(r, c).ch == '\0' ? ' ' : m.cell(r, c).ch;
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
-bool onBoxOutline(int x, int y, int x1, int y1, int x2, int y2) {
-    const bool insideX = x >= x1 && x <= x2;
-    const bool insideY = y >= y1 && y <= y2;
-    return (insideX && (y == y1 || y == y2)) || (insideY && (x == x1 || x == x2));
-}
+using test::expectExactlyLit;
+using test::expectForegrounds;
+using test::expectScreen;
+using test::PixelMask;
+using test::writtenRow;
 
 TEST(MainMenu, DrawsFiveChoicesInTwoBoxes) {
     auto rig = test::makeRig();
@@ -30,37 +23,80 @@ TEST(MainMenu, DrawsFiveChoicesInTwoBoxes) {
     const ScreenModel& m = rig->console.model();
     ASSERT_EQ(m.mode(), ScreenMode::Graphics);
 
-    // Rows not listed stay empty.
-    std::string expected[kGraphicsRows + 1];
-    expected[4] = std::string(31, ' ') + "M  E  N  U";
-    const std::string pad(26, ' ');
-    expected[10] = pad + "Vysledky      -->   1";
-    expected[12] = pad + "Tisk (FX-80)  -->   2";
-    expected[14] = pad + "Nove zadani   -->   3";
-    expected[16] = pad + "Jine jadro    -->   4";
-    expected[18] = pad + "Konec         -->   5";
-    for (int r = 1; r <= kGraphicsRows; ++r) EXPECT_EQ(writtenRow(m, r), expected[r]) << r;
-    for (int r = 10; r <= 18; r += 2) {
-        for (int c = 27; c <= 46; ++c) EXPECT_EQ(m.cell(r, c).foreground, 11) << r << "," << c;
-        EXPECT_EQ(m.cell(r, 47).foreground, 14) << r;
-    }
-    EXPECT_EQ(m.cell(4, 32).foreground, 15);
+    // The characters as written and the double box a terminal derives from the two outlines.
+    expectScreen(m, R"(
 
-    // Exactly the two outlines are lit, in colour 15.
-    int lit = 0;
-    int wrong = 0;
-    for (int y = 0; y < kPixelHeight; ++y) {
-        for (int x = 0; x < kPixelWidth; ++x) {
-            const bool expectedLit =
-                onBoxOutline(x, y, 130, 105, 465, 320) || onBoxOutline(x, y, 134, 109, 461, 316);
-            lit += m.pixel(x, y) != 0;
-            if ((expectedLit ? m.pixel(x, y) != 15 : m.pixel(x, y) != 0) && ++wrong <= 5)
-                ADD_FAILURE() << "pixel " << x << "," << y;
-        }
-    }
-    // Two rectangles of 336 x 216 and 328 x 208 pixels.
-    EXPECT_EQ(lit, 2 * (336 + 216) - 4 + 2 * (328 + 208) - 4);
-    EXPECT_EQ(wrong, 0);
+
+
+                               M  E  N  U
+
+
+                ╔════════════════════════════════════════╗
+                ║                                        ║
+                ║                                        ║
+                ║         Vysledky      -->   1          ║
+                ║                                        ║
+                ║         Tisk (FX-80)  -->   2          ║
+                ║                                        ║
+                ║         Nove zadani   -->   3          ║
+                ║                                        ║
+                ║         Jine jadro    -->   4          ║
+                ║                                        ║
+                ║         Konec         -->   5          ║
+                ║                                        ║
+                ╚════════════════════════════════════════╝
+
+
+
+
+
+
+
+
+
+
+)");
+    // The heading white, the choices light cyan with their keys yellow.
+    expectForegrounds(m, R"(
+
+
+
+7777777777777777777777777777777ffffffffff
+
+
+
+
+
+77777777777777777777777777bbbbbbbbbbbbbbbbbbbbe
+
+77777777777777777777777777bbbbbbbbbbbbbbbbbbbbe
+
+77777777777777777777777777bbbbbbbbbbbbbbbbbbbbe
+
+77777777777777777777777777bbbbbbbbbbbbbbbbbbbbe
+
+77777777777777777777777777bbbbbbbbbbbbbbbbbbbbe
+
+
+
+
+
+
+
+
+
+
+
+
+)");
+    EXPECT_EQ(test::backgroundMask(m), std::string(kGraphicsRows, '\n'));
+
+    // Exactly the two outlines are lit, in colour 15: rectangles of 336 x 216 and 328 x 208.
+    PixelMask mask;
+    mask.box(130, 105, 465, 320);
+    mask.box(134, 109, 461, 316);
+    EXPECT_EQ(mask.count(), 2 * (336 + 216) - 4 + 2 * (328 + 208) - 4);
+    expectExactlyLit(m, mask);
     EXPECT_EQ(m.pixel(130, 105), 15);
     EXPECT_EQ(m.pixel(461, 316), 15);
     EXPECT_EQ(m.pixel(132, 107), 0);

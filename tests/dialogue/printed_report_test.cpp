@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/screen_check.h"
 #include "dialogue/worked_design.h"
 #include "support/rig.h"
+#include "support/screen_check.h"
 
 namespace trafoc {
 namespace {
 
+using test::expectBackgrounds;
+using test::expectForegrounds;
+using test::expectScreen;
 using test::placed;
 using test::writtenRow;
 
@@ -112,17 +115,88 @@ TEST(PrintedReport, AsksForThePrinterFirstAndPrintsOnlyAfterReturn) {
     EXPECT_EQ(rig->keyboard.taken, 5);
     const ScreenModel& m = rig->console.model();
     EXPECT_EQ(m.mode(), ScreenMode::Text);
-    for (int r = 1; r <= kTextRows; ++r) {
-        const std::string expected = r == 10   ? placed({{28, "Zapnete tiskarnu !"}})
-                                     : r == 23 ? placed({{26, " Dale klavesou <RETURN>"}})
-                                               : "";
-        EXPECT_EQ(writtenRow(m, r), expected) << r;
-    }
-    EXPECT_EQ(m.cell(10, 28).foreground, 11);
-    EXPECT_EQ(m.cell(23, 26).foreground, 15);
-    EXPECT_EQ(m.cell(23, 26).background, 4);  // background 12 shows as red
-    EXPECT_EQ(m.cell(23, 49).background, 4);
-    EXPECT_EQ(m.cell(23, 50).background, 0);
+    expectScreen(m, R"(
+
+
+
+
+
+
+
+
+
+                           Zapnete tiskarnu !
+
+
+
+
+
+
+
+
+
+
+
+
+                          Dale klavesou <RETURN>
+
+
+)");
+    // The request light cyan, the RETURN prompt white on red (background 12 shows as red).
+    expectForegrounds(m, R"(
+
+
+
+
+
+
+
+
+
+777777777777777777777777777bbbbbbbbbbbbbbbbbb
+
+
+
+
+
+
+
+
+
+
+
+
+7777777777777777777777777ffffffffffffffffffffffff
+
+
+)");
+    expectBackgrounds(m, R"(
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+0000000000000000000000000444444444444444444444444
+
+
+)");
     EXPECT_EQ(rig->printer.opens, 0);
     EXPECT_TRUE(rig->printer.bytes.empty());
 }
@@ -219,6 +293,99 @@ constexpr FaultCase kFaultCases[] = {
     {PrinterFault::None, PrinterFault::None, PrinterFault::Timeout,
      " Tiskarna neodpovida, tisk nebyl dokoncen ! "},
 };
+
+// The fault screen of a printer that cannot be opened, as a whole: the message light red in the
+// middle of row 10, the RETURN prompt white on red on row 23, nothing else.
+TEST(PrintedReport, PrinterFaultScreen) {
+    auto rig = test::makeRig();
+    test::loadWorkedDesign(rig->dialogue);
+    rig->printer.openFault = PrinterFault::CannotOpen;
+    rig->type("\r");
+    EXPECT_THROW(printReport(rig->dialogue), EndOfKeys);
+    const ScreenModel& m = rig->console.model();
+    ASSERT_EQ(m.mode(), ScreenMode::Text);
+    expectScreen(m, R"(
+
+
+
+
+
+
+
+
+
+                            Tiskarnu nelze otevrit !
+
+
+
+
+
+
+
+
+
+
+
+
+                          Dale klavesou <RETURN>
+
+
+)");
+    expectForegrounds(m, R"(
+
+
+
+
+
+
+
+
+
+777777777777777777777777777cccccccccccccccccccccccccc
+
+
+
+
+
+
+
+
+
+
+
+
+7777777777777777777777777ffffffffffffffffffffffff
+
+
+)");
+    expectBackgrounds(m, R"(
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+0000000000000000000000000444444444444444444444444
+
+
+)");
+}
 
 TEST(PrintedReport, PrinterFaultIsShownAndAcknowledged) {
     for (const FaultCase& f : kFaultCases) {

@@ -2,14 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogue/screen_check.h"
 #include "dialogue/worked_design.h"
 #include "support/rig.h"
+#include "support/screen_check.h"
 
 namespace trafoc {
 namespace {
 
 using test::expectExactlyLit;
+using test::expectForegrounds;
+using test::expectScreen;
 using test::PixelMask;
 using test::placed;
 using test::writtenRow;
@@ -30,49 +32,74 @@ TEST(ResultsScreen, WorkedDesign) {
 
     const ScreenModel& m = rig->console.model();
     ASSERT_EQ(m.mode(), ScreenMode::Graphics);
-    const struct {
-        int row;
-        std::string text;
-    } rows[] = {
-        {1, ""},
-        {2, placed({{12, "Typ C jadra"}, {41, "12 005"}})},
-        {3, placed({{12, "Ztratove cislo"}, {36, "      2.800"}, {57, "W/kg"}})},
-        {4, placed({{12, "Syceni jadra"}, {36, "      1.200"}, {57, "T"}})},
-        {5, placed({{12, "Str.proud.hustota"}, {36, "      3.200"}, {57, "A/mm2"}})},
-        {6, placed({{12, "Pocet zav. na 1 V"}, {36, "     10.427"}, {57, "zav"}})},
-        {7, placed({{12, "Ztraty v jadru"}, {36, "      0.986"}, {57, "W"}})},
-        {8, placed({{12, "Ztraty ve vinuti"}, {36, "      2.037"}, {57, "W"}})},
-        {9, placed({{12, "Ucinnost trafa"}, {36, "     79.877"}, {57, "%"}})},
-        {10, placed({{12, "Otepleni trafa"}, {36, "     42.402"}, {57, "'C"}})},
-        {11, placed({{12, "Proud naprazdno"}, {36, "      0.008"}, {57, "A"}})},
-        {12, placed({{12, "Prikon ze site"}, {36, "     17.143"}, {57, "W"}})},
-        {13, ""},
-        {14, ""},
-        {15, ""},
-        {16,
-         placed(
-             {{11, "Napeti naprazdno [V]"}, {36, "ss odpor [ohm]"}, {54, "Provozni odpor [ohm]"}})},
-        {17, ""},
-        {18, placed({{7, "0"}, {17, "-"}, {36, "   169.669"}, {61, "-"}})},
-        {19, placed({{6, " 1 "}, {13, "  14.037"}, {36, "     1.037"}, {56, "    2.037"}})},
-        {20, ""},
-        {21, placed({{18, "Navrh ukoncen dne   5. 3.92  v  09:05  hodin"}})},
-        {22, ""},
-        {28, ""},
-        {29, placed({{28, "Dale klavesou <RETURN>"}})},
-        {30, ""},
-    };
-    for (const auto& r : rows) EXPECT_EQ(writtenRow(m, r.row), r.text) << "row " << r.row;
+    // The characters as written and the boxes a terminal derives from the ruled lines.
+    expectScreen(m, R"(
+    ┌─────────────────────────────────────────────────────────────────────┐
+    │      Typ C jadra                  12 005                            │
+    │      Ztratove cislo                2.800          W/kg              │
+    │      Syceni jadra                  1.200          T                 │
+    │      Str.proud.hustota             3.200          A/mm2             │
+    │      Pocet zav. na 1 V            10.427          zav               │
+    │      Ztraty v jadru                0.986          W                 │
+    │      Ztraty ve vinuti              2.037          W                 │
+    │      Ucinnost trafa               79.877          %                 │
+    │      Otepleni trafa               42.402          'C                │
+    │      Proud naprazdno               0.008          A                 │
+    │      Prikon ze site               17.143          W                 │
+    └─────────────────────────────────────────────────────────────────────┘
 
-    const struct {
-        int row, column, colour;
-    } colours[] = {
-        {2, 12, 11},  {2, 41, 14},  {3, 12, 11},  {3, 46, 14},  {3, 57, 10},  {12, 46, 14},
-        {12, 57, 10}, {16, 11, 11}, {18, 7, 10},  {18, 17, 14}, {18, 45, 14}, {18, 61, 14},
-        {19, 7, 10},  {19, 20, 14}, {21, 18, 15}, {29, 28, 13},
-    };
-    for (const auto& c : colours)
-        EXPECT_EQ(m.cell(c.row, c.column).foreground, c.colour) << c.row << "," << c.column;
+    ┌───────────────────────────┬─────────────────┬───────────────────────┐
+    │     Napeti naprazdno [V]  │  ss odpor [ohm] │  Provozni odpor [ohm] │
+    ├───┬───────────────────────┼─────────────────┼───────────────────────┤
+    │ 0 │       -               │     169.669     │         -             │
+    │ 1 │     14.037            │       1.037     │        2.037          │
+    └───┴───────────────────────┴─────────────────┴───────────────────────┘
+                 Navrh ukoncen dne   5. 3.92  v  09:05  hodin
+
+
+
+
+
+
+
+                           Dale klavesou <RETURN>
+
+)");
+    // Labels and headings light cyan, figures and the date line's fields yellow, units and
+    // winding numbers light green, the date line white, the RETURN prompt light magenta.
+    expectForegrounds(m, R"(
+
+bbbbbbbbbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeeee
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbeeeeeeeeeeeaaaaaaaaaaaaaa
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbeeeeeeeeeeeaaaaaaaaaaa
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbeeeeeeeeeeeaaaaaaaaaaaaaaa
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbeeeeeeeeeeeaaaaaaaaaaaaa
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbeeeeeeeeeeeaaaaaaaaaaa
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbeeeeeeeeeeeaaaaaaaaaaa
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbeeeeeeeeeeeaaaaaaaaaaa
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbeeeeeeeeeeeaaaaaaaaaaaa
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbeeeeeeeeeeeaaaaaaaaaaa
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbeeeeeeeeeeeaaaaaaaaaaa
+
+
+
+7777777777bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+
+aaaaaaaeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+aaaaaaaaeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+
+fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff
+
+
+
+
+
+
+
+777777777777777777777777777dddddddddddddddddddddd
+
+)");
+    EXPECT_EQ(test::backgroundMask(m), std::string(kGraphicsRows, '\n'));
 
     PixelMask mask;
     mask.box(33, 6, 596, 200);

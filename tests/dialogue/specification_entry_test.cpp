@@ -8,63 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "design/specification.h"
 #include "support/rig.h"
+#include "support/screen_check.h"
 
 namespace trafoc {
 namespace {
 
+using test::backgroundMask;
+using test::expectForegrounds;
+using test::expectScreen;
+using test::expectSpans;
 using test::makeRig;
 using test::Rig;
-
-// ---- Secondary power ---------------------------------------------------------------------
-
-struct PowerCase {
-    double count;
-    std::vector<std::pair<double, double>> secondaries;  // voltage, current
-    double expected;
-};
-
-TEST(SecondaryPower, SumsTheWholeNumberOfSecondariesAndRoundsToThousandths) {
-    const PowerCase cases[] = {
-        {1, {{12, 1}}, 12},
-        {2, {{10, 1}, {20, 2}}, 50},
-        {2.5, {{10, 1}, {20, 2}, {1000, 1000}}, 50},  // the third is not part of the design
-        {7, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}}, 28},
-        {1, {{2600.0004, 1}}, 2600},
-        {1, {{2600.0006, 1}}, 2600.001},
-        {1, {{1, 0.0004}}, 0},
-        {1, {{1.0 / 3.0, 1}}, 0.333},
-        // Overflowing products are held as the largest double: finite, and above the limit.
-        {1, {{1e300, 1e300}}, std::numeric_limits<double>::max()},
-        {2, {{1e308, 10}, {1e308, 10}}, std::numeric_limits<double>::max()},
-        {1, {{1e-200, 1e-200}}, 0},
-    };
-    for (const PowerCase& c : cases) {
-        WindingSet windings;
-        windings[0] = {220, 99};
-        windings.secondaryCount = c.count;
-        for (std::size_t k = 0; k < c.secondaries.size(); ++k) {
-            windings[static_cast<int>(k) + 1].voltage = c.secondaries[k].first;
-            windings[static_cast<int>(k) + 1].current = c.secondaries[k].second;
-        }
-        EXPECT_EQ(secondaryPower(windings), c.expected)
-            << "count " << c.count << ", first " << c.secondaries[0].first;
-    }
-}
-
-TEST(SecondaryPower, VerdictAtTheLimitsAndBeyondTheNumbers) {
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    const std::pair<double, PowerVerdict> cases[] = {
-        {2600, PowerVerdict::Accepted},         {2600.001, PowerVerdict::TooLarge},
-        {0.001, PowerVerdict::Accepted},        {0, PowerVerdict::Zero},
-        {12, PowerVerdict::Accepted},           {inf, PowerVerdict::TooLarge},
-        {std::nan(""), PowerVerdict::TooLarge},
-    };
-    for (const auto& [power, verdict] : cases) {
-        EXPECT_EQ(checkSecondaryPower(power), verdict) << power;
-    }
-}
 
 // ---- The screen --------------------------------------------------------------------------
 
@@ -86,21 +41,66 @@ std::optional<FlowStage> enter(Rig& rig, std::string_view keys) {
     }
 }
 
-void expectColours(const Rig& rig, int row, int first, int last, int foreground) {
-    for (int c = first; c <= last; ++c) {
-        EXPECT_EQ(rig.cell(row, c).foreground, foreground) << "row " << row << ", column " << c;
-        EXPECT_EQ(rig.cell(row, c).background, 0) << "row " << row << ", column " << c;
-    }
-}
-
 TEST(SpecificationEntry, FirstScreenShowsVoltageAndFrequency) {
     auto rig = designRig();
     EXPECT_EQ(enter(*rig, ""), std::nullopt);
-    for (int r : {1, 2, 3, 5, 7}) EXPECT_EQ(rig->row(r), "") << "row " << r;
-    EXPECT_EQ(rig->row(4), " Primarni napeti je  220 V / 50 Hz");
-    EXPECT_EQ(rig->row(6), " Vyhovuje     <a/n>            ?");
-    expectColours(*rig, 4, 1, 34, 14);
-    expectColours(*rig, 6, 1, 33, 10);
+    const ScreenModel& m = rig->console.model();
+    expectScreen(m, R"(
+
+
+
+ Primarni napeti je  220 V / 50 Hz
+
+ Vyhovuje     <a/n>            ?
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)");
+    // The voltage yellow, the question light green, all on black.
+    expectForegrounds(m, R"(
+
+
+
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+
+aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)");
+    EXPECT_EQ(backgroundMask(m), std::string(kTextRows, '\n'));
     EXPECT_EQ(rig->console.foreground(), 11);
 }
 
@@ -120,7 +120,7 @@ TEST(SpecificationEntry, ReturnOrLowerCaseAMeanYesAndOtherKeysDoNothing) {
         auto answered = designRig();
         EXPECT_EQ(enter(*answered, yes), std::nullopt);
         EXPECT_EQ(answered->row(6), " Vyhovuje     <a/n>            ? ano");
-        expectColours(*answered, 6, 34, 36, 11);
+        expectSpans(answered->console.model(), {{6, 34, 36, 11, 0}});
         EXPECT_EQ(answered->row(8), " Pocet sekundarnich vinuti     ?");
         EXPECT_EQ(answered->display.beeps, 0);
     }
@@ -136,7 +136,7 @@ TEST(SpecificationEntry, NewPrimaryVoltageIsAskedUntilPositiveThenConfirmedOnAFr
     EXPECT_EQ(rig->row(10), " Primarni napeti ? -5");
     EXPECT_EQ(rig->row(11), " Primarni napeti ? abc");
     EXPECT_EQ(rig->row(12), " Primarni napeti ?");
-    expectColours(*rig, 9, 1, 19, 15);
+    expectSpans(rig->console.model(), {{9, 1, 19, 15, 0}});
     EXPECT_EQ(rig->display.beeps, 3);
 
     // The new value is confirmed on a freshly drawn screen.
@@ -174,7 +174,7 @@ TEST(SpecificationEntry, CountOutsideOneToSevenIsAskedAgain) {
         const int again = c.message ? 12 : 10;
         if (c.message) {
             EXPECT_EQ(rig->row(10), " Max. 7 sekundarnich vinuti !");
-            expectColours(*rig, 10, 1, 29, 12);
+            expectSpans(rig->console.model(), {{10, 1, 29, 12, 0}});
             EXPECT_EQ(rig->row(11), "");
         }
         EXPECT_EQ(rig->row(again), " Pocet sekundarnich vinuti     ?");
@@ -198,17 +198,63 @@ TEST(SpecificationEntry, CountsFromOneToSevenAreTakenAsEntered) {
 TEST(SpecificationEntry, QuestionMarksStandInColumns32And33) {
     auto rig = designRig();
     EXPECT_EQ(enter(*rig, "a1\r12\r1\r"), FlowStage::SelectCore);
-    EXPECT_EQ(rig->row(8), " Pocet sekundarnich vinuti     ? 1");
-    EXPECT_EQ(rig->row(9), "");
-    EXPECT_EQ(rig->row(10), "");
-    EXPECT_EQ(rig->row(11), " 1. sekundarni napeti   [V]    ? 12");
-    EXPECT_EQ(rig->row(12), " 1. sekundarni proud    [A]    ? 1");
-    for (int r : {8, 11, 12}) {
-        EXPECT_EQ(rig->cell(r, 32).ch, '?') << "row " << r;
-        EXPECT_EQ(rig->cell(r, 33).ch, ' ') << "row " << r;
-        expectColours(*rig, r, 1, 31, 15);
-        expectColours(*rig, r, 32, 34, 10);
-    }
+    const ScreenModel& m = rig->console.model();
+    expectScreen(m, R"(
+
+
+
+ Primarni napeti je  220 V / 50 Hz
+
+ Vyhovuje     <a/n>            ? ano
+
+ Pocet sekundarnich vinuti     ? 1
+
+
+ 1. sekundarni napeti   [V]    ? 12
+ 1. sekundarni proud    [A]    ? 1
+
+
+
+
+
+
+
+
+
+
+
+
+
+)");
+    // The questions white, their question marks and the answers light green, all on black.
+    expectForegrounds(m, R"(
+
+
+
+eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+
+aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaabbb
+
+fffffffffffffffffffffffffffffffaaa
+
+
+fffffffffffffffffffffffffffffffaaaa
+fffffffffffffffffffffffffffffffaaa
+
+
+
+
+
+
+
+
+
+
+
+
+
+)");
+    EXPECT_EQ(backgroundMask(m), std::string(kTextRows, '\n'));
     EXPECT_EQ(rig->dialogue.design.secondaryPower, 12);
     EXPECT_EQ(rig->dialogue.windings.secondaryCount, 1);
     EXPECT_EQ(rig->dialogue.windings[1].voltage, 12);
@@ -282,7 +328,8 @@ TEST(SpecificationEntry, SecondaryPowerLimits) {
             EXPECT_EQ(rig->display.beeps, 1);
             EXPECT_EQ(rig->row(lastEntryRow + 1), "");
             EXPECT_EQ(rig->row(lastEntryRow + 2), c.message);
-            expectColours(*rig, lastEntryRow + 2, 1, static_cast<int>(c.message.size()) + 1, 12);
+            expectSpans(rig->console.model(),
+                        {{lastEntryRow + 2, 1, static_cast<int>(c.message.size()) + 1, 12, 0}});
             EXPECT_EQ(rig->console.row(), lastEntryRow + 3);
         }
     }
@@ -305,7 +352,7 @@ TEST(SpecificationEntry, RefusalPromptStandsOnRow23WhereverTheDialogueGot) {
         const std::string prompt = " Dale klavesou <RETURN>";
         if (c.messageRow == 23) {
             EXPECT_EQ(rig->row(23), " Program neresi PS > 2600 W" + prompt);
-            expectColours(*rig, 23, 1, 27, 12);
+            expectSpans(rig->console.model(), {{23, 1, 27, 12, 0}});
         } else {
             EXPECT_EQ(rig->row(c.messageRow), " Program neresi PS > 2600 W");
             EXPECT_EQ(rig->row(23), std::string(27, ' ') + prompt);

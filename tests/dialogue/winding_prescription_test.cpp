@@ -2,14 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogue/screen_check.h"
 #include "dialogue/worked_design.h"
 #include "support/rig.h"
+#include "support/screen_check.h"
 
 namespace trafoc {
 namespace {
 
 using test::expectExactlyLit;
+using test::expectForegrounds;
+using test::expectScreen;
 using test::PixelMask;
 using test::placed;
 using test::writtenRow;
@@ -54,36 +56,74 @@ TEST(WindingPrescription, WorkedDesignOnOneScreen) {
 
     const ScreenModel& m = rig->console.model();
     ASSERT_EQ(m.mode(), ScreenMode::Graphics);
-    // Rows not listed stay empty.
-    std::string expected[kGraphicsRows + 1];
-    expected[1] = placed({{28, "Navijeci predpis trafa"}});
-    expected[4] = placed({{19, "U [V]"}, {33, "I [A]"}, {45, "n [zav]"}, {59, "d [mm]"}});
-    expected[6] =
-        placed({{12, " 0 "}, {17, "  220.0"}, {30, "   0.092"}, {46, " 2294"}, {58, " 0.190"}});
-    expected[7] =
-        placed({{12, " 1 "}, {17, "   12.0"}, {30, "   1.000"}, {46, "  147"}, {58, " 0.630"}});
-    expected[11] = placed({{31, " Proklady vinuti "}});
-    expected[14] = placed({{17, "Vrstev"}, {26, "Pocet prokladu"}, {51, "Material"}});
-    expected[16] =
-        placed({{12, " 0 "}, {18, " 17"}, {29, " 16"}, {33, "x"}, {42, " papir K30 CSN 502612"}});
-    expected[17] = placed(
-        {{12, " 1 "}, {18, "  4"}, {29, "  3"}, {33, "x"}, {42, " lepenka 0,1mm CSN 503178"}});
-    expected[19] = placed({{15, "Proklady mezi vinutimi :"}});
-    expected[20] = placed({{15, "2x lakovana tkanina 0,1mm CSN 502612"}});
-    expected[29] = placed({{28, "Dale klavesou <RETURN>"}});
-    for (int r = 1; r <= kGraphicsRows; ++r)
-        EXPECT_EQ(writtenRow(m, r), expected[r]) << "row " << r;
+    // The characters as written and the boxes a terminal derives from the ruled lines.
+    expectScreen(m, R"(
+                           Navijeci predpis trafa
+          ┌────────────────┬─────────────┬────────────┬────────────┐
+          │                │             │            │            │
+          │       U [V]    │    I [A]    │  n [zav]   │   d [mm]   │
+          ├───┬────────────┼─────────────┼────────────┼────────────┤
+          │ 0 │   220.0    │    0.092    │    2294    │   0.190    │
+          │ 1 │    12.0    │    1.000    │     147    │   0.630    │
+          └───┴────────────┴─────────────┴────────────┴────────────┘
 
-    // Colours: title white, headings yellow, numbers light green, values light cyan.
-    const struct {
-        int row, column, colour;
-    } colours[] = {
-        {1, 28, 15},  {4, 19, 14},  {6, 13, 10},  {6, 19, 11},  {7, 62, 11},
-        {11, 32, 15}, {14, 17, 14}, {16, 13, 10}, {16, 20, 11}, {16, 33, 11},
-        {17, 45, 11}, {19, 15, 15}, {20, 15, 11}, {29, 28, 13},
-    };
-    for (const auto& c : colours)
-        EXPECT_EQ(m.cell(c.row, c.column).foreground, c.colour) << c.row << "," << c.column;
+
+                               Proklady vinuti
+          ┌────────────┬────────────────┬──────────────────────────┐
+          │            │                │                          │
+          │     Vrstev │ Pocet prokladu │         Material         │
+          ├───┬────────┼────────────────┼──────────────────────────┤
+          │ 0 │   17   │     16 x       │ papir K30 CSN 502612     │
+          │ 1 │    4   │      3 x       │ lepenka 0,1mm CSN 503178 │
+          ├───┴────────┴────────────────┴──────────────────────────┤
+          │   Proklady mezi vinutimi :                             │
+          │   2x lakovana tkanina 0,1mm CSN 502612                 │
+          └────────────────────────────────────────────────────────┘
+
+
+
+
+
+
+
+                           Dale klavesou <RETURN>
+
+)");
+    // Title white, headings yellow, winding numbers light green, values light cyan, the RETURN
+    // prompt light magenta.
+    expectForegrounds(m, R"(
+777777777777777777777777777ffffffffffffffffffffff
+
+
+777777777777777777eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+
+aaaaaaaaaaaaaabbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+aaaaaaaaaaaaaabbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+
+
+
+777777777777777777777777777777fffffffffffffffff
+
+
+7777777777777777eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee
+
+aaaaaaaaaaaaaabbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+aaaaaaaaaaaaaabbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+
+ffffffffffffffffffffffffffffffffffffff
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+
+
+
+
+
+
+
+
+777777777777777777777777777dddddddddddddddddddddd
+
+)");
+    EXPECT_EQ(test::backgroundMask(m), std::string(kGraphicsRows, '\n'));
 
     // Showing the prescription changes nothing of the design.
     EXPECT_TRUE(test::sameBytes(rig->dialogue.windings, windingsBefore));

@@ -93,6 +93,9 @@ struct BadCase {
     std::string message;
 };
 
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
 const std::vector<BadCase>& badCases() {
     static const std::vector<BadCase> cases = {
         {"UnknownOption", {"--colour"}, "unknown option '--colour' (see --help)"},
@@ -160,7 +163,7 @@ TEST_P(CommandLineRefuses, ProgramSaysSoInOneLineWithStatus2) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineRefuses, ::testing::ValuesIn(badCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 class ProgramTest : public ::testing::Test {
   protected:

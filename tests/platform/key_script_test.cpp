@@ -14,6 +14,9 @@ struct ScriptCase {
     std::vector<int> keys;
 };
 
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
 class KeyScriptParses : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(KeyScriptParses, GivesTheKeys) {
@@ -38,13 +41,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptCase{"CrLfIsTwoReturns", "\r\n", {13, 13}},
                       ScriptCase{"RawHighByte", std::string("\xe9", 1), {0xe9}},
                       ScriptCase{"EscapesSideBySide", "\\r\\r\\e\\b", {13, 13, 27, 8}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct ErrorCase {
     const char* name;
     std::string script;
     std::string message;
 };
+
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyScriptRefuses : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -65,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"HexWithoutDigits", "\\x", "\\x needs two hex digits at character 1"},
         ErrorCase{"HexWithOneDigit", "a\\x4", "\\x needs two hex digits at character 2"},
         ErrorCase{"HexWithNonHexDigit", "\\x4g", "\\x needs two hex digits at character 1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ScriptedKeyboard, GivesTheKeysInOrderThenEndOfKeys) {
     ScriptedKeyboard keyboard({'1', kKeyReturn});

@@ -91,6 +91,9 @@ struct FaultCase {
     bool unprivileged = false;  // a superuser could write anything: run as nobody
 };
 
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
 std::string readOnlyFile(const TempDir& dir) {
     const std::string path = dir.file("read-only.prn");
     writeFile(path, "kept\r\n");
@@ -194,7 +197,7 @@ TEST_P(PrinterFaultTest, FaultStandsOnTheScreenAndTheMenuComesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, PrinterFaultTest, ::testing::ValuesIn(faultCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Printing again from the menu after a fault gives the whole report when the printer works, the
 // same bytes as a first print: the fault left the design as it was. The command fails on its
@@ -223,6 +226,9 @@ struct MendCase {
     std::function<void(const std::string& dir)> mendPrinter;
     PrinterFault fault;
 };
+
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const MendCase& c, std::ostream* os) { *os << c.name; }
 
 // The command printer.sh in the run's directory, which the printer command "|sh printer.sh" runs.
 void writeCommand(const std::string& dir, const std::string& text) {
@@ -286,7 +292,7 @@ TEST_P(PrinterMendedTest, FaultShowsThenTheNextReportIsWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Printers, PrinterMendedTest, ::testing::ValuesIn(mendCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace trafoc

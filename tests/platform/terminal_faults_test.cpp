@@ -58,6 +58,9 @@ struct ScreenCase {
     std::string args;   // further arguments of the program
 };
 
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+
 const std::vector<ScreenCase>& screenCases() {
     static const std::vector<ScreenCase> cases = {
         {"TitleScreen", 80, 30, "xterm-256color", "", "", ""},
@@ -84,6 +87,9 @@ struct SignalCase {
     int signal;
     bool typed;  // Ctrl-C on the keyboard, otherwise kill()
 };
+
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 
 const SignalCase kSignals[] = {
     {"Sigterm", SIGTERM, false},
@@ -134,9 +140,9 @@ TEST_P(SignalAtScreenTest, EndsWithItsStatusAndGivesTheTerminalBack) {
 INSTANTIATE_TEST_SUITE_P(Screens, SignalAtScreenTest,
                          ::testing::Combine(::testing::ValuesIn(screenCases()),
                                             ::testing::ValuesIn(kSignals)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    std::get<1>(info.param).name;
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param).name) +
+                                    std::get<1>(test.param).name;
                          });
 
 // ---- resizes ----
@@ -191,6 +197,9 @@ struct TooSmallCase {
     std::string after;  // typed once it is large again: taken
 };
 
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const TooSmallCase& c, std::ostream* os) { *os << c.name; }
+
 const std::vector<TooSmallCase>& tooSmallCases() {
     static const std::vector<TooSmallCase> cases = {
         {"NumericEntry", 80, 25, "\ra1\r1", 60, 25, kTextRows, "9", "2\r1\r"},
@@ -234,7 +243,7 @@ TEST_P(TooSmallTest, DialogueResumesAtTheSameScreenWhenEnlarged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TooSmallTest, ::testing::ValuesIn(tooSmallCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // ---- a terminal that goes away ----
 
@@ -338,8 +347,8 @@ TEST_P(HangUpTest, ClosedTerminalEndsTheProgram) {
         << "the program still runs without its terminal";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, HangUpTest, ::testing::Bool(), [](const auto& info) {
-    return std::string(info.param ? "SighupIgnored" : "SighupTaken");
+INSTANTIATE_TEST_SUITE_P(Signals, HangUpTest, ::testing::Bool(), [](const auto& test) {
+    return std::string(test.param ? "SighupIgnored" : "SighupTaken");
 });
 
 // ---- terminals that cannot be used ----
@@ -350,6 +359,9 @@ struct RefusedCase {
     const char* args;
     const char* message;
 };
+
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusedTerminalTest : public test::TmuxFixture,
                             public ::testing::WithParamInterface<RefusedCase> {};
@@ -379,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "the terminal type \"no-such-terminal\" cannot show the full-screen dialogue"},
         RefusedCase{"TermWithoutCursorAddressing", "dumb", "",
                     "the terminal type \"dumb\" cannot show the full-screen dialogue"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace trafoc

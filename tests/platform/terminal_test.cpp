@@ -306,6 +306,26 @@ TEST_F(TerminalTest, OnlyChangedCellsAreSent) {
     EXPECT_LT(outputSize() - full - oneCell, 10);  // nothing changed, (almost) nothing sent
 }
 
+// Rows whose cells stay the same are drawn anew when the lines under them change, and a box
+// character shows in its lines' colour, not in the colour of the text last written there.
+TEST_F(TerminalTest, ChangedLinesRedrawUnchangedRowsInTheLinesColour) {
+    open("xterm-256color", 30, 100);
+    drawFrame(*model_);
+    model_->cell(2, 2).foreground = 14;  // yellow text colour left in a line's cell
+    terminal_->present(*model_);
+    EXPECT_GE(shownAt(2, 2).ch, L'\x2500');
+    EXPECT_EQ(shownAt(2, 2).foreground, COLOR_WHITE + 8);
+    // Only pixels change: a line in light red across row 10, whose cells are all as before.
+    for (int x = 0; x < 640; ++x) model_->setPixel(x, 9 * 16 + 8, 12);
+    terminal_->present(*model_);
+    EXPECT_EQ(shownAt(10, 40).ch, L'\x2500');
+    EXPECT_EQ(shownAt(10, 40).foreground, COLOR_RED + 8);
+    EXPECT_GE(shownAt(2, 2).ch, L'\x2500');  // the frame stays
+    model_->clearCellPixels(10, 40);
+    terminal_->present(*model_);
+    EXPECT_EQ(shownAt(10, 40).ch, L' ');
+}
+
 TEST_F(TerminalTest, CursorShowsAtTheEntryOnlyWhileTheModelShowsIt) {
     open("xterm-256color", 30, 100);
     model_->cursorVisible = true;

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/run_binary.h"
 #include "platform/terminal.h"
@@ -114,6 +116,75 @@ TEST_F(TmuxTest, WholeDesignShowsTheFramesPrintsAndEndsFromTheMenu) {
     typeText("5");
     EXPECT_EQ(exitStatus(), "0");
     expectTerminalGivenBack();
+}
+
+// The foreground colour number (0-15, -1 for the terminal's default) in force at each box
+// character of a pane captured with its SGR sequences (capture-pane -e).
+std::vector<int> boxCharacterColours(const std::string& pane) {
+    std::vector<int> colours;
+    int foreground = -1;
+    for (std::size_t i = 0; i < pane.size();) {
+        if (pane.compare(i, 2, "\x1b[") == 0) {
+            const std::size_t end = pane.find_first_of("ABCDEFGHJKSTfmnsu", i + 2);
+            if (end == std::string::npos) break;
+            if (pane[end] == 'm') {
+                std::vector<int> parameters;
+                std::size_t at = i + 2;
+                while (at <= end) {
+                    const std::size_t next = pane.find_first_of(";m", at);
+                    parameters.push_back(next > at ? std::stoi(pane.substr(at, next - at)) : 0);
+                    at = next + 1;
+                }
+                for (std::size_t k = 0; k < parameters.size(); ++k) {
+                    const int p = parameters[k];
+                    if (p == 0 || p == 39) foreground = -1;
+                    if (p >= 30 && p <= 37) foreground = p - 30;
+                    if (p >= 90 && p <= 97) foreground = p - 90 + 8;
+                    if (p == 38 && k + 2 < parameters.size() && parameters[k + 1] == 5) {
+                        foreground = parameters[k + 2];
+                        k += 2;
+                    }
+                }
+            }
+            i = end + 1;
+            continue;
+        }
+        // U+2500 to U+257F, the box-drawing characters: E2 94 xx or E2 95 xx.
+        if (pane.compare(i, 2, "\xE2\x94") == 0 || pane.compare(i, 2, "\xE2\x95") == 0) {
+            colours.push_back(foreground);
+            i += 3;
+            continue;
+        }
+        ++i;
+    }
+    return colours;
+}
+
+TEST_F(TmuxTest, LinesShowInTheirOwnColourWhiteOnTheResultScreensAndTheMenu) {
+    const std::string toPrescription = "\ra1\r12\r1\r10\r1.2\r3.2\r\raa";
+    start(80, 30, "xterm-256color");
+    ASSERT_TRUE(waitFor([&] { return titleShown(); }));
+    const struct {
+        const char* screen;
+        std::string keys;
+    } steps[] = {{"prescription", toPrescription}, {"results", "\r"}, {"menu", "\r"}};
+    std::string typed;
+    for (const auto& step : steps) {
+        typeText(step.keys);
+        typed += step.keys;
+        const std::string expected = test::scriptedScreen(typed);
+        ASSERT_TRUE(waitFor([&] { return paneShows(expected); }))
+            << step.screen << "\n"
+            << commandOutput(tmux() + " capture-pane -p -t t");
+        const std::string coloured = commandOutput(tmux() + " capture-pane -e -p -t t");
+        const std::vector<int> colours = boxCharacterColours(coloured);
+        EXPECT_GT(colours.size(), 100u) << step.screen;
+        const int notWhite = static_cast<int>(
+            std::count_if(colours.begin(), colours.end(), [](int c) { return c != 15; }));
+        EXPECT_EQ(notWhite, 0) << step.screen << "\n" << coloured;
+    }
+    typeText("5");
+    EXPECT_EQ(exitStatus(), "0");
 }
 
 }  // namespace

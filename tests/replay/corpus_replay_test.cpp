@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,12 +16,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The inputs of one folder of the fuzzer's inputs, in name order. A missing or empty folder is
+// a failure: the replay would otherwise pass without replaying anything.
 std::vector<fs::path> inputsIn(const char* folder) {
     std::vector<fs::path> inputs;
     const fs::path dir = fs::path(TRAFOC_FUZZ_DIR) / folder;
+    EXPECT_TRUE(fs::is_directory(dir)) << "no folder " << dir;
     if (fs::is_directory(dir))
         for (const auto& entry : fs::directory_iterator(dir))
             if (entry.is_regular_file()) inputs.push_back(entry.path());
+    std::sort(inputs.begin(), inputs.end());
+    EXPECT_FALSE(inputs.empty()) << "no inputs in " << dir;
     return inputs;
 }
 
@@ -34,11 +40,7 @@ void replay(const std::vector<fs::path>& inputs) {
     }
 }
 
-TEST(CorpusReplay, SeedsRunSound) {
-    auto seeds = inputsIn("corpus");
-    ASSERT_FALSE(seeds.empty());
-    replay(seeds);
-}
+TEST(CorpusReplay, SeedsRunSound) { replay(inputsIn("corpus")); }
 
 TEST(CorpusReplay, EveryFormerFindingRunsSound) { replay(inputsIn("regressions")); }
 

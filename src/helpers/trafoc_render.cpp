@@ -1,0 +1,272 @@
+// trafoc-render: a raw FX-80 printer stream (a saved report, or several appended) as a PDF
+// document, PNG pages or plain text, looking as it would on the printer's paper.
+//
+//   trafoc-render [IN] -o OUT [--format pdf|png|text] [--paper a4|letter] [--dpi N]
+//                 [--max-pages N]
+//
+// IN is a file, or standard input when missing or "-". OUT "-" is standard output (pdf and text).
+// PNG pages go to OUT-001.png, OUT-002.png, ... (OUT without its ".png"). Status 0 when done,
+// 1 when the input cannot be read or the output cannot be written, 2 for a wrong command line,
+// 3 when the stream needs more than --max-pages pages (the pages up to the limit are written).
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "helpers/output_file.h"
+#include "render/cairo/page_drawing.h"
+#include "render/fx80_interpreter.h"
+#include "render/page_text.h"
+#include "render/paper.h"
+
+namespace {
+
+using namespace trafoc;
+
+constexpr int kStatusFailed = 1;
+constexpr int kStatusUsage = 2;
+constexpr int kStatusTooManyPages = 3;
+constexpr std::string_view kProgram = "trafoc-render";
+
+void say(const std::string& message) {
+    std::string line = std::string(kProgram) + ": " + message + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+bool endsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+std::optional<std::string> formatFromName(std::string_view output) {
+    if (endsWith(output, ".pdf")) return "pdf";
+    if (endsWith(output, ".png")) return "png";
+    if (endsWith(output, ".txt")) return "text";
+    return std::nullopt;
+}
+
+// OUT-001.png for page 1 of OUT or OUT.png.
+std::string pngName(std::string_view output, int page) {
+    if (endsWith(output, ".png")) output.remove_suffix(4);
+    std::array<char, 16> number{};
+    std::snprintf(number.data(), number.size(), "-%03d.png", page);
+    return std::string(output) + number.data();
+}
+
+struct Options {
+    std::string input = "-";
+    std::string output;
+    std::string format;
+    Paper paper = Paper::A4;
+    int dpi = kDefaultDpi;
+    int maxPages = kDefaultMaxPages;
+};
+
+// What the pages become. Failures are kept: the first one is told, and the run stops.
+class Rendering {
+  public:
+    virtual ~Rendering() = default;
+    virtual void page(const Page& page) = 0;
+    virtual bool finish(int pages) = 0;
+    const std::string& error() const { return error_; }
+
+  protected:
+    std::string error_;
+};
+
+class PdfRendering : public Rendering {
+  public:
+    PdfRendering(const std::string& output, Paper paper) : out_(output) {
+        if (!out_.open()) {
+            error_ = out_.error();
+            return;
+        }
+        document_ = std::make_unique<PdfDocument>(
+            [this](std::span<const unsigned char> bytes) { return out_.write(bytes); }, paper);
+    }
+    void page(const Page& page) override {
+        if (error_.empty()) document_->addPage(page);
+    }
+    bool finish(int) override {
+        if (!error_.empty()) return false;
+        if (!document_->finish() || !out_.commit()) {
+            error_ = out_.error().empty() ? "the PDF document could not be made" : out_.error();
+            return false;
+        }
+        return true;
+    }
+
+  private:
+    OutputFile out_;
+    std::unique_ptr<PdfDocument> document_;
+};
+
+class PngRendering : public Rendering {
+  public:
+    PngRendering(std::string output, Paper paper, int dpi)
+        : output_(std::move(output)), paper_(paper), dpi_(dpi) {}
+    void page(const Page& page) override {
+        if (!error_.empty()) return;
+        OutputFile out(pngName(output_, page.number));
+        const auto write = [&out](std::span<const unsigned char> bytes) {
+            return out.write(bytes);
+        };
+        if (!out.open() || !writePagePng(page, paper_, dpi_, write) || !out.commit()) {
+            error_ = out.error().empty() ? "the page image could not be made" : out.error();
+        }
+    }
+    bool finish(int pages) override {
+        if (error_.empty() && pages == 0) page(Page{});  // an empty stream: one blank sheet
+        return error_.empty();
+    }
+
+  private:
+    std::string output_;
+    Paper paper_;
+    int dpi_;
+};
+
+class PlainTextRendering : public Rendering {
+  public:
+    explicit PlainTextRendering(const std::string& output) : out_(output) {
+        if (!out_.open()) error_ = out_.error();
+    }
+    void page(const Page& page) override {
+        if (!error_.empty()) return;
+        std::string text = pages_++ > 0 ? "\f" : "";
+        text += pageText(page);
+        if (!out_.write({reinterpret_cast<const unsigned char*>(text.data()), text.size()})) {
+            error_ = out_.error();
+        }
+    }
+    bool finish(int) override {
+        if (error_.empty() && !out_.commit()) error_ = out_.error();
+        return error_.empty();
+    }
+
+  private:
+    OutputFile out_;
+    int pages_ = 0;
+};
+
+int render(const Options& options) {
+    const std::string inputName = options.input == "-" ? "standard input" : options.input;
+    int fd = STDIN_FILENO;
+    if (options.input != "-") {
+        fd = ::open(options.input.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            say(inputName + ": " + std::strerror(errno));
+            return kStatusFailed;
+        }
+    }
+
+    std::unique_ptr<Rendering> rendering;
+    if (options.format == "pdf") {
+        rendering = std::make_unique<PdfRendering>(options.output, options.paper);
+    } else if (options.format == "png") {
+        rendering = std::make_unique<PngRendering>(options.output, options.paper, options.dpi);
+    } else {
+        rendering = std::make_unique<PlainTextRendering>(options.output);
+    }
+
+    Fx80Interpreter interpreter([&rendering](const Page& page) { rendering->page(page); },
+                                options.maxPages);
+    std::array<unsigned char, 65536> buffer;
+    std::string readError;
+    while (rendering->error().empty() && !interpreter.pageLimitReached()) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            readError = inputName + ": " + std::strerror(errno);
+            break;
+        }
+        if (got == 0) break;
+        interpreter.feed(
+            std::span<const unsigned char>(buffer.data(), static_cast<std::size_t>(got)));
+    }
+    if (fd != STDIN_FILENO) ::close(fd);
+    if (!readError.empty()) {
+        say(readError);
+        return kStatusFailed;
+    }
+    interpreter.finish();
+    if (!rendering->finish(interpreter.pagesDelivered())) {
+        say(rendering->error());
+        return kStatusFailed;
+    }
+    if (interpreter.pageLimitReached()) {
+        say(inputName + ": more than " + std::to_string(options.maxPages) +
+            " pages, stopped after page " + std::to_string(options.maxPages) + " (--max-pages)");
+        return kStatusTooManyPages;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Renders a raw FX-80 printer stream as a PDF document, PNG pages or plain text.",
+                 std::string(kProgram)};
+    Options options;
+    std::string paper = "a4";
+    app.add_option("IN", options.input, "the printer stream (default: standard input)");
+    app.add_option("-o,--output", options.output,
+                   "the output: a file (PNG pages: OUT-001.png, ...), or - for standard output")
+        ->required();
+    app.add_option("--format", options.format, "pdf, png or text (default: from OUT's name)")
+        ->check(CLI::IsMember({"pdf", "png", "text"}));
+    auto* paperOption = app.add_option("--paper", paper, "a4 (default) or letter")
+                            ->check(CLI::IsMember({"a4", "letter"}));
+    auto* dpiOption = app.add_option("--dpi", options.dpi, "PNG resolution (default 150)")
+                          ->check(CLI::Range(kMinDpi, kMaxDpi));
+    app.add_option("--max-pages", options.maxPages, "stop after N pages (default 1000)")
+        ->check(CLI::Range(1, 1000000));
+    app.set_version_flag("--version", TRAFOC_VERSION);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        say(e.what());
+        return kStatusUsage;
+    }
+
+    if (options.format.empty()) {
+        const auto format = formatFromName(options.output);
+        if (!format) {
+            say("give --format pdf, png or text (the name " + options.output +
+                " does not tell it)");
+            return kStatusUsage;
+        }
+        options.format = *format;
+    }
+    if (options.format == "png" && options.output == "-") {
+        say("PNG pages need a file name, not -");
+        return kStatusUsage;
+    }
+    if (dpiOption->count() > 0 && options.format != "png") {
+        say("--dpi is for --format png");
+        return kStatusUsage;
+    }
+    if (paperOption->count() > 0 && options.format == "text") {
+        say("--paper is for --format pdf or png");
+        return kStatusUsage;
+    }
+    options.paper = *paperFromName(paper);
+
+    try {
+        return render(options);
+    } catch (const RenderError& e) {
+        say(e.what());
+        return kStatusFailed;
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Finding and starting trafoc's helper executables (trafoc-render, ...): they stand beside
+// `trafoc` in the build tree, and in <prefix>/libexec/trafoc/ when installed to <prefix>/bin/.
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace trafoc {
+
+inline constexpr std::string_view kRenderHelperName = "trafoc-render";
+
+// The helper `name` for a program in `executableDir`: that folder first, then
+// `executableDir`/../libexec/trafoc/. Only an executable regular file counts; nothing when
+// neither folder holds one.
+std::optional<std::filesystem::path> findHelperBeside(const std::filesystem::path& executableDir,
+                                                      std::string_view name);
+
+// The same for the running program, from the folder of /proc/self/exe.
+std::optional<std::filesystem::path> findHelper(std::string_view name);
+
+// `word` quoted for /bin/sh so that it stays one word whatever it holds.
+std::string shellQuote(std::string_view word);
+
+// The words quoted and joined by blanks: a command line for /bin/sh -c that runs exactly these
+// words, for instance a printer command that pipes the report into the helper.
+std::string shellCommandLine(std::span<const std::string> words);
+
+// A command line for /bin/sh -c that renders the stream on its standard input with
+// `helperWords` (the helper and its options, without -o) into a temporary file, then gives that
+// file to the operator's `command` on its standard input, and removes it. It fails when either
+// fails (in a pipe only the command's status would count, and /bin/sh has no pipefail).
+// `command` is the operator's own shell text and runs as written.
+std::string commandThroughHelper(std::span<const std::string> helperWords,
+                                 std::string_view command);
+
+}  // namespace trafoc

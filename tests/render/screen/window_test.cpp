@@ -1,0 +1,362 @@
+// The desktop window (trafoc-window) on a virtual X server: keys typed into it reach the
+// dialogue, and a screenshot of the window equals the PNG rendering of the same screen at the
+// window's scale. Skipped where Xvfb, xdotool or xwd is missing.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "render/screen_render.h"
+#include "support/rig.h"
+
+#ifdef TRAFOC_TEST_X11
+#include <X11/Xlib.h>
+#endif
+
+extern char** environ;
+
+namespace trafoc {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::optional<std::string> findProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+        std::size_t end = folders.find(':', start);
+        if (end == std::string::npos) end = folders.size();
+        const std::string candidate = folders.substr(start, end - start) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+// The environment of this process with the display set to `display` (and no Wayland), or
+// with no display at all when `display` is empty.
+std::vector<std::string> environmentWith(const std::string& display) {
+    std::vector<std::string> variables;
+    for (char** v = environ; *v != nullptr; ++v) {
+        const std::string variable = *v;
+        if (variable.starts_with("DISPLAY=") || variable.starts_with("WAYLAND_DISPLAY=")) continue;
+        variables.push_back(variable);
+    }
+    if (!display.empty()) variables.push_back("DISPLAY=" + display);
+    return variables;
+}
+
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& environment,
+            const char* errorFile = "/dev/null") {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile,
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Waits for a child to end (killing it after `limit`); its exit status, or -1.
+int waitFor(pid_t pid, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs a helper program to its end; its standard output.
+std::string runToEnd(const std::vector<std::string>& args, const std::string& display) {
+    char pattern[] = "/tmp/window-test-out-XXXXXX";
+    const int fd = ::mkstemp(pattern);
+    ::close(fd);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, pattern, O_WRONLY | O_TRUNC, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const auto environment = environmentWith(display);
+    std::vector<char*> envp;
+    for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    std::string out;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+        waitFor(pid, 10s);
+        std::ifstream file(pattern, std::ios::binary);
+        out.assign(std::istreambuf_iterator<char>(file), {});
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    ::unlink(pattern);
+    return out;
+}
+
+// An XWD screenshot (ZPixmap, 24 or 32 bits a pixel) as an RGB image.
+std::optional<ScreenImage> readXwd(const std::string& bytes) {
+    auto card = [&](std::size_t field) -> std::uint32_t {
+        const std::size_t at = field * 4;
+        if (at + 4 > bytes.size()) return 0;
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+               (std::uint32_t{p[2]} << 8) | p[3];
+    };
+    const std::uint32_t headerSize = card(0), format = card(2), width = card(4), height = card(5),
+                        byteOrder = card(7), bitsPerPixel = card(11), bytesPerLine = card(12),
+                        redMask = card(14), greenMask = card(15), blueMask = card(16),
+                        colours = card(19);
+    if (format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24) || width == 0) return {};
+    const std::size_t start = headerSize + static_cast<std::size_t>(colours) * 12;
+    if (bytes.size() < start + static_cast<std::size_t>(bytesPerLine) * height) return {};
+    auto channel = [](std::uint32_t pixel, std::uint32_t mask) {
+        if (mask == 0) return std::uint8_t{0};
+        int shift = 0;
+        while (((mask >> shift) & 1u) == 0) ++shift;
+        return static_cast<std::uint8_t>((pixel & mask) >> shift);
+    };
+    ScreenImage image;
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    image.rgb.resize(static_cast<std::size_t>(width) * height * 3);
+    const std::size_t pixelBytes = bitsPerPixel / 8;
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const auto* p = reinterpret_cast<const unsigned char*>(
+                bytes.data() + start + static_cast<std::size_t>(y) * bytesPerLine + x * pixelBytes);
+            std::uint32_t pixel = 0;
+            for (std::size_t i = 0; i < pixelBytes; ++i) {
+                const std::size_t shift = byteOrder == 0 ? i * 8 : (pixelBytes - 1 - i) * 8;
+                pixel |= std::uint32_t{p[i]} << shift;
+            }
+            unsigned char* out = image.rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
+            out[0] = channel(pixel, redMask);
+            out[1] = channel(pixel, greenMask);
+            out[2] = channel(pixel, blueMask);
+        }
+    return image;
+}
+
+// Where a window shot differs from the screen image drawn at a whole scale in its middle with
+// black around it; empty when it does not.
+std::string differenceFromScaled(const ScreenImage& shot, const ScreenImage& screen) {
+    const int scale = std::min(shot.width / screen.width, shot.height / screen.height);
+    if (scale < 1) return "the window is smaller than the screen";
+    const int left = (shot.width - screen.width * scale) / 2;
+    const int top = (shot.height - screen.height * scale) / 2;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const int sx = (x - left) / scale;
+            const int sy = (y - top) / scale;
+            const bool inside = x >= left && y >= top && sx < screen.width && sy < screen.height;
+            const Rgb expected = inside ? screen.at(sx, sy) : Rgb{};
+            const Rgb got = shot.at(x, y);
+            if (got == expected) continue;
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "window pixel %d,%d (scale %d): (%d,%d,%d), expected (%d,%d,%d)", x, y,
+                          scale, got.red, got.green, got.blue, expected.red, expected.green,
+                          expected.blue);
+            return text;
+        }
+    return {};
+}
+
+#ifdef TRAFOC_TEST_X11
+// Asks the window to close, as a desktop's close button does (WM_DELETE_WINDOW).
+bool closeWindow(const std::string& display, const std::string& id) {
+    ::Display* connection = XOpenDisplay(display.c_str());
+    if (connection == nullptr) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = static_cast<Window>(std::stoul(id));
+    event.xclient.message_type = XInternAtom(connection, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(connection, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(connection, event.xclient.window, False, NoEventMask, &event);
+    XFlush(connection);
+    XCloseDisplay(connection);
+    return sent != 0;
+}
+#endif
+
+ScreenImage screenAfter(std::string_view keys) {
+    auto rig = test::makeRig();
+    rig->type(keys);
+    rig->runUntilKeysEnd();
+    return renderScreen(rig->console.model());
+}
+
+class DesktopWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        binary = TRAFOC_WINDOW_BINARY;
+        if (::access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "no " << binary;
+        xvfb = findProgram("Xvfb");
+        xdotool = findProgram("xdotool");
+        xwd = findProgram("xwd");
+        if (!xvfb || !xdotool || !xwd) GTEST_SKIP() << "Xvfb, xdotool or xwd is missing";
+        int number = 70 + static_cast<int>(::getpid() % 150);
+        while (::access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0 ||
+               ::access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0)
+            ++number;
+        display = ":" + std::to_string(number);
+        server = spawn({*xvfb, display, "-screen", "0", "1400x1100x24", "-nolisten", "tcp"},
+                       environmentWith(""));
+        ASSERT_GT(server, 0);
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+        for (int i = 0; i < 250 && ::access(socket.c_str(), F_OK) != 0; ++i)
+            std::this_thread::sleep_for(20ms);
+        ASSERT_EQ(::access(socket.c_str(), F_OK), 0) << "Xvfb did not start";
+    }
+
+    void TearDown() override {
+        if (window > 0) {
+            ::kill(window, SIGTERM);
+            waitFor(window, 5s);
+        }
+        if (server > 0) {
+            ::kill(server, SIGTERM);
+            waitFor(server, 5s);
+        }
+    }
+
+    std::string windowId() {
+        for (int i = 0; i < 100; ++i) {
+            std::string id = runToEnd({*xdotool, "search", "--name", "^trafoc$"}, display);
+            if (const auto end = id.find('\n'); end != std::string::npos) id.resize(end);
+            if (!id.empty()) return id;
+            std::this_thread::sleep_for(50ms);
+        }
+        return {};
+    }
+
+    // Takes screenshots until one equals the screen (or a few seconds passed); the difference.
+    std::string settlesOn(const std::string& id, const ScreenImage& screen) {
+        std::string difference = "no screenshot";
+        for (int i = 0; i < 50; ++i) {
+            const auto shot = readXwd(runToEnd({*xwd, "-id", id, "-silent"}, display));
+            if (shot) {
+                difference = differenceFromScaled(*shot, screen);
+                if (difference.empty()) return {};
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return difference;
+    }
+
+    // Types keys as the operator would: characters as text, '\r' as the RETURN key.
+    void type(const std::string& id, const std::string& keys) {
+        runToEnd({*xdotool, "windowfocus", "--sync", id}, display);
+        std::string text;
+        auto flush = [&] {
+            if (!text.empty()) runToEnd({*xdotool, "type", "--delay", "20", text}, display);
+            text.clear();
+        };
+        for (char ch : keys) {
+            if (ch == '\r') {
+                flush();
+                runToEnd({*xdotool, "key", "Return"}, display);
+            } else {
+                text += ch;
+            }
+        }
+        flush();
+    }
+
+    std::string binary;
+    std::optional<std::string> xvfb, xdotool, xwd;
+    std::string display;
+    pid_t server = -1;
+    pid_t window = -1;
+};
+
+TEST_F(DesktopWindow, ShowsThePixelsOfTheRenderedScreens) {
+    window = spawn({binary, "--now", "1992-03-05 09:05:07", "--printer", "/dev/null"},
+                   environmentWith(display));
+    ASSERT_GT(window, 0);
+    const std::string id = windowId();
+    ASSERT_FALSE(id.empty()) << "the window did not appear";
+
+    // The text screen (640 x 400) at the window's scale between black borders, then the worked
+    // design's results and the menu on the graphics screen, reached by typed keys.
+    EXPECT_EQ(settlesOn(id, screenAfter("")), "") << "title";
+    const std::string toResults = "\ra1\r12\r1\r10\r1.2\r3.2\r\raa\r";
+    type(id, toResults);
+    EXPECT_EQ(settlesOn(id, screenAfter(toResults)), "") << "results";
+    type(id, "\r");
+    EXPECT_EQ(settlesOn(id, screenAfter(toResults + "\r")), "") << "menu";
+
+    // Choice 5 ends the program with status 0.
+    type(id, "5");
+    EXPECT_EQ(waitFor(window, 10s), 0);
+    window = -1;
+}
+
+#ifdef TRAFOC_TEST_X11
+TEST_F(DesktopWindow, ClosingTheWindowEndsTheProgramWithStatus0) {
+    window = spawn({binary, "--printer", "/dev/null"}, environmentWith(display));
+    ASSERT_GT(window, 0);
+    const std::string id = windowId();
+    ASSERT_FALSE(id.empty()) << "the window did not appear";
+    EXPECT_EQ(settlesOn(id, screenAfter("")), "");  // open and drawn
+    ASSERT_TRUE(closeWindow(display, id));
+    EXPECT_EQ(waitFor(window, 10s), 0);
+    window = -1;
+}
+#endif
+
+TEST(DesktopWindowStart, WithoutADisplayIsOneLineAndStatus2) {
+    const std::string binary = TRAFOC_WINDOW_BINARY;
+    if (::access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "no " << binary;
+    char errors[] = "/tmp/window-test-err-XXXXXX";
+    ::close(::mkstemp(errors));
+    const pid_t pid = spawn({binary}, environmentWith(""), errors);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(waitFor(pid, 10s), 2);
+    std::ifstream file(errors);
+    const std::string message((std::istreambuf_iterator<char>(file)), {});
+    ::unlink(errors);
+    EXPECT_TRUE(message.starts_with("trafoc-window: no display")) << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+
+    const pid_t wrong = spawn({binary, "--keys", "x"}, environmentWith(""));
+    EXPECT_EQ(waitFor(wrong, 10s), 2);
+}
+
+}  // namespace
+}  // namespace trafoc
