@@ -49,6 +49,22 @@ man -P cat trafoc 2>/dev/null | grep -q 'Pozadujete vinuti s proklady' ||
 bash -c 'source /usr/share/bash-completion/completions/trafoc && complete -p trafoc' >/dev/null ||
     fail "the installed completion does not register"
 
+# The helpers from their installed folder: all their libraries found, trafoc-render's version,
+# and the worked report printed by the installed trafoc rendered as a PDF.
+if [[ -f $desktop ]]; then
+    for helper in /usr/libexec/trafoc/trafoc-window /usr/libexec/trafoc/trafoc-render; do
+        [[ -x $helper ]] || fail "$helper is not installed"
+        if ldd "$helper" | grep -q 'not found'; then fail "$helper: $(ldd "$helper" | grep 'not found')"; fi
+    done
+    [[ $(/usr/libexec/trafoc/trafoc-render --version) == "$version" ]] || fail "trafoc-render --version"
+    scratch=$(mktemp -d)
+    (cd "$scratch" && /usr/bin/trafoc --now '1992-03-05 09:05:07' \
+        --keys '\ra1\r12\r1\r10\r1.2\r3.2\r\raa\r\r2\r5' >/dev/null)
+    /usr/libexec/trafoc/trafoc-render "$scratch/LPT1.prn" -o "$scratch/report.pdf"
+    [[ $(head -c 5 "$scratch/report.pdf") == %PDF- ]] || fail "the installed trafoc-render made no PDF"
+    rm -rf "$scratch"
+fi
+
 # Removing: every file the packages put in place is gone, the package forgotten after purge.
 installed=(trafoc)
 [[ -f $desktop ]] && installed+=(trafoc-desktop)
