@@ -1,7 +1,7 @@
 # Two entry points: `make run` builds and starts the program, `make test` builds and runs every
 # test (the normal build, then the AddressSanitizer + UndefinedBehaviorSanitizer build).
-.PHONY: all build run test test-default test-sanitize bench fuzz fuzz-report fuzz-coverage screenshots clean \
-        install package startup
+.PHONY: all build run test test-default test-sanitize bench fuzz fuzz-report fuzz-key-script \
+        fuzz-command-line fuzz-coverage screenshots clean install package startup
 
 all: build
 
@@ -57,6 +57,17 @@ fuzz-report:
 	    -rss_limit_mb=2048 -max_len=8192 $(FUZZ_FLAGS) \
 	    -dict=../../fuzz/report.dict -artifact_prefix=report-findings/ -print_final_stats=1 \
 	    report-corpus
+
+# The key-script reader against its reference decoding, and the command line, each for
+# FUZZ_SECONDS from its seed corpus (on a scratch copy, findings in build/fuzz/findings/).
+fuzz-key-script fuzz-command-line: fuzz-%:
+	cmake --preset fuzz
+	cmake --build --preset fuzz --target $(subst -,_,$*)_fuzz
+	rm -rf build/fuzz/$*-corpus && mkdir -p build/fuzz/$*-corpus build/fuzz/findings
+	cp fuzz/$(subst -,_,$*)_corpus/* build/fuzz/$*-corpus/
+	cd build/fuzz && ./fuzz/$(subst -,_,$*)_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    -rss_limit_mb=2048 -max_len=4096 $(FUZZ_FLAGS) -artifact_prefix=findings/ \
+	    -print_final_stats=1 $*-corpus
 
 # How much of the dialogue code the inputs in FUZZ_CORPUS (default: the committed seeds and
 # findings) reach, by source line.

@@ -1,10 +1,16 @@
 // The program: reads the command line, builds the devices (the terminal, or a key script and a
 // text dump), the clock and the printer target, and runs the dialogue on them.
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
-#include <iostream>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,21 +35,72 @@ void complain(std::string_view message) {
     std::fprintf(stderr, "trafoc: %.*s\n", static_cast<int>(message.size()), message.data());
 }
 
+// A standard descriptor that is closed at start gets a stand-in that fails every transfer as a
+// closed one would (/dev/null opened the other way round), so that no file the program opens
+// later takes its number: screens must never go into the printer's file or a key file.
+void holdClosedStandardDescriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int standIn = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+        if (standIn >= 0 && standIn != fd) {
+            dup2(standIn, fd);
+            ::close(standIn);
+        }
+    }
+}
+
+// Writes the whole text to standard output; 0, or the errno of the write that failed.
+int writeStandardOutput(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
+        if (n > 0) {
+            text.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return n < 0 ? errno : EIO;
+        }
+    }
+    return 0;
+}
+
+// --help and --version: status 1 with one line when standard output cannot take the text.
+int show(std::string_view text) {
+    if (const int error = writeStandardOutput(text); error != 0) {
+        complain(std::string("cannot write to standard output: ") + std::strerror(error));
+        return kFailureStatus;
+    }
+    return 0;
+}
+
 // Keys from the script, screens as text on standard output. When the keys run out the screen
 // of that moment is written; a dialogue that ends by itself writes nothing more.
-int runScripted(Options& options, Clock& clock, ByteSink& printer) {
-    ScriptedKeyboard keyboard(std::move(*options.keys));
-    TextDisplay display(std::cout, options.dumpEach);
+int runScripted(const DialogueOptions& options, Clock& clock, ByteSink& printer) {
+    std::unique_ptr<ByteSource> source;
+    if (options.keysFile) {
+        source = FileByteSource::open(*options.keysFile);
+    } else {
+        source = std::make_unique<TextByteSource>(*options.keysText);
+    }
+    ScriptedKeyboard keyboard(
+        KeyScriptReader(std::move(source), options.keysFile ? "--keys-file" : "--keys"));
+    DescriptorBuffer output(STDOUT_FILENO);
+    std::ostream screens(&output);
+    TextDisplay display(screens, options.dumpEach);
     auto console = std::make_unique<Console>(display, keyboard);
     Dialogue dialogue{*console, clock, printer};
     try {
-        runDialogue(dialogue);
-    } catch (const EndOfKeys&) {
-        display.writeFinal(console->model());
-    }
-    std::cout.flush();
-    if (!std::cout) {
-        complain("cannot write the screens to standard output");
+        try {
+            runDialogue(dialogue);
+        } catch (const EndOfKeys&) {
+            display.writeFinal(console->model());
+        }
+        screens.flush();
+        if (!screens) throw ScreenWriteFailure();
+    } catch (const ScreenWriteFailure&) {
+        throwIfTerminated();
+        complain(std::string("cannot write the screens to standard output: ") +
+                 std::strerror(output.error()));
         return kFailureStatus;
     }
     return 0;
@@ -64,27 +121,7 @@ int runInTerminal(Clock& clock, ByteSink& printer) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    auto parsed = parseCommandLine(args);
-    if (const auto* error = std::get_if<CommandLineError>(&parsed)) {
-        complain(error->message);
-        return kUsageStatus;
-    }
-    Options& options = std::get<Options>(parsed);
-    if (options.action == Options::Action::Help) {
-        std::cout << usageText();
-        return 0;
-    }
-    if (options.action == Options::Action::Version) {
-        std::cout << "trafoc " << TRAFOC_VERSION << '\n';
-        return 0;
-    }
-
-    installSignalHandlers();
-    const bool scripted = options.keys.has_value();
+int runDialogueWith(const DialogueOptions& options) {
     std::unique_ptr<Clock> clock;
     if (options.now) {
         clock = std::make_unique<FixedClock>(*options.now);
@@ -94,15 +131,47 @@ int main(int argc, char** argv) {
     const std::string_view target =
         options.printer.empty() ? kDefaultPrinterTarget : std::string_view(options.printer);
     // While the terminal shows the dialogue, a printer command's messages would garble it.
-    auto printer =
-        makePrinterSink(target, !scripted, options.printerTimeout.value_or(kPrinterTimeout));
+    auto printer = makePrinterSink(target, !options.scripted(),
+                                   options.printerTimeout.value_or(kPrinterTimeout));
+    return options.scripted() ? runScripted(options, *clock, *printer)
+                              : runInTerminal(*clock, *printer);
+}
 
+// The dialogue command. An ending signal unwinds everything it built (the terminal is given
+// back, a printer command ended) and then ends the process by that signal.
+int runDialogueCommand(const DialogueOptions& options) {
+    installSignalHandlers();
+    int endingSignal = 0;
+    int status = 0;
     try {
-        return scripted ? runScripted(options, *clock, *printer) : runInTerminal(*clock, *printer);
+        status = runDialogueWith(options);
     } catch (const Terminated& ended) {
-        return ended.exitStatus();
+        endingSignal = ended.signal();
+    } catch (const KeyScriptFailure& failure) {
+        complain(failure.what());
+        status = kUsageStatus;
     } catch (const std::exception& failure) {
         complain(failure.what());
-        return kFailureStatus;
+        status = kFailureStatus;
     }
+    if (endingSignal != 0) endBySignal(endingSignal);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    holdClosedStandardDescriptors();
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    auto parsed = parseCommandLine(args);
+    if (const auto* error = std::get_if<CommandLineError>(&parsed)) {
+        complain(error->message);
+        return kUsageStatus;
+    }
+    const Options& options = std::get<Options>(parsed);
+    if (options.action == Options::Action::Help) return show(options.helpText);
+    if (options.action == Options::Action::Version)
+        return show(std::string("trafoc ") + TRAFOC_VERSION + "\n");
+    return std::visit([](const DialogueOptions& dialogue) { return runDialogueCommand(dialogue); },
+                      options.command);
 }

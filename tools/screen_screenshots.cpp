@@ -44,11 +44,10 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     for (const Screenshot& shot : kScreenshots) {
-        std::vector<int> keys;
-        for (const char* k = shot.keys; *k != '\0'; ++k)
-            keys.push_back(static_cast<unsigned char>(*k));
         NoDisplay display;
-        ScriptedKeyboard keyboard(std::move(keys));
+        // The keys are plain bytes with raw carriage returns: no escapes to decode.
+        ScriptedKeyboard keyboard(
+            KeyScriptReader(std::make_unique<TextByteSource>(shot.keys), "screenshot keys"));
         FixedClock clock(kScreenshotTime);
         NoPrinter printer;
         auto console = std::make_unique<Console>(display, keyboard);

@@ -1,39 +1,275 @@
 #include "platform/command_line.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <CLI/CLI.hpp>
+#include <map>
+#include <memory>
 #include <sstream>
 
 #include "platform/clocks.h"
 #include "platform/key_script.h"
+#include "platform/message_text.h"
 #include "platform/printer_sinks.h"
 
 namespace trafoc {
 namespace {
 
-std::optional<std::string> readWholeFile(const std::string& path, std::string& error) {
-    if (path == "-") {
-        std::ostringstream text;
-        text << std::cin.rdbuf();
-        return text.str();
+constexpr long long kLongestPrinterTimeoutMs = 3'600'000;
+
+// --help: the usage line first, then what the command does, its options, its subcommands and
+// the footer.
+class HelpFormatter : public CLI::Formatter {
+  public:
+    std::string make_help(const CLI::App* app, std::string name,
+                          CLI::AppFormatMode mode) const override {
+        std::ostringstream out;
+        out << make_usage(app, name);
+        std::string description = app->get_description();
+        while (!description.empty() && description.back() == '\n') description.pop_back();
+        if (!description.empty()) out << description << '\n';
+        out << make_groups(app, mode);
+        out << make_subcommands(app, mode);
+        const std::string footer = make_footer(app);
+        if (!footer.empty()) out << '\n' << footer;
+        return out.str();
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read the key file '" + path + "': " + std::strerror(errno);
-        return std::nullopt;
-    }
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        error = "cannot read the key file '" + path + "'";
-        return std::nullopt;
-    }
-    return text;
+};
+
+const char* const kKeyScriptHelp =
+    "Escapes in key scripts: \\r RETURN, \\e Escape, \\b Backspace, \\\\ backslash,\n"
+    "\\xHH the byte HH; a CR or LF byte is RETURN too.\n";
+
+const char* const kExitStatusHelp =
+    "Exit status: 0 at the end of the dialogue or of the keys; 1 when standard output\n"
+    "cannot be written; 2 for a wrong command line, a key file that cannot be read\n"
+    "or a terminal that cannot be used; 128+N when ended by signal N.\n";
+
+// An option that takes one value, each time it is given (CLI11 keeps every value; giving it
+// twice is refused afterwards, naming the option).
+CLI::Option* valueOption(CLI::App& app, const std::string& name, const std::string& value,
+                         const std::string& description) {
+    return app.add_option(name)
+        ->description(description)
+        ->type_name(value)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
-constexpr long long kLongestPrinterTimeoutMs = 3'600'000;
+std::optional<std::string> valueOf(const CLI::Option* option) {
+    if (option == nullptr || option->results().empty()) return std::nullopt;
+    return option->results().front();
+}
+
+// ---- the dialogue ----
+
+// The dialogue's options as declared on one app: the program itself (no subcommand) and the
+// `dialogue` subcommand each have them.
+struct DialogueArguments {
+    CLI::Option* keys = nullptr;
+    CLI::Option* keysFile = nullptr;
+    CLI::Option* dump = nullptr;
+    CLI::Option* now = nullptr;
+    CLI::Option* printer = nullptr;
+    CLI::Option* printerTimeout = nullptr;
+};
+
+DialogueArguments addDialogueOptions(CLI::App& app) {
+    DialogueArguments arguments;
+    arguments.keys =
+        valueOption(app, "--keys", "TEXT", "take the keystrokes from TEXT instead of the terminal");
+    arguments.keysFile = valueOption(app, "--keys-file", "FILE",
+                                     "take the keystrokes from FILE (- for standard input)\n"
+                                     "When the keys run out, the screen shown at that\n"
+                                     "moment is written to standard output as text.");
+    arguments.dump = valueOption(app, "--dump", "each",
+                                 "with scripted keys: also write every screen the\n"
+                                 "dialogue waits on, each after a line \"--- screen N ---\"");
+    arguments.now = valueOption(app, "--now", "\"YYYY-MM-DD HH:MM:SS\"",
+                                "the date and time of the design (default: system clock)");
+    arguments.printer =
+        valueOption(app, "--printer", "TARGET",
+                    "where the printed report goes: a file or device,\n"
+                    "appended to, or |COMMAND, run by /bin/sh with the\n"
+                    "report on its input\n"
+                    "(default: " +
+                        std::string(kDefaultPrinterTarget) + " in the current directory)");
+    // For tests of stuck printers; not listed by --help.
+    arguments.printerTimeout =
+        valueOption(app, "--printer-timeout", "SECONDS", "the printer's time-out")->group("");
+    return arguments;
+}
+
+// The value given to the program or to `dialogue` (not to both: that is given twice, refused
+// before this).
+std::optional<std::string> dialogueValue(CLI::Option* DialogueArguments::*field,
+                                         const DialogueArguments& top,
+                                         const DialogueArguments* sub) {
+    if (auto value = valueOf(top.*field)) return value;
+    return sub != nullptr ? valueOf(sub->*field) : std::nullopt;
+}
+
+std::variant<DialogueOptions, CommandLineError> readDialogueOptions(const DialogueArguments& top,
+                                                                    const DialogueArguments* sub) {
+    auto given = [&](CLI::Option* DialogueArguments::*field) {
+        return dialogueValue(field, top, sub);
+    };
+    const auto keysText = given(&DialogueArguments::keys);
+    const auto keysFile = given(&DialogueArguments::keysFile);
+    const auto dump = given(&DialogueArguments::dump);
+    const auto now = given(&DialogueArguments::now);
+    const auto printer = given(&DialogueArguments::printer);
+    const auto printerTimeout = given(&DialogueArguments::printerTimeout);
+
+    DialogueOptions options;
+    if (keysText && keysFile) return CommandLineError{"--keys and --keys-file exclude each other"};
+    if (keysText) {
+        const auto parsed = parseKeyScript(*keysText);
+        if (const auto* failure = std::get_if<KeyScriptError>(&parsed))
+            return CommandLineError{"--keys: " + failure->message};
+        options.keysText = *keysText;
+    }
+    options.keysFile = keysFile;
+    if (dump) {
+        if (*dump != "each") return CommandLineError{"--dump takes only the value 'each'"};
+        if (!options.scripted()) return CommandLineError{"--dump each needs --keys or --keys-file"};
+        options.dumpEach = true;
+    }
+    if (now) {
+        options.now = parseDateTime(*now);
+        if (!options.now)
+            return CommandLineError{
+                "--now needs a real date and time as \"YYYY-MM-DD HH:MM:SS\", not " +
+                inQuotes(*now)};
+    }
+    if (printer) {
+        if (printer->empty())
+            return CommandLineError{"--printer needs a file, a device or |COMMAND"};
+        if (printer->front() == '|' && printer->find_first_not_of(" \t", 1) == std::string::npos)
+            return CommandLineError{"--printer |COMMAND needs a command after '|'"};
+        options.printer = *printer;
+    }
+    if (printerTimeout) {
+        options.printerTimeout = parsePrinterTimeout(*printerTimeout);
+        if (!options.printerTimeout)
+            return CommandLineError{
+                "--printer-timeout needs seconds from 0.001 to 3600 (e.g. 0.5), not " +
+                inQuotes(*printerTimeout)};
+    }
+    return options;
+}
+
+// ---- the program ----
+
+struct CommandLineApp {
+    CLI::App app{
+        "Designs single-phase mains transformers on C-cores, in a full-screen dialogue\n"
+        "in the terminal. Without --keys or --keys-file it runs in the terminal it is\n"
+        "started from.\n",
+        "trafoc"};
+    CLI::Option* version = nullptr;
+    DialogueArguments dialogue;  // without a subcommand
+    CLI::App* dialogueCommand = nullptr;
+    DialogueArguments dialogueCommandArguments;
+};
+
+void setUpApp(CLI::App& app) {
+    app.formatter(std::make_shared<HelpFormatter>());
+    app.get_formatter()->column_width(22);
+    app.set_help_flag("-h,--help", "show this text");
+    // Unknown options and stray arguments are kept and refused afterwards, in one line.
+    app.allow_extras();
+}
+
+std::unique_ptr<CommandLineApp> buildApp() {
+    auto cli = std::make_unique<CommandLineApp>();
+    CLI::App& app = cli->app;
+    setUpApp(app);
+    cli->version = app.add_flag("--version")->description("show the version");
+    cli->dialogue = addDialogueOptions(app);
+    app.footer(std::string("Without a subcommand trafoc runs the dialogue.\n\n") + kKeyScriptHelp +
+               "\n" + kExitStatusHelp);
+
+    cli->dialogueCommand =
+        app.add_subcommand("dialogue", "the dialogue, in the terminal or scripted (default)");
+    setUpApp(*cli->dialogueCommand);
+    cli->dialogueCommandArguments = addDialogueOptions(*cli->dialogueCommand);
+    cli->dialogueCommand->footer(std::string(kKeyScriptHelp) + "\n" + kExitStatusHelp);
+    return cli;
+}
+
+// Hands CLI11 every value as the argument after its option, also an empty one after "=" (CLI11
+// would take the next argument for it), and refuses here what needs the original arguments:
+// a value missing at the end, a value given to a flag, and "--".
+std::variant<std::vector<std::string>, CommandLineError> normalise(
+    CLI::App& app, std::span<const std::string_view> args) {
+    std::vector<std::string> out;
+    CLI::App* current = &app;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--") return CommandLineError{"unknown option '--' (see --help)"};
+        const auto named = app.get_subcommands(
+            [&](const CLI::App* sub) { return sub->check_name(std::string(arg)); });
+        if (!named.empty()) {
+            // One subcommand, once (CLI11 would take it again).
+            if (current != &app)
+                return CommandLineError{"unexpected argument " + inQuotes(arg) + " (see --help)"};
+            current = named.front();
+            out.emplace_back(arg);
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string_view name = arg.substr(0, equals);
+        const CLI::Option* option =
+            name.starts_with("--") ? current->get_option_no_throw(std::string(name)) : nullptr;
+        if (option == nullptr) {
+            out.emplace_back(arg);
+            continue;
+        }
+        if (option->get_expected_max() == 0) {  // a flag
+            if (equals != std::string_view::npos)
+                return CommandLineError{std::string(name) + " takes no value (see --help)"};
+            out.emplace_back(arg);
+            continue;
+        }
+        out.emplace_back(name);
+        if (equals != std::string_view::npos) {
+            out.emplace_back(arg.substr(equals + 1));
+        } else if (i + 1 < args.size()) {
+            out.emplace_back(args[++i]);
+        } else {
+            return CommandLineError{std::string(name) + " needs a value (see --help)"};
+        }
+    }
+    return out;
+}
+
+// The long name of an option as given ("--keys"), also of one hidden from --help.
+std::string optionName(const CLI::Option* option) {
+    const auto& names = option->get_lnames();
+    return names.empty() ? option->get_name() : "--" + names.front();
+}
+
+// The first option given twice (in the order of the arguments), to the program and to its
+// subcommand together.
+std::optional<std::string> givenTwice(const std::vector<const CLI::App*>& apps) {
+    std::map<std::string, int> seen;
+    for (const CLI::App* app : apps)
+        for (const CLI::Option* option : app->parse_order())
+            if (++seen[optionName(option)] == 2) return optionName(option);
+    return std::nullopt;
+}
+
+CommandLineError refusedExtra(const std::string& extra) {
+    if (!extra.empty() && extra.front() == '-')
+        return CommandLineError{"unknown option " + inQuotes(extra) + " (see --help)"};
+    return CommandLineError{"unexpected argument " + inQuotes(extra) + " (see --help)"};
+}
+
+// CLI11's own message on one line.
+CommandLineError oneLine(const CLI::Error& error) {
+    std::string message = error.what();
+    for (char& c : message)
+        if (c == '\n' || c == '\r') c = ' ';
+    return CommandLineError{message + " (see --help)"};
+}
 
 }  // namespace
 
@@ -62,129 +298,43 @@ std::optional<std::chrono::milliseconds> parsePrinterTimeout(std::string_view te
 }
 
 std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::string_view> args) {
+    auto cli = buildApp();
+    CLI::App& app = cli->app;
+    auto normalised = normalise(app, args);
+    if (auto* error = std::get_if<CommandLineError>(&normalised)) return *error;
+    auto& arguments = std::get<std::vector<std::string>>(normalised);
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+
+    const std::vector<const CLI::App*> apps{&app, cli->dialogueCommand};
     Options options;
-    std::optional<std::string> keysText;  // from --keys
-    std::optional<std::string> keysFile;  // from --keys-file
-    std::optional<std::string> dump;
-    std::optional<std::string> now;
-    std::optional<std::string> printer;
-    std::optional<std::string> printerTimeout;
-
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            options.action = Options::Action::Help;
-            continue;
-        }
-        if (arg == "--version") {
-            if (options.action != Options::Action::Help) options.action = Options::Action::Version;
-            continue;
-        }
-        std::string_view name = arg;
-        std::optional<std::string> value;
-        if (const auto equals = arg.find('=');
-            arg.starts_with("--") && equals != std::string_view::npos) {
-            name = arg.substr(0, equals);
-            value = std::string(arg.substr(equals + 1));
-        }
-        std::optional<std::string>* slot = nullptr;
-        if (name == "--keys")
-            slot = &keysText;
-        else if (name == "--keys-file")
-            slot = &keysFile;
-        else if (name == "--dump")
-            slot = &dump;
-        else if (name == "--now")
-            slot = &now;
-        else if (name == "--printer")
-            slot = &printer;
-        else if (name == "--printer-timeout")
-            slot = &printerTimeout;
-        if (slot == nullptr) {
-            if (arg.starts_with("-"))
-                return CommandLineError{"unknown option '" + std::string(arg) + "' (see --help)"};
-            return CommandLineError{"unexpected argument '" + std::string(arg) + "' (see --help)"};
-        }
-        if (!value) {
-            if (i + 1 == args.size())
-                return CommandLineError{std::string(name) + " needs a value (see --help)"};
-            value = std::string(args[++i]);
-        }
-        if (slot->has_value()) return CommandLineError{std::string(name) + " is given twice"};
-        *slot = std::move(value);
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        std::size_t helps = 0;
+        for (const CLI::App* each : apps) helps += each->get_help_ptr()->count();
+        if (helps > 1) return CommandLineError{"--help is given twice"};
+        options.action = Options::Action::Help;
+        options.helpText = app.help();
+        return options;
+    } catch (const CLI::ParseError& error) {
+        return oneLine(error);
     }
 
-    if (keysText && keysFile) return CommandLineError{"--keys and --keys-file exclude each other"};
-    if (keysFile) {
-        std::string error;
-        keysText = readWholeFile(*keysFile, error);
-        if (!keysText) return CommandLineError{error};
+    const std::vector<std::string> extras = app.remaining(true);
+    if (!extras.empty()) return refusedExtra(extras.front());
+    if (auto twice = givenTwice(apps)) return CommandLineError{*twice + " is given twice"};
+    if (cli->version->count() > 0) {
+        options.action = Options::Action::Version;
+        return options;
     }
-    if (keysText) {
-        auto parsed = parseKeyScript(*keysText);
-        if (auto* failure = std::get_if<KeyScriptError>(&parsed))
-            return CommandLineError{(keysFile ? "--keys-file: " : "--keys: ") + failure->message};
-        options.keys = std::move(std::get<std::vector<int>>(parsed));
-    }
-    if (dump) {
-        if (*dump != "each") return CommandLineError{"--dump takes only the value 'each'"};
-        if (!options.keys) return CommandLineError{"--dump each needs --keys or --keys-file"};
-        options.dumpEach = true;
-    }
-    if (now) {
-        options.now = parseDateTime(*now);
-        if (!options.now)
-            return CommandLineError{
-                "--now needs a real date and time as \"YYYY-MM-DD HH:MM:SS\", not '" + *now + "'"};
-    }
-    if (printer) {
-        if (printer->empty())
-            return CommandLineError{"--printer needs a file, a device or |COMMAND"};
-        if (printer->front() == '|' && printer->find_first_not_of(" \t", 1) == std::string::npos)
-            return CommandLineError{"--printer |COMMAND needs a command after '|'"};
-        options.printer = *printer;
-    }
-    if (printerTimeout) {
-        options.printerTimeout = parsePrinterTimeout(*printerTimeout);
-        if (!options.printerTimeout)
-            return CommandLineError{
-                "--printer-timeout needs seconds from 0.001 to 3600 (e.g. 0.5), not '" +
-                *printerTimeout + "'"};
-    }
+
+    const DialogueArguments* sub =
+        cli->dialogueCommand->parsed() ? &cli->dialogueCommandArguments : nullptr;
+    auto dialogue = readDialogueOptions(cli->dialogue, sub);
+    if (auto* error = std::get_if<CommandLineError>(&dialogue)) return *error;
+    options.command = std::move(std::get<DialogueOptions>(dialogue));
     return options;
-}
-
-std::string usageText() {
-    std::string text;
-    text += "Usage: trafoc [options]\n";
-    text +=
-        "Designs single-phase mains transformers on C-cores, in a full-screen dialogue in the\n";
-    text += "terminal. Without --keys or --keys-file it runs in the terminal it is started from.\n";
-    text += "\n";
-    text += "Options:\n";
-    text += "  --keys TEXT         take the keystrokes from TEXT instead of the terminal\n";
-    text += "  --keys-file FILE    take the keystrokes from FILE (- for standard input)\n";
-    text += "                      When the keys run out, the screen shown at that moment is\n";
-    text += "                      written to standard output as text.\n";
-    text +=
-        "  --dump each         with scripted keys: also write every screen the dialogue waits\n";
-    text += "                      on, each after a line \"--- screen N ---\"\n";
-    text += "  --now \"YYYY-MM-DD HH:MM:SS\"\n";
-    text += "                      the date and time of the design (default: the system clock)\n";
-    text += "  --printer TARGET    where the printed report goes: a file or device, appended to,\n";
-    text += "                      or |COMMAND, run by /bin/sh with the report on its input\n";
-    text += "                      (default: " + std::string(kDefaultPrinterTarget) +
-            " in the current directory)\n";
-    text += "  --help              show this text\n";
-    text += "  --version           show the version\n";
-    text += "\n";
-    text += "Escapes in key scripts: \\r RETURN, \\e Escape, \\b Backspace, \\\\ backslash,\n";
-    text += "\\xHH the byte HH; a CR or LF byte is RETURN too.\n";
-    text += "\n";
-    text +=
-        "Exit status: 0 at the end of the dialogue or of the keys, 2 for a wrong command line or\n";
-    text += "a terminal that cannot be used, 128+N when ended by signal N.\n";
-    return text;
 }
 
 }  // namespace trafoc

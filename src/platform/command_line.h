@@ -1,6 +1,11 @@
 #pragma once
-// The command line: with no options the dialogue runs in the terminal; --keys or --keys-file
-// runs it from a script of keystrokes and writes screens as text.
+// The command line. `trafoc` with no subcommand, or `trafoc dialogue`, is the dialogue: with no
+// options it runs in the terminal; --keys or --keys-file runs it from a script of keystrokes and
+// writes screens as text.
+//
+// Each subcommand has a struct of its options (DialogueOptions) and, in command_line.cpp, a
+// function that declares them on its CLI11 app and one that checks what was given and fills
+// the struct. A new subcommand adds its struct to Options::command and those two functions.
 
 #include <chrono>
 #include <optional>
@@ -14,16 +19,27 @@
 
 namespace trafoc {
 
-struct Options {
-    enum class Action { Run, Help, Version };
-    Action action = Action::Run;
-    std::optional<std::vector<int>> keys;  // set for a scripted run
-    bool dumpEach = false;                 // --dump each
-    std::optional<ClockReading> now;       // --now; otherwise the system clock
-    std::string printer;                   // --printer; the default target when empty
+// The dialogue (no subcommand, or `dialogue`).
+struct DialogueOptions {
+    std::optional<std::string> keysText;  // --keys, a checked key script
+    std::optional<std::string> keysFile;  // --keys-file; "-" is standard input (read later)
+    bool dumpEach = false;                // --dump each
+    std::optional<ClockReading> now;      // --now; otherwise the system clock
+    std::string printer;                  // --printer; the default target when empty
     // --printer-timeout, not shown by --help: how long a printer may stall or a printer command
     // may take (tests of time-outs shorten it); otherwise kPrinterTimeout.
     std::optional<std::chrono::milliseconds> printerTimeout;
+
+    // A scripted run: keys from --keys or --keys-file instead of the terminal.
+    bool scripted() const { return keysText.has_value() || keysFile.has_value(); }
+};
+
+struct Options {
+    enum class Action { Run, Help, Version };
+    Action action = Action::Run;
+    std::string helpText;  // for Help: the help of the command asked about
+    // The command to run and its options.
+    std::variant<DialogueOptions> command;
 };
 
 struct CommandLineError {
@@ -35,10 +51,8 @@ struct CommandLineError {
 std::optional<std::chrono::milliseconds> parsePrinterTimeout(std::string_view text);
 
 // Reads the arguments after the program name. Options take their value as the next argument
-// or after "=" (--keys=TEXT). --keys-file reads its file here ("-" is standard input).
+// or after "=" (--keys=TEXT); an option given twice is an error. Nothing is opened or read
+// here: a key file is opened when the dialogue starts.
 std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::string_view> args);
-
-// The text of --help.
-std::string usageText();
 
 }  // namespace trafoc

@@ -1,41 +1,161 @@
 #include "platform/signals.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace trafoc {
 namespace {
 
 volatile std::sig_atomic_t noted = 0;
+pid_t ownPid = 0;
+bool installed = false;
+bool ignoredAtStart[NSIG] = {};
 
-extern "C" void noteSignal(int signal) {
+// Signals whose default action ends the process and that leave the program time to give the
+// terminal back: noted, then acted on where the program waits.
+constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
+                                  SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                                  SIGXFSZ, SIGPIPE, SIGPOLL,   SIGPWR,  SIGSTKFLT};
+
+// Crashes: the program cannot go on, not even to unwind.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
+
+extern "C" void noteSignal(int signal, siginfo_t* info, void*) {
+    // The program's own write to a pipe without a reader: the write fails with EPIPE.
+    if (signal == SIGPIPE && info != nullptr && info->si_code == SI_USER && info->si_pid == ownPid)
+        return;
     if (noted == 0) noted = signal;
 }
 
-void handle(int signal) {
+bool isIgnored(int signal) {
     struct sigaction old {};
-    if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
+    return sigaction(signal, nullptr, &old) == 0 && (old.sa_flags & SA_SIGINFO) == 0 &&
+           old.sa_handler == SIG_IGN;
+}
+
+void note(int signal) {
+    if (signal <= 0 || signal >= NSIG) return;
+    ignoredAtStart[signal] = isIgnored(signal);
+    if (ignoredAtStart[signal]) return;
     struct sigaction action {};
-    action.sa_handler = noteSignal;
+    action.sa_sigaction = noteSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no SA_RESTART: a blocking wait returns with EINTR and sees the note
+    // No SA_RESTART: a blocking wait returns with EINTR and sees the note.
+    action.sa_flags = SA_SIGINFO;
     sigaction(signal, &action, nullptr);
+}
+
+// ---- crashes while the terminal shows the dialogue ----
+
+constexpr std::size_t kLongestReset = 1024;
+volatile std::sig_atomic_t crashArmed = 0;
+int crashFd = -1;
+int crashOutputFd = -1;
+termios crashSettings{};
+char crashReset[kLongestReset];
+std::size_t crashResetLength = 0;
+struct sigaction previousCrashAction[NSIG];
+bool crashHandled[NSIG] = {};
+
+extern "C" void restoreAndCrash(int signal) {
+    if (crashArmed != 0) {
+        crashArmed = 0;
+        tcsetattr(crashFd, TCSANOW, &crashSettings);
+        std::size_t done = 0;
+        while (done < crashResetLength) {
+            const ssize_t n = ::write(crashOutputFd, crashReset + done, crashResetLength - done);
+            if (n > 0) {
+                done += static_cast<std::size_t>(n);
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                break;
+            }
+        }
+    }
+    // SA_RESETHAND has put the default action back. A fault happens again when the handler
+    // returns; a crash signal sent by kill() is raised once more (it stays blocked until then).
+    raise(signal);
 }
 
 }  // namespace
 
 void installSignalHandlers() {
-    handle(SIGINT);
-    handle(SIGTERM);
-    handle(SIGHUP);
-    ignoreBrokenPipe();
+    if (installed) return;
+    installed = true;
+    ownPid = getpid();
+    for (int signal : kEndingSignals) note(signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) note(signal);
 }
 
-void ignoreBrokenPipe() { std::signal(SIGPIPE, SIG_IGN); }
+void ignoreBrokenPipe() {
+    struct sigaction old {};
+    if (sigaction(SIGPIPE, nullptr, &old) != 0) return;
+    if ((old.sa_flags & SA_SIGINFO) == 0 && old.sa_handler == SIG_DFL)
+        std::signal(SIGPIPE, SIG_IGN);
+}
 
 int pendingSignal() { return noted; }
 
 void throwIfTerminated() {
     if (const int signal = noted; signal != 0) throw Terminated(signal);
+}
+
+void endBySignal(int signal) {
+    std::fflush(nullptr);
+    // Ctrl-C, SIGTERM and SIGHUP are the program's own way to end: the exit status tells, and
+    // the shell prints nothing over the terminal just given back.
+    const bool ownWay = signal == SIGINT || signal == SIGTERM || signal == SIGHUP;
+    if (!ownWay && signal > 0 && signal < NSIG && !ignoredAtStart[signal]) {
+        struct sigaction action {};
+        action.sa_handler = SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+        sigset_t only;
+        sigemptyset(&only);
+        sigaddset(&only, signal);
+        sigprocmask(SIG_UNBLOCK, &only, nullptr);
+        raise(signal);
+    }
+    std::exit(128 + signal);
+}
+
+void armCrashRestore(int fd, const termios& settings, int outputFd,
+                     std::string_view resetSequence) {
+    crashArmed = 0;
+    crashFd = fd;
+    crashOutputFd = outputFd;
+    crashSettings = settings;
+    crashResetLength = std::min(resetSequence.size(), kLongestReset);
+    std::memcpy(crashReset, resetSequence.data(), crashResetLength);
+    for (int signal : kCrashSignals) {
+        if (crashHandled[signal]) continue;
+        struct sigaction old {};
+        if (sigaction(signal, nullptr, &old) != 0) continue;
+        if ((old.sa_flags & SA_SIGINFO) == 0 && old.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = restoreAndCrash;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = static_cast<int>(SA_RESETHAND);
+        if (sigaction(signal, &action, &previousCrashAction[signal]) == 0)
+            crashHandled[signal] = true;
+    }
+    crashArmed = 1;
+}
+
+void disarmCrashRestore() {
+    crashArmed = 0;
+    for (int signal : kCrashSignals) {
+        if (!crashHandled[signal]) continue;
+        sigaction(signal, &previousCrashAction[signal], nullptr);
+        crashHandled[signal] = false;
+    }
 }
 
 }  // namespace trafoc

@@ -1,9 +1,19 @@
 #pragma once
-// The signals that end the program (Ctrl-C, SIGTERM, SIGHUP). Their handler only notes the
-// signal; the code that waits (the terminal's key loop, the printer sinks) looks at the note and
-// throws Terminated, so the terminal is given back by ordinary unwinding, never from a handler.
+// The signals that end the program. Every signal whose default action ends a process (Ctrl-C,
+// SIGTERM, SIGHUP, Ctrl-\, SIGUSR1, ...) only gets noted by its handler; the code that waits
+// (the terminal's key loop, the scripted keyboard, the key file and the printer sinks) looks at
+// the note and throws Terminated, so the terminal is given back and the printer command ended by
+// ordinary unwinding, never from a handler. The program then ends by that same signal.
+//
+// A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) cannot unwind: while the terminal shows the
+// dialogue its handler puts back the terminal settings saved before the dialogue started and
+// writes the terminal's reset sequences prepared in advance, with async-signal-safe calls only,
+// and then the crash takes its default action.
+
+#include <termios.h>
 
 #include <exception>
+#include <string_view>
 
 namespace trafoc {
 
@@ -19,12 +29,15 @@ class Terminated : public std::exception {
     int signal_;
 };
 
-// Installs the noting handler for SIGINT, SIGTERM and SIGHUP (a signal that was ignored when
-// the program started, as under nohup, stays ignored) and ignores SIGPIPE. Safe to call more
-// than once.
+// Installs the noting handler for every ending signal (a signal that was ignored when the
+// program started, as under nohup, stays ignored). SIGPIPE that the program's own write to a
+// closed pipe raises is not an ending signal: that write fails with EPIPE and is handled
+// where it was made; a SIGPIPE sent by another process ends the program like the others.
+// Safe to call more than once.
 void installSignalHandlers();
 
-// Ignores SIGPIPE: a reader that goes away gives EPIPE to the writer instead of ending it.
+// Makes SIGPIPE harmless to the program's own writes (they fail with EPIPE) when nothing else
+// has been set up for it: ignores it while it has its default action.
 void ignoreBrokenPipe();
 
 // The signal noted since start-up, or 0.
@@ -32,5 +45,18 @@ int pendingSignal();
 
 // Throws Terminated when a signal has been noted.
 void throwIfTerminated();
+
+// Ends the process after an ending signal, once everything was given back: Ctrl-C, SIGTERM and
+// SIGHUP with exit status 128 + signal; every other signal by raising it again with its default
+// action, so that the caller sees the signal (and a core where it makes one). A signal that was
+// ignored when the program started (SIGHUP under nohup, for a terminal that went away) is not
+// raised either: exit status 128 + signal. Standard output and error are flushed first.
+[[noreturn]] void endBySignal(int signal);
+
+// While the terminal shows the dialogue: a crash restores `settings` on `fd` and writes
+// `resetSequence` (at most 1 KiB) to `outputFd` before it takes its default action.
+void armCrashRestore(int fd, const termios& settings, int outputFd, std::string_view resetSequence);
+// The terminal has been given back: crashes take their default action directly again.
+void disarmCrashRestore();
 
 }  // namespace trafoc

@@ -7,6 +7,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -54,6 +55,28 @@ bool canAddressTheCursor(const std::string& type, int outputFd) {
     set_curterm(previous);
     if (probe != previous) del_curterm(probe);
     return addressable;
+}
+
+std::string* resetTarget = nullptr;
+
+extern "C" int appendResetByte(int byte) {
+    resetTarget->push_back(static_cast<char>(byte));
+    return byte;
+}
+
+// What endwin sends to leave the dialogue's modes, as bytes written now: normal attributes and
+// colours, the cursor shown, the keypad's local mode, and out of the alternate screen. The
+// current terminal must be the dialogue's.
+std::string resetSequence() {
+    std::string sequence;
+    resetTarget = &sequence;
+    for (const char* capability : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
+        const char* text = tigetstr(capability);
+        if (text != nullptr && text != reinterpret_cast<const char*>(-1))
+            tputs(text, 1, appendResetByte);
+    }
+    resetTarget = nullptr;
+    return sequence;
 }
 
 }  // namespace
@@ -155,9 +178,15 @@ std::variant<std::unique_ptr<Terminal>, std::string> Terminal::open(const Setup&
     // memory it never gives back when the type is unknown, and a type without cursor
     // addressing (dumb, a printing terminal) cannot draw the screens.
     if (!canAddressTheCursor(type, fileno(setup.output))) return unusable;
+    // The settings as the operator had them, for a crash that cannot unwind to endwin.
+    termios settings{};
+    const bool saved = tcgetattr(fileno(setup.input), &settings) == 0;
     SCREEN* handle = newterm(type.c_str(), setup.output, setup.input);
     if (handle == nullptr) return unusable;
-    return std::unique_ptr<Terminal>(new Terminal(handle, setup));
+    auto terminal = std::unique_ptr<Terminal>(new Terminal(handle, setup));
+    if (saved)
+        armCrashRestore(fileno(setup.input), settings, fileno(setup.output), resetSequence());
+    return terminal;
 }
 
 Terminal::Terminal(SCREEN* handle, const Setup& setup) : screen_(handle), setup_(setup) {
@@ -179,6 +208,7 @@ Terminal::Terminal(SCREEN* handle, const Setup& setup) : screen_(handle), setup_
 Terminal::~Terminal() {
     set_term(screen_);
     endwin();
+    disarmCrashRestore();
     delscreen(screen_);
 }
 
@@ -204,8 +234,21 @@ void Terminal::setUpColours() {
 
 // ---- drawing ----
 
+namespace {
+
+// The curses attribute macros shift plain ints into attribute bits; they are read once here, as
+// the int attributes that wattr_set and friends take.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+const int kBlinkAttribute = A_BLINK;
+const int kBoldAttribute = A_BOLD;
+const int kReverseAttribute = A_REVERSE;
+#pragma GCC diagnostic pop
+
+}  // namespace
+
 int Terminal::attributesFor(const CellLook& look, short& pair) const {
-    int attributes = look.blink ? A_BLINK : A_NORMAL;
+    int attributes = look.blink ? kBlinkAttribute : A_NORMAL;
     const bool bright = look.foreground >= 8;
     const int foreground = cursesColour(look.foreground);
     const int background = cursesColour(look.background);
@@ -215,12 +258,12 @@ int Terminal::attributesFor(const CellLook& look, short& pair) const {
             break;
         case ColourMode::Eight:
             pair = pairNumber(foreground, background);
-            if (bright) attributes |= A_BOLD;
+            if (bright) attributes |= kBoldAttribute;
             break;
         case ColourMode::None:
             pair = 0;
-            if (bright) attributes |= A_BOLD;
-            if (look.background != 0) attributes |= A_REVERSE;
+            if (bright) attributes |= kBoldAttribute;
+            if (look.background != 0) attributes |= kReverseAttribute;
             break;
     }
     return attributes;

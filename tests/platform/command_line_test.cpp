@@ -3,11 +3,15 @@
 
 #include "platform/command_line.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "platform/key_script.h"
 #include "platform/run_binary.h"
 
 namespace trafoc {
@@ -21,25 +25,36 @@ std::variant<Options, CommandLineError> parse(std::vector<std::string_view> args
     return parseCommandLine(args);
 }
 
+// The dialogue's options of a command line that must parse.
+DialogueOptions dialogueOf(const std::variant<Options, CommandLineError>& parsed) {
+    if (const auto* error = std::get_if<CommandLineError>(&parsed)) {
+        ADD_FAILURE() << error->message;
+        return {};
+    }
+    return std::get<DialogueOptions>(std::get<Options>(parsed).command);
+}
+
+std::vector<int> keysOf(const std::string& script) {
+    return std::get<std::vector<int>>(parseKeyScript(script));
+}
+
 TEST(CommandLine, NoArgumentsRunsInTheTerminal) {
     const auto parsed = parse({});
     ASSERT_TRUE(std::holds_alternative<Options>(parsed));
-    const Options& options = std::get<Options>(parsed);
-    EXPECT_EQ(options.action, Options::Action::Run);
-    EXPECT_FALSE(options.keys);
+    EXPECT_EQ(std::get<Options>(parsed).action, Options::Action::Run);
+    const DialogueOptions options = dialogueOf(parsed);
+    EXPECT_FALSE(options.scripted());
     EXPECT_FALSE(options.dumpEach);
     EXPECT_FALSE(options.now);
     EXPECT_EQ(options.printer, "");
 }
 
 TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
-    const auto parsed = parse({"--keys=a\\r", "--dump", "each", "--now", "1992-03-05 09:05:07",
-                               "--printer=|lpr -P fx80"});
-    ASSERT_TRUE(std::holds_alternative<Options>(parsed))
-        << std::get<CommandLineError>(parsed).message;
-    const Options& options = std::get<Options>(parsed);
-    ASSERT_TRUE(options.keys);
-    EXPECT_EQ(*options.keys, (std::vector<int>{'a', 13}));
+    const DialogueOptions options =
+        dialogueOf(parse({"--keys=a\\r", "--dump", "each", "--now", "1992-03-05 09:05:07",
+                          "--printer=|lpr -P fx80"}));
+    ASSERT_TRUE(options.keysText);
+    EXPECT_EQ(keysOf(*options.keysText), (std::vector<int>{'a', 13}));
     EXPECT_TRUE(options.dumpEach);
     ASSERT_TRUE(options.now);
     EXPECT_EQ(options.now->day, 5);
@@ -47,36 +62,60 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(options.printer, "|lpr -P fx80");
 }
 
-TEST(CommandLine, AnEmptyScriptIsAScriptedRun) {
-    const auto parsed = parse({"--keys", ""});
-    ASSERT_TRUE(std::holds_alternative<Options>(parsed));
-    ASSERT_TRUE(std::get<Options>(parsed).keys);
-    EXPECT_TRUE(std::get<Options>(parsed).keys->empty());
+// `trafoc dialogue` is the same as no subcommand; its options may stand before or after it.
+TEST(CommandLine, DialogueSubcommandTakesTheSameOptions) {
+    const DialogueOptions after = dialogueOf(parse({"dialogue", "--keys", "1", "--dump=each"}));
+    EXPECT_EQ(after.keysText, "1");
+    EXPECT_TRUE(after.dumpEach);
+    const DialogueOptions around =
+        dialogueOf(parse({"--now", "1992-03-05 09:05:07", "dialogue", "--keys-file", "-"}));
+    EXPECT_EQ(around.keysFile, "-");
+    EXPECT_TRUE(around.now);
+    EXPECT_FALSE(dialogueOf(parse({"dialogue"})).scripted());
 }
 
-TEST(CommandLine, KeysFileIsReadWithItsEscapes) {
-    test::TempDir dir;
-    test::writeFile(dir.file("keys"), "1\n\\e2\\r");
-    const std::string path = dir.file("keys");
-    const auto parsed = parse({"--keys-file", path});
-    ASSERT_TRUE(std::holds_alternative<Options>(parsed))
-        << std::get<CommandLineError>(parsed).message;
-    EXPECT_EQ(*std::get<Options>(parsed).keys, (std::vector<int>{'1', 13, 27, '2', 13}));
+// A value is the next argument whatever it looks like, and may be empty in both spellings.
+TEST(CommandLine, ValuesAreTakenAsTheyStand) {
+    EXPECT_EQ(dialogueOf(parse({"--keys", "-5\\r"})).keysText, "-5\\r");
+    EXPECT_EQ(dialogueOf(parse({"--keys", "--dump"})).keysText, "--dump");
+    EXPECT_EQ(dialogueOf(parse({"--keys", "dialogue"})).keysText, "dialogue");
+    EXPECT_EQ(dialogueOf(parse({"--keys=", "--dump", "each"})).keysText, "");
+    EXPECT_EQ(dialogueOf(parse({"--keys=a=b"})).keysText, "a=b");
+    EXPECT_EQ(dialogueOf(parse({"--keys=[a,b]"})).keysText, "[a,b]");
+    EXPECT_EQ(dialogueOf(parse({"--printer", "|cat > a b"})).printer, "|cat > a b");
+}
+
+TEST(CommandLine, AnEmptyScriptIsAScriptedRun) {
+    const DialogueOptions options = dialogueOf(parse({"--keys", ""}));
+    EXPECT_TRUE(options.scripted());
+    EXPECT_EQ(options.keysText, "");
+}
+
+// The key file is named here and opened when the dialogue starts.
+TEST(CommandLine, KeysFileIsOnlyNamed) {
+    const DialogueOptions options = dialogueOf(parse({"--keys-file", "/nonexistent/keys"}));
+    EXPECT_TRUE(options.scripted());
+    EXPECT_EQ(options.keysFile, "/nonexistent/keys");
+    EXPECT_FALSE(options.keysText);
 }
 
 TEST(CommandLine, HelpAndVersion) {
     EXPECT_EQ(std::get<Options>(parse({"--help"})).action, Options::Action::Help);
+    EXPECT_EQ(std::get<Options>(parse({"-h"})).action, Options::Action::Help);
     EXPECT_EQ(std::get<Options>(parse({"--version"})).action, Options::Action::Version);
     EXPECT_EQ(std::get<Options>(parse({"--version", "--help"})).action, Options::Action::Help);
+    // The help of the dialogue subcommand names its options too.
+    const auto sub = std::get<Options>(parse({"dialogue", "--help"}));
+    EXPECT_EQ(sub.action, Options::Action::Help);
+    EXPECT_NE(sub.helpText.find("--keys-file FILE"), std::string::npos) << sub.helpText;
+    EXPECT_NE(sub.helpText.find("trafoc dialogue"), std::string::npos) << sub.helpText;
 }
 
 TEST(CommandLine, PrinterTimeoutInSecondsWithUpToThreeDecimals) {
     using std::chrono::milliseconds;
-    EXPECT_FALSE(std::get<Options>(parse({})).printerTimeout.has_value());
-    EXPECT_EQ(std::get<Options>(parse({"--printer-timeout", "2"})).printerTimeout,
-              milliseconds(2000));
-    EXPECT_EQ(std::get<Options>(parse({"--printer-timeout=0.25"})).printerTimeout,
-              milliseconds(250));
+    EXPECT_FALSE(dialogueOf(parse({})).printerTimeout.has_value());
+    EXPECT_EQ(dialogueOf(parse({"--printer-timeout", "2"})).printerTimeout, milliseconds(2000));
+    EXPECT_EQ(dialogueOf(parse({"--printer-timeout=0.25"})).printerTimeout, milliseconds(250));
     EXPECT_EQ(parsePrinterTimeout("0.001"), milliseconds(1));
     EXPECT_EQ(parsePrinterTimeout("3600"), milliseconds(3'600'000));
     EXPECT_EQ(parsePrinterTimeout("3600.000"), milliseconds(3'600'000));
@@ -108,9 +147,6 @@ const std::vector<BadCase>& badCases() {
         {"KeysAndKeysFile",
          {"--keys", "a", "--keys-file", "k"},
          "--keys and --keys-file exclude each other"},
-        {"MissingKeysFile",
-         {"--keys-file", "/nonexistent/keys"},
-         "cannot read the key file '/nonexistent/keys': No such file or directory"},
         {"DumpOtherThanEach",
          {"--keys", "", "--dump", "all"},
          "--dump takes only the value 'each'"},
@@ -136,6 +172,33 @@ const std::vector<BadCase>& badCases() {
         {"PrinterTimeoutTwice",
          {"--printer-timeout", "1", "--printer-timeout", "2"},
          "--printer-timeout is given twice"},
+        {"HelpTwice", {"--help", "--help"}, "--help is given twice"},
+        {"HelpTwiceShortAndLong", {"-h", "--keys", "", "--help"}, "--help is given twice"},
+        {"HelpTwiceAroundSubcommand", {"--help", "dialogue", "-h"}, "--help is given twice"},
+        {"VersionTwice", {"--version", "--version"}, "--version is given twice"},
+        {"VersionWithValue", {"--version=1"}, "--version takes no value (see --help)"},
+        {"KeysTwiceAroundSubcommand",
+         {"--keys", "a", "dialogue", "--keys", "b"},
+         "--keys is given twice"},
+        {"DumpTwiceInBothSpellings",
+         {"--keys", "", "--dump=each", "--dump", "each"},
+         "--dump is given twice"},
+        {"UnknownOptionOfSubcommand",
+         {"dialogue", "--colour=red"},
+         "unknown option '--colour=red' (see --help)"},
+        {"VersionIsNoOptionOfTheDialogue",
+         {"dialogue", "--version"},
+         "unknown option '--version' (see --help)"},
+        {"StrayArgumentAfterSubcommand",
+         {"dialogue", "dialogue"},
+         "unexpected argument 'dialogue' (see --help)"},
+        {"UnknownSubcommand", {"dialog"}, "unexpected argument 'dialog' (see --help)"},
+        {"ControlBytesShownEscaped",
+         {"--keys", "", "--now", "1992-03-05\n09:05:07"},
+         "--now needs a real date and time as \"YYYY-MM-DD HH:MM:SS\", not "
+         "'1992-03-05\\x0a09:05:07'"},
+        {"PositionalMark", {"--", "--keys"}, "unknown option '--' (see --help)"},
+        {"SubcommandOptionWithoutValue", {"dialogue", "--now"}, "--now needs a value (see --help)"},
         {"PipeWithoutCommand",
          {"--keys", "", "--printer", "| "},
          "--printer |COMMAND needs a command after '|'"},
@@ -258,6 +321,64 @@ TEST_F(ProgramTest, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(version.out.rfind("trafoc ", 0), 0u);
     EXPECT_GT(version.out.size(), std::string("trafoc \n").size());
 }
+
+// Standard output that cannot take the text: one line on standard error and status 1, never a
+// silent success.
+struct UnwritableCase {
+    const char* name;
+    std::vector<std::string> args;
+    bool closed;  // standard output closed, otherwise /dev/full
+    std::string message;
+};
+
+class UnwritableOutputTest : public ::testing::TestWithParam<UnwritableCase> {
+  protected:
+    void SetUp() override {
+        if (test::binaryPath().empty()) GTEST_SKIP() << "TRAFOC_BINARY is not set";
+    }
+};
+
+TEST_P(UnwritableOutputTest, SaysSoWithStatus1) {
+    const UnwritableCase& c = GetParam();
+    test::TempDir dir;
+    const int out = c.closed ? -1 : ::open("/dev/full", O_WRONLY);
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int err = ::open(dir.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int status = -1;
+    {
+        test::RunningProgram program(c.args, in, out, err);
+        status = program.exitStatus(std::chrono::seconds(10));
+    }
+    for (int fd : {out, in, err})
+        if (fd >= 0) ::close(fd);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(test::readFile(dir.file("err")), "trafoc: " + c.message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnwritableOutputTest,
+    ::testing::Values(
+        UnwritableCase{"HelpToAFullDisk",
+                       {"--help"},
+                       false,
+                       "cannot write to standard output: No space left on device"},
+        UnwritableCase{"HelpOfTheSubcommandToAFullDisk",
+                       {"dialogue", "--help"},
+                       false,
+                       "cannot write to standard output: No space left on device"},
+        UnwritableCase{"VersionToAClosedOutput",
+                       {"--version"},
+                       true,
+                       "cannot write to standard output: Bad file descriptor"},
+        UnwritableCase{"ScreenToAFullDisk",
+                       {"--keys", ""},
+                       false,
+                       "cannot write the screens to standard output: No space left on device"},
+        UnwritableCase{"DumpToAClosedOutput",
+                       {"--dump", "each", "--keys", "\\r"},
+                       true,
+                       "cannot write the screens to standard output: Bad file descriptor"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace trafoc

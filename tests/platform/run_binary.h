@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,26 @@ RunResult runBinary(const std::vector<std::string>& args, const std::string& inp
 // the program not executable for it).
 RunResult runProgramAs(const std::string& program, uid_t user, gid_t group,
                        const std::vector<std::string>& args, const std::string& directory = {});
+
+// The program under test running as a child with the given descriptors as its standard input,
+// output and error (-1: closed), started as a shell starts a command in the foreground: the
+// signals that end a program at their default action.
+class RunningProgram {
+  public:
+    RunningProgram(const std::vector<std::string>& args, int in, int out, int err);
+    ~RunningProgram();  // a program still running is killed
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    pid_t pid() const { return pid_; }
+    bool running();  // not ended yet (reaps it when it has)
+    // The exit status (128 + signal for a signal) once it ended within `limit`; -1 otherwise.
+    int exitStatus(std::chrono::milliseconds limit);
+
+  private:
+    pid_t pid_ = -1;
+    int status_ = -1;
+};
 
 // Splits a text into lines at '\n' (a last line without '\n' counts too).
 std::vector<std::string> splitLines(const std::string& text);
