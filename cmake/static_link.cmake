@@ -193,3 +193,23 @@ endfunction()
 if(TARGET trafoc)
   trafoc_link_statically(trafoc)
 endif()
+
+# GCC 12 at -O3 reports overlaps inside std::string's own copying (operator+ of a literal and a
+# long string) that cannot happen (GCC bug 105329), which -Werror turns into a failed release
+# build. In the optimised build with GCC that one warning stays a warning; everywhere else, and
+# every other warning, stays an error.
+function(trafoc_release_restrict_warning folder)
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+      target_compile_options(${target} PRIVATE
+        $<$<AND:$<CONFIG:Release>,$<CXX_COMPILER_ID:GNU>>:-Wno-error=restrict>)
+    endif()
+  endforeach()
+  get_property(folders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(subfolder IN LISTS folders)
+    trafoc_release_restrict_warning(${subfolder})
+  endforeach()
+endfunction()
+trafoc_release_restrict_warning(${CMAKE_SOURCE_DIR})
