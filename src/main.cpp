@@ -8,12 +8,16 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "commands/design_commands.h"
+#include "commands/design_export.h"
 #include "console/console.h"
 #include "dialogue/flow.h"
 #include "platform/clocks.h"
@@ -75,7 +79,8 @@ int show(std::string_view text) {
 
 // Keys from the script, screens as text on standard output. When the keys run out the screen
 // of that moment is written; a dialogue that ends by itself writes nothing more.
-int runScripted(const DialogueOptions& options, Clock& clock, ByteSink& printer) {
+int runScripted(const DialogueOptions& options, Clock& clock, ByteSink& printer,
+                DesignObserver* observer) {
     std::unique_ptr<ByteSource> source;
     if (options.keysFile) {
         source = FileByteSource::open(*options.keysFile);
@@ -89,6 +94,7 @@ int runScripted(const DialogueOptions& options, Clock& clock, ByteSink& printer)
     TextDisplay display(screens, options.dumpEach);
     auto console = std::make_unique<Console>(display, keyboard);
     Dialogue dialogue{*console, clock, printer};
+    dialogue.observer = observer;
     try {
         try {
             runDialogue(dialogue);
@@ -108,7 +114,7 @@ int runScripted(const DialogueOptions& options, Clock& clock, ByteSink& printer)
 
 // The dialogue in the terminal. The terminal is given back when `terminal` goes, also while
 // an ending signal (Terminated) unwinds through here.
-int runInTerminal(Clock& clock, ByteSink& printer) {
+int runInTerminal(Clock& clock, ByteSink& printer, DesignObserver* observer) {
     auto opened = Terminal::open();
     if (const auto* error = std::get_if<std::string>(&opened)) {
         complain(*error);
@@ -117,11 +123,12 @@ int runInTerminal(Clock& clock, ByteSink& printer) {
     auto terminal = std::move(std::get<std::unique_ptr<Terminal>>(opened));
     auto console = std::make_unique<Console>(*terminal, *terminal);
     Dialogue dialogue{*console, clock, printer};
+    dialogue.observer = observer;
     runDialogue(dialogue);
     return 0;
 }
 
-int runDialogueWith(const DialogueOptions& options) {
+int runDialogueWith(const DialogueOptions& options, DesignObserver* observer) {
     std::unique_ptr<Clock> clock;
     if (options.now) {
         clock = std::make_unique<FixedClock>(*options.now);
@@ -133,18 +140,21 @@ int runDialogueWith(const DialogueOptions& options) {
     // While the terminal shows the dialogue, a printer command's messages would garble it.
     auto printer = makePrinterSink(target, !options.scripted(),
                                    options.printerTimeout.value_or(kPrinterTimeout));
-    return options.scripted() ? runScripted(options, *clock, *printer)
-                              : runInTerminal(*clock, *printer);
+    return options.scripted() ? runScripted(options, *clock, *printer, observer)
+                              : runInTerminal(*clock, *printer, observer);
 }
 
 // The dialogue command. An ending signal unwinds everything it built (the terminal is given
 // back, a printer command ended) and then ends the process by that signal.
 int runDialogueCommand(const DialogueOptions& options) {
     installSignalHandlers();
+    // --export FILE: every design the results screen shows is written to FILE.
+    std::optional<DesignExport> exporter;
+    if (options.exportFile) exporter.emplace(*options.exportFile);
     int endingSignal = 0;
     int status = 0;
     try {
-        status = runDialogueWith(options);
+        status = runDialogueWith(options, exporter ? &*exporter : nullptr);
     } catch (const Terminated& ended) {
         endingSignal = ended.signal();
     } catch (const KeyScriptFailure& failure) {
@@ -153,6 +163,11 @@ int runDialogueCommand(const DialogueOptions& options) {
     } catch (const std::exception& failure) {
         complain(failure.what());
         status = kFailureStatus;
+    }
+    // Told once the terminal is given back; a design that was not written is no success.
+    if (exporter && exporter->failure()) {
+        complain(*exporter->failure());
+        if (status == 0) status = kFailureStatus;
     }
     if (endingSignal != 0) endBySignal(endingSignal);
     return status;
@@ -163,6 +178,15 @@ int runDialogueCommand(const DialogueOptions& options) {
 int main(int argc, char** argv) {
     holdClosedStandardDescriptors();
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    // The subcommands that design without the dialogue: calc, search, sweep.
+    if (!args.empty() && isDesignCommand(args.front())) {
+        try {
+            return runDesignCommand(args, std::cout, std::cerr);
+        } catch (const std::exception& failure) {
+            complain(failure.what());
+            return kFailureStatus;
+        }
+    }
     auto parsed = parseCommandLine(args);
     if (const auto* error = std::get_if<CommandLineError>(&parsed)) {
         complain(error->message);

@@ -69,6 +69,7 @@ struct DialogueArguments {
     CLI::Option* now = nullptr;
     CLI::Option* printer = nullptr;
     CLI::Option* printerTimeout = nullptr;
+    CLI::Option* exportFile = nullptr;
 };
 
 DialogueArguments addDialogueOptions(CLI::App& app) {
@@ -91,6 +92,9 @@ DialogueArguments addDialogueOptions(CLI::App& app) {
                     "report on its input\n"
                     "(default: " +
                         std::string(kDefaultPrinterTarget) + " in the current directory)");
+    arguments.exportFile = valueOption(app, "--export", "FILE",
+                                       "each time the results are shown, write the design\n"
+                                       "there as a design file (for trafoc calc --design)");
     // For tests of stuck printers; not listed by --help.
     arguments.printerTimeout =
         valueOption(app, "--printer-timeout", "SECONDS", "the printer's time-out")->group("");
@@ -117,6 +121,7 @@ std::variant<DialogueOptions, CommandLineError> readDialogueOptions(const Dialog
     const auto now = given(&DialogueArguments::now);
     const auto printer = given(&DialogueArguments::printer);
     const auto printerTimeout = given(&DialogueArguments::printerTimeout);
+    const auto exportFile = given(&DialogueArguments::exportFile);
 
     DialogueOptions options;
     if (keysText && keysFile) return CommandLineError{"--keys and --keys-file exclude each other"};
@@ -153,6 +158,10 @@ std::variant<DialogueOptions, CommandLineError> readDialogueOptions(const Dialog
                 "--printer-timeout needs seconds from 0.001 to 3600 (e.g. 0.5), not " +
                 inQuotes(*printerTimeout)};
     }
+    if (exportFile) {
+        if (exportFile->empty()) return CommandLineError{"--export needs a file"};
+        options.exportFile = *exportFile;
+    }
     return options;
 }
 
@@ -184,8 +193,10 @@ std::unique_ptr<CommandLineApp> buildApp() {
     setUpApp(app);
     cli->version = app.add_flag("--version")->description("show the version");
     cli->dialogue = addDialogueOptions(app);
-    app.footer(std::string("Without a subcommand trafoc runs the dialogue.\n\n") + kKeyScriptHelp +
-               "\n" + kExitStatusHelp);
+    app.footer(std::string("Without a subcommand trafoc runs the dialogue.\n"
+                           "Designing without the dialogue: trafoc calc, trafoc search and\n"
+                           "trafoc sweep (each with --help).\n\n") +
+               kKeyScriptHelp + "\n" + kExitStatusHelp);
 
     cli->dialogueCommand =
         app.add_subcommand("dialogue", "the dialogue, in the terminal or scripted (default)");

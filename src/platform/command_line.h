@@ -21,11 +21,12 @@ namespace trafoc {
 
 // The dialogue (no subcommand, or `dialogue`).
 struct DialogueOptions {
-    std::optional<std::string> keysText;  // --keys, a checked key script
-    std::optional<std::string> keysFile;  // --keys-file; "-" is standard input (read later)
-    bool dumpEach = false;                // --dump each
-    std::optional<ClockReading> now;      // --now; otherwise the system clock
-    std::string printer;                  // --printer; the default target when empty
+    std::optional<std::string> keysText;    // --keys, a checked key script
+    std::optional<std::string> keysFile;    // --keys-file; "-" is standard input (read later)
+    bool dumpEach = false;                  // --dump each
+    std::optional<ClockReading> now;        // --now; otherwise the system clock
+    std::string printer;                    // --printer; the default target when empty
+    std::optional<std::string> exportFile;  // --export: each design shown is written there
     // --printer-timeout, not shown by --help: how long a printer may stall or a printer command
     // may take (tests of time-outs shorten it); otherwise kPrinterTimeout.
     std::optional<std::chrono::milliseconds> printerTimeout;
