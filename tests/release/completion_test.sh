@@ -78,7 +78,9 @@ done
 # Every option of the dialogue that --help lists is completed; and for every subcommand that
 # the program knows (its --help is its own: "Usage: trafoc SUB ..."), every option its --help
 # lists.
-help_options() { "$@" 2>/dev/null | grep -oE '(^|[ ,])--[a-z][a-z-]*' | sed 's/^[ ,]//' | sort -u; }
+# The options a help text lists: the words that begin its option lines ("  --keys TEXT",
+# "  -h,--help"), not options its descriptions mention.
+help_options() { "$@" 2>/dev/null | grep -oE '^ +(-[a-zA-Z],)?--[a-z][a-z-]*' | grep -oE -- '--[a-z][a-z-]*$' | sort -u; }
 check_help() {
     local prefix=$1
     shift

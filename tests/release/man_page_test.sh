@@ -46,7 +46,9 @@ grep -qF "'\ra1\r12\r1\r10\r1.2\r3.2\r\raa\r\r2\r5'" <<<"$shown" ||
     fail "the worked design's keys are not shown as typed"
 
 # Every option --help names is in the page.
-options_in_help() { "$@" 2>/dev/null | grep -oE '(^|[ ,])--[a-z][a-z-]*' | sed 's/^[ ,]//' | sort -u; }
+# The options a help text lists: the words that begin its option lines ("  --keys TEXT",
+# "  -h,--help"), not options its descriptions mention.
+options_in_help() { "$@" 2>/dev/null | grep -oE '^ +(-[a-zA-Z],)?--[a-z][a-z-]*' | grep -oE -- '--[a-z][a-z-]*$' | sort -u; }
 for option in $(options_in_help "$trafoc" --help); do
     grep -qF -- "$option" <<<"$shown" || fail "$option of trafoc --help is not in the page"
 done
