@@ -1,7 +1,7 @@
 # Two entry points: `make run` builds and starts the program, `make test` builds and runs every
 # test (the normal build, then the AddressSanitizer + UndefinedBehaviorSanitizer build).
 .PHONY: all build run test test-default test-sanitize bench fuzz fuzz-report fuzz-key-script \
-        fuzz-command-line fuzz-commands fuzz-coverage screenshots clean
+        fuzz-command-line fuzz-commands fuzz-coverage screenshots clean install package startup
 
 all: build
 
@@ -103,6 +103,27 @@ screenshots:
 	cmake --build --preset default --target screen_screenshots
 	mkdir -p docs/screenshots
 	./build/default/screen_screenshots docs/screenshots
+
+# Installing (the optimised build): PREFIX (default /usr/local) and DESTDIR as usual, e.g.
+# make install PREFIX=/usr DESTDIR=/tmp/stage
+PREFIX ?= /usr/local
+install:
+	cmake --preset release
+	cmake --build --preset release
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+# The Debian package(s) in build/release: trafoc_<version>_amd64.deb (and trafoc-desktop_...
+# when the helpers are built).
+package:
+	cmake --preset release
+	cmake --build --preset release --target package
+
+# A complete scripted design against /bin/true (bench/startup.sh): the medians and their ratio.
+STARTUP_RUNS ?= 200
+startup:
+	cmake --preset release
+	cmake --build --preset release --target trafoc trafoc_startup_timer
+	bench/startup.sh build/release/trafoc $(STARTUP_RUNS)
 
 clean:
 	rm -rf build

@@ -1,0 +1,119 @@
+# Installing trafoc and its Debian package; the man page and the bash completion; the light
+# start of the optimised build. Included at the end of the top-level CMakeLists.txt, once every
+# target exists.
+#
+#   cmake --install build/release --prefix /usr/local      (DESTDIR is honoured)
+#   cmake --build build/release --target package           (trafoc_<version>_amd64.deb)
+#
+# Layout under the prefix:
+#   bin/trafoc
+#   libexec/trafoc/trafoc-window, trafoc-render    (where built; trafoc looks there)
+#   share/man/man1/trafoc.1
+#   share/doc/trafoc/README.md
+#   share/bash-completion/completions/trafoc
+
+include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/static_link.cmake)
+
+# trafoc finds its helpers in its own folder, then in ../libexec/trafoc/ beside it.
+set(TRAFOC_HELPER_INSTALL_DIR libexec/trafoc)
+# The helper executables: the desktop window and the PDF and PNG pages of the printer. They
+# link SDL2 and cairo, so they go into a package of their own (below).
+set(TRAFOC_HELPERS trafoc-window trafoc-render)
+
+# The date of the man page: the date of this version.
+set(TRAFOC_MAN_DATE "2026-12-20")
+configure_file(${CMAKE_SOURCE_DIR}/docs/trafoc.1.in ${CMAKE_BINARY_DIR}/docs/trafoc.1 @ONLY)
+
+install(TARGETS trafoc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT core)
+set(trafoc_built_helpers "")
+foreach(helper IN LISTS TRAFOC_HELPERS)
+  if(TARGET ${helper})
+    install(TARGETS ${helper} RUNTIME DESTINATION ${TRAFOC_HELPER_INSTALL_DIR} COMPONENT desktop)
+    list(APPEND trafoc_built_helpers ${helper})
+  endif()
+endforeach()
+install(FILES ${CMAKE_BINARY_DIR}/docs/trafoc.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+        COMPONENT core)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/trafoc
+        COMPONENT core)
+install(FILES ${CMAKE_SOURCE_DIR}/completion/trafoc.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME trafoc
+        COMPONENT core)
+
+# The Debian package. trafoc itself needs only libc (everything else is linked in); the
+# helpers bring SDL2, cairo and their fonts with some fifty shared libraries. So they are split:
+# `trafoc` for the terminal, the calculator and the raw and text reports, `trafoc-desktop` for
+# the window and the PDF and PNG pages, depending on trafoc of the same version.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME trafoc)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "trafoc")
+set(CPACK_PACKAGE_CONTACT "trafoc maintainers <trafoc@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "design single-phase mains transformers on C-cores")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL core)
+if(trafoc_built_helpers)
+  list(APPEND CPACK_COMPONENTS_ALL desktop)
+endif()
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_CORE_PACKAGE_NAME trafoc)
+set(CPACK_DEBIAN_CORE_FILE_NAME DEB-DEFAULT)
+# CPack puts the summary above each description and indents the lines.
+set(CPACK_DEBIAN_CORE_DESCRIPTION
+    "A full-screen dialogue in the terminal (in Czech, explained in English in the
+manual) that designs single-phase 50 Hz mains transformers of 0.6 to 2600 W
+on C-cores from a built-in table: turns, wires, layers and interleaves, the
+window check, losses, efficiency, temperature rise and no-load figures, and a
+printed report for FX-80 compatible printers. The subcommands calc, search and
+sweep design without the dialogue with the same arithmetic.")
+set(CPACK_DEBIAN_DESKTOP_PACKAGE_NAME trafoc-desktop)
+set(CPACK_DEBIAN_DESKTOP_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_DESKTOP_PACKAGE_DEPENDS "trafoc (= ${PROJECT_VERSION}), fonts-dejavu-core")
+set(CPACK_DEBIAN_DESKTOP_DESCRIPTION
+    "The desktop window and the PDF and PNG pages of trafoc: the helpers that link
+SDL2 and cairo, trafoc-window (the dialogue in a desktop window, trafoc
+--window) and trafoc-render (the printed report as PDF or PNG pages, trafoc
+--printer-format pdf and trafoc render-report).")
+if(trafoc_built_helpers)
+  set(CPACK_DEBIAN_CORE_PACKAGE_SUGGESTS trafoc-desktop)
+endif()
+include(CPack)
+cpack_add_component(core DISPLAY_NAME "trafoc" REQUIRED)
+if(trafoc_built_helpers)
+  cpack_add_component(desktop DISPLAY_NAME "trafoc-desktop" DEPENDS core)
+endif()
+
+# Tests of the installed files: the file list of an install into a scratch DESTDIR, the man
+# page through groff and mandoc, the bash completion.
+if(TRAFOC_TESTS)
+  set(trafoc_expected_files
+      bin/trafoc share/man/man1/trafoc.1 share/doc/trafoc/README.md
+      share/bash-completion/completions/trafoc)
+  foreach(helper IN LISTS trafoc_built_helpers)
+    list(APPEND trafoc_expected_files ${TRAFOC_HELPER_INSTALL_DIR}/${helper})
+  endforeach()
+  string(REPLACE ";" "," trafoc_expected_files "${trafoc_expected_files}")
+  add_test(NAME Install.FilesUnderPrefix
+           COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
+                   -DSCRATCH=${CMAKE_BINARY_DIR}/install-test
+                   -DEXPECTED=${trafoc_expected_files} -DVERSION=${PROJECT_VERSION}
+                   -P ${CMAKE_SOURCE_DIR}/tests/release/install_test.cmake)
+  add_test(NAME ManPage.RendersWithoutWarnings
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/release/man_page_test.sh
+                   ${CMAKE_BINARY_DIR}/docs/trafoc.1 $<TARGET_FILE:trafoc> ${PROJECT_VERSION})
+  set_tests_properties(ManPage.RendersWithoutWarnings PROPERTIES SKIP_RETURN_CODE 77)
+  add_test(NAME Completion.WordsOptionsValuesFiles
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/release/completion_test.sh
+                   ${CMAKE_SOURCE_DIR}/completion/trafoc.bash $<TARGET_FILE:trafoc>)
+endif()
+
+# The start-up measurement: a complete scripted design against /bin/true (bench/startup.sh).
+add_executable(trafoc_startup_timer EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/startup/startup_timer.cpp)
+set_target_properties(trafoc_startup_timer PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+                      ${CMAKE_BINARY_DIR}/bench)
