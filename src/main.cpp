@@ -23,6 +23,8 @@
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "platform/text_display.h"
+#include "render/screen_ansi.h"
+#include "render/screen_png_dump.h"
 
 namespace {
 
@@ -73,8 +75,9 @@ int show(std::string_view text) {
     return 0;
 }
 
-// Keys from the script, screens as text on standard output. When the keys run out the screen
-// of that moment is written; a dialogue that ends by itself writes nothing more.
+// Keys from the script, screens as text on standard output (or as PNG files in the dump
+// folder). When the keys run out the screen of that moment is written; a dialogue that ends by
+// itself writes nothing more.
 int runScripted(const DialogueOptions& options, Clock& clock, ByteSink& printer) {
     std::unique_ptr<ByteSource> source;
     if (options.keysFile) {
@@ -84,9 +87,25 @@ int runScripted(const DialogueOptions& options, Clock& clock, ByteSink& printer)
     }
     ScriptedKeyboard keyboard(
         KeyScriptReader(std::move(source), options.keysFile ? "--keys-file" : "--keys"));
+    if (options.dumpFormat == DumpFormat::Png) {
+        ScreenPngDump display(options.dumpDir, options.dumpEach);
+        auto console = std::make_unique<Console>(display, keyboard);
+        Dialogue dialogue{*console, clock, printer};
+        try {
+            runDialogue(dialogue);
+        } catch (const EndOfKeys&) {
+            display.writeFinal(console->model());
+        }
+        if (display.error()) {
+            complain(*display.error());
+            return kFailureStatus;
+        }
+        return 0;
+    }
     DescriptorBuffer output(STDOUT_FILENO);
     std::ostream screens(&output);
-    TextDisplay display(screens, options.dumpEach);
+    TextDisplay display(screens, options.dumpEach,
+                        options.dumpFormat == DumpFormat::Ansi ? ansiScreenText : screenText);
     auto console = std::make_unique<Console>(display, keyboard);
     Dialogue dialogue{*console, clock, printer};
     try {

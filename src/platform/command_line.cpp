@@ -66,9 +66,13 @@ struct DialogueArguments {
     CLI::Option* keys = nullptr;
     CLI::Option* keysFile = nullptr;
     CLI::Option* dump = nullptr;
+    CLI::Option* dumpFormat = nullptr;
+    CLI::Option* dumpDir = nullptr;
     CLI::Option* now = nullptr;
     CLI::Option* printer = nullptr;
+    CLI::Option* printerFormat = nullptr;
     CLI::Option* printerTimeout = nullptr;
+    CLI::Option* window = nullptr;
 };
 
 DialogueArguments addDialogueOptions(CLI::App& app) {
@@ -82,6 +86,13 @@ DialogueArguments addDialogueOptions(CLI::App& app) {
     arguments.dump = valueOption(app, "--dump", "each",
                                  "with scripted keys: also write every screen the\n"
                                  "dialogue waits on, each after a line \"--- screen N ---\"");
+    arguments.dumpFormat = valueOption(app, "--dump-format", "text|ansi|png",
+                                       "with scripted keys: the screens as text (default),\n"
+                                       "as text with ANSI colours, or as PNG images\n"
+                                       "(screen.png; screen-001.png, ... with --dump each)");
+    arguments.dumpDir = valueOption(app, "--dump-dir", "DIR",
+                                    "with --dump-format png: the folder the images go to\n"
+                                    "(default: the current directory)");
     arguments.now = valueOption(app, "--now", "\"YYYY-MM-DD HH:MM:SS\"",
                                 "the date and time of the design (default: system clock)");
     arguments.printer =
@@ -91,6 +102,12 @@ DialogueArguments addDialogueOptions(CLI::App& app) {
                     "report on its input\n"
                     "(default: " +
                         std::string(kDefaultPrinterTarget) + " in the current directory)");
+    arguments.printerFormat = valueOption(app, "--printer-format", "raw|pdf|text",
+                                          "the report as the printer's bytes (raw, default), as\n"
+                                          "PDF (a file target holds every report of the run,\n"
+                                          "one a page) or as plain text");
+    arguments.window = app.add_flag("--window")
+                           ->description("run the dialogue in a desktop window (trafoc-window)");
     // For tests of stuck printers; not listed by --help.
     arguments.printerTimeout =
         valueOption(app, "--printer-timeout", "SECONDS", "the printer's time-out")->group("");
@@ -117,6 +134,10 @@ std::variant<DialogueOptions, CommandLineError> readDialogueOptions(const Dialog
     const auto now = given(&DialogueArguments::now);
     const auto printer = given(&DialogueArguments::printer);
     const auto printerTimeout = given(&DialogueArguments::printerTimeout);
+    const auto dumpFormat = given(&DialogueArguments::dumpFormat);
+    const auto dumpDir = given(&DialogueArguments::dumpDir);
+    const auto printerFormat = given(&DialogueArguments::printerFormat);
+    const bool window = top.window->count() > 0 || (sub != nullptr && sub->window->count() > 0);
 
     DialogueOptions options;
     if (keysText && keysFile) return CommandLineError{"--keys and --keys-file exclude each other"};
@@ -132,6 +153,32 @@ std::variant<DialogueOptions, CommandLineError> readDialogueOptions(const Dialog
         if (!options.scripted()) return CommandLineError{"--dump each needs --keys or --keys-file"};
         options.dumpEach = true;
     }
+    if (dumpFormat) {
+        if (*dumpFormat == "text") {
+            options.dumpFormat = DumpFormat::Text;
+        } else if (*dumpFormat == "ansi") {
+            options.dumpFormat = DumpFormat::Ansi;
+        } else if (*dumpFormat == "png") {
+            options.dumpFormat = DumpFormat::Png;
+        } else {
+            return CommandLineError{"--dump-format takes text, ansi or png, not " +
+                                    inQuotes(*dumpFormat)};
+        }
+        if (!options.scripted())
+            return CommandLineError{"--dump-format needs --keys or --keys-file"};
+    }
+    if (dumpDir) {
+        if (options.dumpFormat != DumpFormat::Png)
+            return CommandLineError{"--dump-dir needs --dump-format png"};
+        if (dumpDir->empty()) return CommandLineError{"--dump-dir needs a folder"};
+        options.dumpDir = *dumpDir;
+    }
+    if (window) {
+        if (options.scripted())
+            return CommandLineError{"--window runs the dialogue for the operator; it excludes " +
+                                    std::string(keysText ? "--keys" : "--keys-file")};
+        options.window = true;
+    }
     if (now) {
         options.now = parseDateTime(*now);
         if (!options.now)
@@ -145,6 +192,18 @@ std::variant<DialogueOptions, CommandLineError> readDialogueOptions(const Dialog
         if (printer->front() == '|' && printer->find_first_not_of(" \t", 1) == std::string::npos)
             return CommandLineError{"--printer |COMMAND needs a command after '|'"};
         options.printer = *printer;
+    }
+    if (printerFormat) {
+        if (*printerFormat == "raw") {
+            options.printerFormat = PrinterFormat::Raw;
+        } else if (*printerFormat == "pdf") {
+            options.printerFormat = PrinterFormat::Pdf;
+        } else if (*printerFormat == "text") {
+            options.printerFormat = PrinterFormat::Text;
+        } else {
+            return CommandLineError{"--printer-format takes raw, pdf or text, not " +
+                                    inQuotes(*printerFormat)};
+        }
     }
     if (printerTimeout) {
         options.printerTimeout = parsePrinterTimeout(*printerTimeout);

@@ -19,13 +19,23 @@
 
 namespace trafoc {
 
+// How a scripted run writes its screens (--dump-format).
+enum class DumpFormat { Text, Ansi, Png };
+
+// The form the printed report takes on its target (--printer-format).
+enum class PrinterFormat { Raw, Pdf, Text };
+
 // The dialogue (no subcommand, or `dialogue`).
 struct DialogueOptions {
-    std::optional<std::string> keysText;  // --keys, a checked key script
-    std::optional<std::string> keysFile;  // --keys-file; "-" is standard input (read later)
-    bool dumpEach = false;                // --dump each
-    std::optional<ClockReading> now;      // --now; otherwise the system clock
-    std::string printer;                  // --printer; the default target when empty
+    std::optional<std::string> keysText;       // --keys, a checked key script
+    std::optional<std::string> keysFile;       // --keys-file; "-" is standard input (read later)
+    bool dumpEach = false;                     // --dump each
+    DumpFormat dumpFormat = DumpFormat::Text;  // --dump-format
+    std::string dumpDir;                       // --dump-dir (png only); empty: the current one
+    std::optional<ClockReading> now;           // --now; otherwise the system clock
+    std::string printer;                       // --printer; the default target when empty
+    PrinterFormat printerFormat = PrinterFormat::Raw;  // --printer-format
+    bool window = false;  // --window: hand over to the trafoc-window helper
     // --printer-timeout, not shown by --help: how long a printer may stall or a printer command
     // may take (tests of time-outs shorten it); otherwise kPrinterTimeout.
     std::optional<std::chrono::milliseconds> printerTimeout;

@@ -99,6 +99,27 @@ TEST(CommandLine, KeysFileIsOnlyNamed) {
     EXPECT_FALSE(options.keysText);
 }
 
+TEST(CommandLine, DumpAndPrinterFormats) {
+    const DialogueOptions plain = dialogueOf(parse({"--keys", ""}));
+    EXPECT_EQ(plain.dumpFormat, DumpFormat::Text);
+    EXPECT_EQ(plain.dumpDir, "");
+    EXPECT_EQ(plain.printerFormat, PrinterFormat::Raw);
+    EXPECT_FALSE(plain.window);
+    EXPECT_EQ(dialogueOf(parse({"--keys", "", "--dump-format=ansi"})).dumpFormat, DumpFormat::Ansi);
+    const DialogueOptions png = dialogueOf(
+        parse({"--keys", "", "dialogue", "--dump-format", "png", "--dump-dir", "shots/"}));
+    EXPECT_EQ(png.dumpFormat, DumpFormat::Png);
+    EXPECT_EQ(png.dumpDir, "shots/");
+    EXPECT_EQ(dialogueOf(parse({"--printer-format", "pdf"})).printerFormat, PrinterFormat::Pdf);
+    EXPECT_EQ(dialogueOf(parse({"--printer-format=text"})).printerFormat, PrinterFormat::Text);
+    EXPECT_EQ(dialogueOf(parse({"--printer-format=raw"})).printerFormat, PrinterFormat::Raw);
+    EXPECT_TRUE(dialogueOf(parse({"--window", "--now", "1992-03-05 09:05:07"})).window);
+    // The help names every new option.
+    const std::string help = std::get<Options>(parse({"--help"})).helpText;
+    for (const char* option : {"--window", "--dump-format", "--dump-dir", "--printer-format"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
 TEST(CommandLine, HelpAndVersion) {
     EXPECT_EQ(std::get<Options>(parse({"--help"})).action, Options::Action::Help);
     EXPECT_EQ(std::get<Options>(parse({"-h"})).action, Options::Action::Help);
@@ -202,6 +223,36 @@ const std::vector<BadCase>& badCases() {
         {"PipeWithoutCommand",
          {"--keys", "", "--printer", "| "},
          "--printer |COMMAND needs a command after '|'"},
+        {"DumpFormatUnknown",
+         {"--keys", "", "--dump-format", "jpeg"},
+         "--dump-format takes text, ansi or png, not 'jpeg'"},
+        {"DumpFormatWithoutKeys",
+         {"--dump-format", "ansi"},
+         "--dump-format needs --keys or --keys-file"},
+        {"DumpDirWithoutPng",
+         {"--keys", "", "--dump-dir", "out"},
+         "--dump-dir needs --dump-format png"},
+        {"DumpDirWithTextFormat",
+         {"--keys", "", "--dump-format", "text", "--dump-dir", "out"},
+         "--dump-dir needs --dump-format png"},
+        {"DumpDirWithoutKeys", {"--dump-dir", "out"}, "--dump-dir needs --dump-format png"},
+        {"DumpDirEmpty",
+         {"--keys", "", "--dump-format", "png", "--dump-dir="},
+         "--dump-dir needs a folder"},
+        {"DumpFormatTwice",
+         {"--keys", "", "--dump-format", "png", "--dump-format=ansi"},
+         "--dump-format is given twice"},
+        {"PrinterFormatUnknown",
+         {"--printer-format", "ps"},
+         "--printer-format takes raw, pdf or text, not 'ps'"},
+        {"WindowWithKeys",
+         {"--window", "--keys", ""},
+         "--window runs the dialogue for the operator; it excludes --keys"},
+        {"WindowWithKeysFile",
+         {"--keys-file", "k", "dialogue", "--window"},
+         "--window runs the dialogue for the operator; it excludes --keys-file"},
+        {"WindowTwice", {"--window", "dialogue", "--window"}, "--window is given twice"},
+        {"WindowWithValue", {"--window=yes"}, "--window takes no value (see --help)"},
     };
     return cases;
 }
