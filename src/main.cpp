@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -19,10 +21,12 @@
 #include "platform/clocks.h"
 #include "platform/command_line.h"
 #include "platform/key_script.h"
+#include "platform/printer_formats.h"
 #include "platform/printer_sinks.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "platform/text_display.h"
+#include "render/helper_lookup.h"
 #include "render/screen_ansi.h"
 #include "render/screen_png_dump.h"
 
@@ -147,13 +151,23 @@ int runDialogueWith(const DialogueOptions& options) {
     } else {
         clock = std::make_unique<SystemClock>();
     }
-    const std::string_view target =
-        options.printer.empty() ? kDefaultPrinterTarget : std::string_view(options.printer);
+    const std::string_view target = options.printer.empty()
+                                        ? defaultPrinterTarget(options.printerFormat)
+                                        : std::string_view(options.printer);
+    std::optional<std::filesystem::path> helper;
+    if (options.printerFormat == PrinterFormat::Pdf) helper = findHelper(kRenderHelperName);
     // While the terminal shows the dialogue, a printer command's messages would garble it.
-    auto printer = makePrinterSink(target, !options.scripted(),
-                                   options.printerTimeout.value_or(kPrinterTimeout));
-    return options.scripted() ? runScripted(options, *clock, *printer)
-                              : runInTerminal(*clock, *printer);
+    CountingSink printer(
+        makeFormattedPrinterSink(target, options.printerFormat, helper, !options.scripted(),
+                                 options.printerTimeout.value_or(kPrinterTimeout)));
+    const int status =
+        options.scripted() ? runScripted(options, *clock, printer) : runInTerminal(*clock, printer);
+    // Where the reports went, once the terminal is given back (never into the screens).
+    if (const std::string summary =
+            printedSummary(printer.printed(), target, options.printerFormat);
+        !summary.empty())
+        complain(summary);
+    return status;
 }
 
 // The dialogue command. An ending signal unwinds everything it built (the terminal is given

@@ -231,7 +231,8 @@ struct MendCase {
     std::function<void(const std::string& dir)> breakPrinter;
     std::function<void(const std::string& dir)> mendPrinter;
     PrinterFault fault;
-    const char* detail;  // the fault screen's second line
+    const char* detail;   // the fault screen's second line
+    const char* summary;  // the line at the end, for the one good report
 };
 
 // Test output names the case instead of dumping its bytes.
@@ -247,23 +248,28 @@ const std::vector<MendCase>& mendCases() {
         {"Directory", "printer.prn",
          [](const std::string& dir) { mkdir((dir + "/printer.prn").c_str(), 0755); },
          [](const std::string& dir) { rmdir((dir + "/printer.prn").c_str()); },
-         PrinterFault::CannotOpen, "printer.prn: Is a directory"},
+         PrinterFault::CannotOpen, "printer.prn: Is a directory",
+         "trafoc: 1 report appended to printer.prn"},
         {"FullDevice", "printer.prn",
          [](const std::string& dir) { symlink("/dev/full", (dir + "/printer.prn").c_str()); },
          [](const std::string& dir) { unlink((dir + "/printer.prn").c_str()); },
-         PrinterFault::DiskFull, "printer.prn: No space left on device"},
+         PrinterFault::DiskFull, "printer.prn: No space left on device",
+         "trafoc: 1 report appended to printer.prn"},
         {"CommandThatFails", "\"|sh printer.sh\"",
          [](const std::string& dir) { writeCommand(dir, "exit 3"); },
          [](const std::string& dir) { writeCommand(dir, "cat > printer.prn"); },
-         PrinterFault::CommandFailed, "|sh printer.sh: ended with status 3"},
+         PrinterFault::CommandFailed, "|sh printer.sh: ended with status 3",
+         "trafoc: 1 report sent to |sh printer.sh"},
         {"CommandThatReadsNothing", "\"|sh printer.sh\"",
          [](const std::string& dir) { writeCommand(dir, "true"); },
          [](const std::string& dir) { writeCommand(dir, "cat > printer.prn"); },
-         PrinterFault::WriteFailed, "|sh printer.sh: ended before it took the whole report"},
+         PrinterFault::WriteFailed, "|sh printer.sh: ended before it took the whole report",
+         "trafoc: 1 report sent to |sh printer.sh"},
         {"CommandThatNeverReads", "\"|sh printer.sh\"",
          [](const std::string& dir) { writeCommand(dir, "sleep 30"); },
          [](const std::string& dir) { writeCommand(dir, "cat > printer.prn"); },
-         PrinterFault::Timeout, "|sh printer.sh: did not take the report and end within 0.5 s"},
+         PrinterFault::Timeout, "|sh printer.sh: did not take the report and end within 0.5 s",
+         "trafoc: 1 report sent to |sh printer.sh"},
     };
     return cases;
 }
@@ -295,7 +301,7 @@ TEST_P(PrinterMendedTest, FaultShowsThenTheNextReportIsWhole) {
 
     typeText("5");
     EXPECT_EQ(exitStatus(), "0");
-    expectTerminalGivenBack();
+    expectTerminalGivenBack({c.summary});
 }
 
 INSTANTIATE_TEST_SUITE_P(Printers, PrinterMendedTest, ::testing::ValuesIn(mendCases()),
