@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/render_report.h"
 #include "console/console.h"
 #include "dialogue/flow.h"
 #include "platform/clocks.h"
@@ -205,6 +206,7 @@ int main(int argc, char** argv) {
     if (options.action == Options::Action::Help) return show(options.helpText);
     if (options.action == Options::Action::Version)
         return show(std::string("trafoc ") + TRAFOC_VERSION + "\n");
-    return std::visit([](const DialogueOptions& dialogue) { return runDialogueCommand(dialogue); },
-                      options.command);
+    if (const auto* render = std::get_if<RenderReportOptions>(&options.command))
+        return runRenderReport(*render);
+    return runDialogueCommand(std::get<DialogueOptions>(options.command));
 }

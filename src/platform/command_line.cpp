@@ -215,6 +215,117 @@ std::variant<DialogueOptions, CommandLineError> readDialogueOptions(const Dialog
     return options;
 }
 
+// ---- render-report ----
+
+struct RenderReportArguments {
+    CLI::Option* input = nullptr;
+    CLI::Option* output = nullptr;
+    CLI::Option* format = nullptr;
+    CLI::Option* paper = nullptr;
+    CLI::Option* dpi = nullptr;
+    CLI::Option* maxPages = nullptr;
+};
+
+RenderReportArguments addRenderReportOptions(CLI::App& app) {
+    RenderReportArguments arguments;
+    arguments.input = app.add_option("IN", "the saved printer stream (- for standard input)")
+                          ->type_name("IN.prn")
+                          ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    arguments.output = valueOption(app, "-o,--output", "OUT",
+                                   "the output file; - for standard output (pdf, text);\n"
+                                   "PNG pages go to OUT-001.png, OUT-002.png, ...");
+    arguments.format = valueOption(app, "--format", "pdf|png|text",
+                                   "the rendering (default: from OUT's name: .pdf,\n"
+                                   ".png, .txt)");
+    arguments.paper = valueOption(app, "--paper", "a4|letter", "the sheet (default a4; pdf, png)");
+    arguments.dpi = valueOption(app, "--dpi", "N",
+                                "PNG resolution, " + std::to_string(kMinRenderDpi) + " to " +
+                                    std::to_string(kMaxRenderDpi) + " (default 150)");
+    arguments.maxPages =
+        valueOption(app, "--max-pages", "N", "stop after N pages (default 1000), status 3");
+    return arguments;
+}
+
+bool endsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// A whole number from `low` to `high` in plain digits; nothing otherwise.
+std::optional<int> boundedNumber(std::string_view text, int low, int high) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != text.npos)
+        return std::nullopt;
+    int value = 0;
+    for (char digit : text) value = value * 10 + (digit - '0');
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+std::variant<RenderReportOptions, CommandLineError> readRenderReportOptions(
+    const RenderReportArguments& given) {
+    RenderReportOptions options;
+    if (given.input->count() > 1)
+        return CommandLineError{"render-report takes one input file, not " +
+                                inQuotes(given.input->results()[1])};
+    const auto input = valueOf(given.input);
+    const auto output = valueOf(given.output);
+    if (!input) return CommandLineError{"render-report needs the printer stream IN (see --help)"};
+    if (!output) return CommandLineError{"render-report needs -o OUT (see --help)"};
+    if (input->empty() || output->empty())
+        return CommandLineError{"render-report needs file names, not empty ones"};
+    options.input = *input;
+    options.output = *output;
+
+    std::string format;
+    if (const auto named = valueOf(given.format)) {
+        format = *named;
+    } else if (endsWith(*output, ".pdf")) {
+        format = "pdf";
+    } else if (endsWith(*output, ".png")) {
+        format = "png";
+    } else if (endsWith(*output, ".txt")) {
+        format = "text";
+    } else {
+        return CommandLineError{"give --format pdf, png or text (the name " + inQuotes(*output) +
+                                " does not tell it)"};
+    }
+    if (format == "pdf") {
+        options.format = RenderReportOptions::Format::Pdf;
+    } else if (format == "png") {
+        options.format = RenderReportOptions::Format::Png;
+    } else if (format == "text") {
+        options.format = RenderReportOptions::Format::Text;
+    } else {
+        return CommandLineError{"--format takes pdf, png or text, not " + inQuotes(format)};
+    }
+    using Format = RenderReportOptions::Format;
+    if (options.format == Format::Png && options.output == "-")
+        return CommandLineError{"PNG pages need a file name after -o, not -"};
+
+    if (const auto paper = valueOf(given.paper)) {
+        if (*paper != "a4" && *paper != "letter")
+            return CommandLineError{"--paper takes a4 or letter, not " + inQuotes(*paper)};
+        if (options.format == Format::Text)
+            return CommandLineError{"--paper is for --format pdf or png"};
+        options.paper = *paper;
+    }
+    if (const auto dpi = valueOf(given.dpi)) {
+        options.dpi = boundedNumber(*dpi, kMinRenderDpi, kMaxRenderDpi);
+        if (!options.dpi)
+            return CommandLineError{"--dpi needs a whole number from " +
+                                    std::to_string(kMinRenderDpi) + " to " +
+                                    std::to_string(kMaxRenderDpi) + ", not " + inQuotes(*dpi)};
+        if (options.format != Format::Png) return CommandLineError{"--dpi is for --format png"};
+    }
+    if (const auto maxPages = valueOf(given.maxPages)) {
+        const auto pages = boundedNumber(*maxPages, 1, 1'000'000);
+        if (!pages)
+            return CommandLineError{"--max-pages needs a whole number from 1 to 1000000, not " +
+                                    inQuotes(*maxPages)};
+        options.maxPages = *pages;
+    }
+    return options;
+}
+
 // ---- the program ----
 
 struct CommandLineApp {
@@ -227,6 +338,8 @@ struct CommandLineApp {
     DialogueArguments dialogue;  // without a subcommand
     CLI::App* dialogueCommand = nullptr;
     DialogueArguments dialogueCommandArguments;
+    CLI::App* renderReportCommand = nullptr;
+    RenderReportArguments renderReportArguments;
 };
 
 void setUpApp(CLI::App& app) {
@@ -251,6 +364,16 @@ std::unique_ptr<CommandLineApp> buildApp() {
     setUpApp(*cli->dialogueCommand);
     cli->dialogueCommandArguments = addDialogueOptions(*cli->dialogueCommand);
     cli->dialogueCommand->footer(std::string(kKeyScriptHelp) + "\n" + kExitStatusHelp);
+
+    cli->renderReportCommand = app.add_subcommand(
+        "render-report", "a saved printer stream as PDF, PNG pages or plain text");
+    setUpApp(*cli->renderReportCommand);
+    cli->renderReportArguments = addRenderReportOptions(*cli->renderReportCommand);
+    cli->renderReportCommand->footer(
+        "Every report of the stream begins a page; bytes that are no FX-80 command are\n"
+        "skipped. Exit status: 0 when done; 1 when IN cannot be read or OUT cannot be\n"
+        "written; 2 for a wrong command line or a missing trafoc-render helper; 3 when\n"
+        "the stream needs more than --max-pages pages (those pages are written).\n");
     return cli;
 }
 
@@ -365,7 +488,7 @@ std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::st
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
 
-    const std::vector<const CLI::App*> apps{&app, cli->dialogueCommand};
+    const std::vector<const CLI::App*> apps{&app, cli->dialogueCommand, cli->renderReportCommand};
     Options options;
     try {
         app.parse(reversed);
@@ -385,6 +508,16 @@ std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::st
     if (auto twice = givenTwice(apps)) return CommandLineError{*twice + " is given twice"};
     if (cli->version->count() > 0) {
         options.action = Options::Action::Version;
+        return options;
+    }
+
+    if (cli->renderReportCommand->parsed()) {
+        // The dialogue's options belong to the dialogue only.
+        for (const CLI::Option* option : app.parse_order())
+            return CommandLineError{optionName(option) + " is no option of render-report"};
+        auto render = readRenderReportOptions(cli->renderReportArguments);
+        if (auto* error = std::get_if<CommandLineError>(&render)) return *error;
+        options.command = std::get<RenderReportOptions>(render);
         return options;
     }
 

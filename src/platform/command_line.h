@@ -44,12 +44,26 @@ struct DialogueOptions {
     bool scripted() const { return keysText.has_value() || keysFile.has_value(); }
 };
 
+// `render-report IN -o OUT`: a saved printer stream as PDF, PNG pages or plain text.
+struct RenderReportOptions {
+    enum class Format { Pdf, Png, Text };
+    std::string input;   // a file, or "-" for standard input
+    std::string output;  // a file, or "-" for standard output (pdf and text)
+    Format format = Format::Pdf;
+    std::optional<std::string> paper;  // --paper a4|letter (pdf and png)
+    std::optional<int> dpi;            // --dpi N (png)
+    int maxPages = 1000;               // --max-pages N
+};
+
+inline constexpr int kMinRenderDpi = 20;
+inline constexpr int kMaxRenderDpi = 600;
+
 struct Options {
     enum class Action { Run, Help, Version };
     Action action = Action::Run;
     std::string helpText;  // for Help: the help of the command asked about
     // The command to run and its options.
-    std::variant<DialogueOptions> command;
+    std::variant<DialogueOptions, RenderReportOptions> command;
 };
 
 struct CommandLineError {
