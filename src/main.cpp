@@ -171,6 +171,25 @@ int runDialogueWith(const DialogueOptions& options) {
     return status;
 }
 
+// --window: the trafoc-window helper takes over this process with the same arguments (but
+// --window). Returns only when it could not.
+int handOverToWindow(const DialogueOptions& options) {
+    const auto helper = findHelper(kWindowHelperName);
+    if (!helper) {
+        complain(std::string(kWindowHelperName) +
+                 " (the desktop window) is not installed beside trafoc or in ../libexec/trafoc/");
+        return kUsageStatus;
+    }
+    std::vector<std::string> words{helper->string()};
+    words.insert(words.end(), options.windowArguments.begin(), options.windowArguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    ::execv(argv.front(), argv.data());
+    complain(helper->string() + ": " + std::strerror(errno));
+    return kUsageStatus;
+}
+
 // The dialogue command. An ending signal unwinds everything it built (the terminal is given
 // back, a printer command ended) and then ends the process by that signal.
 int runDialogueCommand(const DialogueOptions& options) {
@@ -208,5 +227,7 @@ int main(int argc, char** argv) {
         return show(std::string("trafoc ") + TRAFOC_VERSION + "\n");
     if (const auto* render = std::get_if<RenderReportOptions>(&options.command))
         return runRenderReport(*render);
-    return runDialogueCommand(std::get<DialogueOptions>(options.command));
+    const auto& dialogue = std::get<DialogueOptions>(options.command);
+    if (dialogue.window) return handOverToWindow(dialogue);
+    return runDialogueCommand(dialogue);
 }

@@ -381,7 +381,7 @@ std::unique_ptr<CommandLineApp> buildApp() {
 // would take the next argument for it), and refuses here what needs the original arguments:
 // a value missing at the end, a value given to a flag, and "--".
 std::variant<std::vector<std::string>, CommandLineError> normalise(
-    CLI::App& app, std::span<const std::string_view> args) {
+    CLI::App& app, std::span<const std::string_view> args, std::optional<std::size_t>& windowAt) {
     std::vector<std::string> out;
     CLI::App* current = &app;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -408,6 +408,7 @@ std::variant<std::vector<std::string>, CommandLineError> normalise(
         if (option->get_expected_max() == 0) {  // a flag
             if (equals != std::string_view::npos)
                 return CommandLineError{std::string(name) + " takes no value (see --help)"};
+            if (name == "--window") windowAt = i;
             out.emplace_back(arg);
             continue;
         }
@@ -482,7 +483,8 @@ std::optional<std::chrono::milliseconds> parsePrinterTimeout(std::string_view te
 std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::string_view> args) {
     auto cli = buildApp();
     CLI::App& app = cli->app;
-    auto normalised = normalise(app, args);
+    std::optional<std::size_t> windowAt;
+    auto normalised = normalise(app, args, windowAt);
     if (auto* error = std::get_if<CommandLineError>(&normalised)) return *error;
     auto& arguments = std::get<std::vector<std::string>>(normalised);
     // CLI11 takes the arguments last first.
@@ -525,6 +527,10 @@ std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::st
         cli->dialogueCommand->parsed() ? &cli->dialogueCommandArguments : nullptr;
     auto dialogue = readDialogueOptions(cli->dialogue, sub);
     if (auto* error = std::get_if<CommandLineError>(&dialogue)) return *error;
+    if (auto& read = std::get<DialogueOptions>(dialogue); read.window && windowAt) {
+        for (std::size_t i = 0; i < args.size(); ++i)
+            if (i != *windowAt) read.windowArguments.emplace_back(args[i]);
+    }
     options.command = std::move(std::get<DialogueOptions>(dialogue));
     return options;
 }

@@ -36,6 +36,8 @@ struct DialogueOptions {
     std::string printer;                       // --printer; the default target when empty
     PrinterFormat printerFormat = PrinterFormat::Raw;  // --printer-format
     bool window = false;  // --window: hand over to the trafoc-window helper
+    // With --window: the arguments as given, but for --window, for the helper.
+    std::vector<std::string> windowArguments;
     // --printer-timeout, not shown by --help: how long a printer may stall or a printer command
     // may take (tests of time-outs shorten it); otherwise kPrinterTimeout.
     std::optional<std::chrono::milliseconds> printerTimeout;
