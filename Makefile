@@ -1,7 +1,7 @@
 # Two entry points: `make run` builds and starts the program, `make test` builds and runs every
 # test (the normal build, then the AddressSanitizer + UndefinedBehaviorSanitizer build).
 .PHONY: all build run test test-default test-sanitize bench fuzz fuzz-report fuzz-key-script \
-        fuzz-command-line fuzz-coverage screenshots clean
+        fuzz-command-line fuzz-commands fuzz-coverage screenshots clean
 
 all: build
 
@@ -68,6 +68,19 @@ fuzz-key-script fuzz-command-line: fuzz-%:
 	cd build/fuzz && ./fuzz/$(subst -,_,$*)_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
 	    -rss_limit_mb=2048 -max_len=4096 $(FUZZ_FLAGS) -artifact_prefix=findings/ \
 	    -print_final_stats=1 $*-corpus
+
+# The design-file reader and the command line of calc, search and sweep, FUZZ_SECONDS each,
+# from their seed corpora (fuzz/design_file_corpus, fuzz/calc_command_corpus) on scratch copies.
+fuzz-commands:
+	cmake --preset fuzz
+	cmake --build --preset fuzz --target design_file_fuzz calc_command_fuzz
+	mkdir -p build/fuzz/findings
+	for target in design_file calc_command; do \
+	    rm -rf build/fuzz/$${target}_corpus && cp -r fuzz/$${target}_corpus build/fuzz/ && \
+	    (cd build/fuzz && ./fuzz/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	        -rss_limit_mb=2048 $(FUZZ_FLAGS) -artifact_prefix=findings/$${target}- \
+	        -print_final_stats=1 $${target}_corpus) || exit 1; \
+	done
 
 # How much of the dialogue code the inputs in FUZZ_CORPUS (default: the committed seeds and
 # findings) reach, by source line.

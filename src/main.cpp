@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -16,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/design_commands.h"
+#include "commands/design_export.h"
 #include "commands/render_report.h"
 #include "console/console.h"
 #include "dialogue/flow.h"
@@ -83,7 +86,8 @@ int show(std::string_view text) {
 // Keys from the script, screens as text on standard output (or as PNG files in the dump
 // folder). When the keys run out the screen of that moment is written; a dialogue that ends by
 // itself writes nothing more.
-int runScripted(const DialogueOptions& options, Clock& clock, ByteSink& printer) {
+int runScripted(const DialogueOptions& options, Clock& clock, ByteSink& printer,
+                DesignObserver* observer) {
     std::unique_ptr<ByteSource> source;
     if (options.keysFile) {
         source = FileByteSource::open(*options.keysFile);
@@ -96,6 +100,7 @@ int runScripted(const DialogueOptions& options, Clock& clock, ByteSink& printer)
         ScreenPngDump display(options.dumpDir, options.dumpEach);
         auto console = std::make_unique<Console>(display, keyboard);
         Dialogue dialogue{*console, clock, printer};
+        dialogue.observer = observer;
         try {
             runDialogue(dialogue);
         } catch (const EndOfKeys&) {
@@ -113,6 +118,7 @@ int runScripted(const DialogueOptions& options, Clock& clock, ByteSink& printer)
                         options.dumpFormat == DumpFormat::Ansi ? ansiScreenText : screenText);
     auto console = std::make_unique<Console>(display, keyboard);
     Dialogue dialogue{*console, clock, printer};
+    dialogue.observer = observer;
     try {
         try {
             runDialogue(dialogue);
@@ -132,7 +138,7 @@ int runScripted(const DialogueOptions& options, Clock& clock, ByteSink& printer)
 
 // The dialogue in the terminal. The terminal is given back when `terminal` goes, also while
 // an ending signal (Terminated) unwinds through here.
-int runInTerminal(Clock& clock, ByteSink& printer) {
+int runInTerminal(Clock& clock, ByteSink& printer, DesignObserver* observer) {
     auto opened = Terminal::open();
     if (const auto* error = std::get_if<std::string>(&opened)) {
         complain(*error);
@@ -141,11 +147,12 @@ int runInTerminal(Clock& clock, ByteSink& printer) {
     auto terminal = std::move(std::get<std::unique_ptr<Terminal>>(opened));
     auto console = std::make_unique<Console>(*terminal, *terminal);
     Dialogue dialogue{*console, clock, printer};
+    dialogue.observer = observer;
     runDialogue(dialogue);
     return 0;
 }
 
-int runDialogueWith(const DialogueOptions& options) {
+int runDialogueWith(const DialogueOptions& options, DesignObserver* observer) {
     std::unique_ptr<Clock> clock;
     if (options.now) {
         clock = std::make_unique<FixedClock>(*options.now);
@@ -161,8 +168,8 @@ int runDialogueWith(const DialogueOptions& options) {
     CountingSink printer(
         makeFormattedPrinterSink(target, options.printerFormat, helper, !options.scripted(),
                                  options.printerTimeout.value_or(kPrinterTimeout)));
-    const int status =
-        options.scripted() ? runScripted(options, *clock, printer) : runInTerminal(*clock, printer);
+    const int status = options.scripted() ? runScripted(options, *clock, printer, observer)
+                                          : runInTerminal(*clock, printer, observer);
     // Where the reports went, once the terminal is given back (never into the screens).
     if (const std::string summary =
             printedSummary(printer.printed(), target, options.printerFormat);
@@ -194,10 +201,13 @@ int handOverToWindow(const DialogueOptions& options) {
 // back, a printer command ended) and then ends the process by that signal.
 int runDialogueCommand(const DialogueOptions& options) {
     installSignalHandlers();
+    // --export FILE: every design the results screen shows is written to FILE.
+    std::optional<DesignExport> exporter;
+    if (options.exportFile) exporter.emplace(*options.exportFile);
     int endingSignal = 0;
     int status = 0;
     try {
-        status = runDialogueWith(options);
+        status = runDialogueWith(options, exporter ? &*exporter : nullptr);
     } catch (const Terminated& ended) {
         endingSignal = ended.signal();
     } catch (const KeyScriptFailure& failure) {
@@ -206,6 +216,11 @@ int runDialogueCommand(const DialogueOptions& options) {
     } catch (const std::exception& failure) {
         complain(failure.what());
         status = kFailureStatus;
+    }
+    // Told once the terminal is given back; a design that was not written is no success.
+    if (exporter && exporter->failure()) {
+        complain(*exporter->failure());
+        if (status == 0) status = kFailureStatus;
     }
     if (endingSignal != 0) endBySignal(endingSignal);
     return status;
@@ -216,6 +231,15 @@ int runDialogueCommand(const DialogueOptions& options) {
 int main(int argc, char** argv) {
     holdClosedStandardDescriptors();
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    // The subcommands that design without the dialogue: calc, search, sweep.
+    if (!args.empty() && isDesignCommand(args.front())) {
+        try {
+            return runDesignCommand(args, std::cout, std::cerr);
+        } catch (const std::exception& failure) {
+            complain(failure.what());
+            return kFailureStatus;
+        }
+    }
     auto parsed = parseCommandLine(args);
     if (const auto* error = std::get_if<CommandLineError>(&parsed)) {
         complain(error->message);

@@ -2,6 +2,7 @@
 // The design in memory: the scalar quantities and the eight windings.
 
 #include <array>
+#include <cmath>
 
 #include "tables/core_table.h"
 
@@ -33,7 +34,11 @@ struct WindingSet {
     double secondaryCount = 0;
 
     // The highest winding index the loops reach: the whole part of the count.
-    int lastIndex() const;
+    int lastIndex() const {
+        if (!(secondaryCount >= 0)) return 0;
+        if (secondaryCount >= kMaxSecondaries) return kMaxSecondaries;
+        return static_cast<int>(std::floor(secondaryCount));
+    }
 
     Winding& operator[](int k) { return winding[static_cast<std::size_t>(k)]; }
     const Winding& operator[](int k) const { return winding[static_cast<std::size_t>(k)]; }
@@ -42,7 +47,12 @@ struct WindingSet {
 
 // floor(x * 1000 + 0.5) / 1000: halfway values go up, towards plus infinity, for negative
 // values too. A value so large that its thousandths overflow is returned unchanged.
-double round3(double x);
+inline double round3(double x) {
+    // A value so large that its thousandths overflow has no fraction left to round.
+    const double thousandths = x * 1000;
+    if (!std::isfinite(thousandths)) return x;
+    return std::floor(thousandths + 0.5) / 1000;
+}
 
 struct DesignState {
     double frequency = 0;   // Hz

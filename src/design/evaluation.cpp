@@ -68,9 +68,9 @@ Refusal requestRefusal(const DesignRequest& request, const WindingSet& windings)
     return Refusal::None;
 }
 
-// The steps from the core choice through the window check; the evaluation of performance
-// follows only for a design that fits.
-Refusal designSteps(const DesignChoices& choices, Evaluation& e) {
+// The steps from the core choice through the turns and the recommended current density: all
+// that depends on the core and the flux density alone.
+Refusal stepsThroughTurns(double coreNumber, double fluxDensity, Evaluation& e) {
     DesignState& d = e.design;
     WindingSet& w = e.windings;
     switch (checkSecondaryPower(d.secondaryPower)) {
@@ -81,12 +81,12 @@ Refusal designSteps(const DesignChoices& choices, Evaluation& e) {
         case PowerVerdict::Accepted:
             break;
     }
-    if (!chooseCore(d, choices.coreNumber)) return Refusal::CoreNumber;
+    if (!chooseCore(d, coreNumber)) return Refusal::CoreNumber;
     estimateInputPower(d);
     if (!(d.inputPower > 0)) return Refusal::PowerZero;
 
-    if (!fluxDensityAccepted(d, w, choices.fluxDensity)) return Refusal::FluxDensity;
-    d.fluxDensity = choices.fluxDensity;
+    if (!fluxDensityAccepted(d, w, fluxDensity)) return Refusal::FluxDensity;
+    d.fluxDensity = fluxDensity;
     calculateTurns(d, w);
     if (!turnsRepresentable(d, w)) {
         const int k = firstTurnsOutOfRange(w);
@@ -97,7 +97,15 @@ Refusal designSteps(const DesignChoices& choices, Evaluation& e) {
     if (w[0].turns < 1) return Refusal::PrimaryWithoutTurns;
 
     recommendCurrentDensity(d);
-    if (choices.currentDensity) d.currentDensity = *choices.currentDensity;
+    return Refusal::None;
+}
+
+// The steps from the current density through the window check.
+Refusal stepsFromCurrentDensity(std::optional<double> currentDensity, bool interleaved,
+                                Evaluation& e) {
+    DesignState& d = e.design;
+    WindingSet& w = e.windings;
+    if (currentDensity) d.currentDensity = *currentDensity;
     if (!currentDensityAccepted(d.currentDensity, d.recommendedCurrentDensity)) {
         return currentDensityRangeEmpty(d.recommendedCurrentDensity)
                    ? Refusal::CurrentDensityRangeEmpty
@@ -108,7 +116,7 @@ Refusal designSteps(const DesignChoices& choices, Evaluation& e) {
         return Refusal::Overload;
     }
     computeLayers(d, w);
-    if (!choices.interleaved) removeInterleaves(w);
+    if (!interleaved) removeInterleaves(w);
 
     calculateBuild(d, w);
     if (!buildFits(d)) {
@@ -116,22 +124,42 @@ Refusal designSteps(const DesignChoices& choices, Evaluation& e) {
         return Refusal::WindowTooSmall;
     }
     d.buildReserve = buildReserveFor(d.chosenCore.buildHeight, d.windingBuild);
-    if (const int k = firstUnevaluableWinding(d, w); k >= 0) {
-        e.winding = k;
-        return Refusal::Unevaluable;
-    }
     return Refusal::None;
 }
 
 }  // namespace
 
-Evaluation evaluateDesign(const DesignRequest& request, const DesignChoices& choices) {
+Evaluation evaluateThroughTurns(const DesignRequest& request, double coreNumber,
+                                double fluxDensity) {
     Evaluation e;
     enterRequest(request, e.design, e.windings);
     e.refusal = requestRefusal(request, e.windings);
-    if (e.refusal == Refusal::None) e.refusal = designSteps(choices, e);
-    if (e.refusal == Refusal::None) computePerformance(e.design, e.windings);
+    if (e.refusal == Refusal::None) e.refusal = stepsThroughTurns(coreNumber, fluxDensity, e);
     return e;
+}
+
+Evaluation completeDesign(const Evaluation& throughTurns, std::optional<double> currentDensity,
+                          bool interleaved) {
+    Evaluation e = throughTurns;
+    if (e.refusal != Refusal::None) return e;
+    e.refusal = stepsFromCurrentDensity(currentDensity, interleaved, e);
+    if (e.refusal != Refusal::None) return e;
+    // The performance of a design that fits, unless a value leaves the range of a double (the
+    // dialogue's window check tests the same with firstUnevaluableWinding).
+    computePerformance(e.design, e.windings);
+    if (const int k = firstNonFiniteWinding(e.design, e.windings); k >= 0) {
+        // A design refused so keeps the figures up to the window check: they are taken again.
+        e = throughTurns;
+        stepsFromCurrentDensity(currentDensity, interleaved, e);
+        e.refusal = Refusal::Unevaluable;
+        e.winding = k;
+    }
+    return e;
+}
+
+Evaluation evaluateDesign(const DesignRequest& request, const DesignChoices& choices) {
+    return completeDesign(evaluateThroughTurns(request, choices.coreNumber, choices.fluxDensity),
+                          choices.currentDensity, choices.interleaved);
 }
 
 bool someCoreCanCarry(const DesignState& design, const WindingSet& windings) {

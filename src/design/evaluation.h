@@ -77,6 +77,16 @@ struct Evaluation {
 // The design as the dialogue would give it for these entries.
 Evaluation evaluateDesign(const DesignRequest& request, const DesignChoices& choices);
 
+// evaluateDesign in two parts, for a search that tries many current densities and both ways of
+// interleaving on one core and flux density: the steps through the turns and the recommended
+// current density (all that depends on the core and the flux density alone), then the rest.
+// completeDesign(evaluateThroughTurns(r, c.coreNumber, c.fluxDensity), c.currentDensity,
+// c.interleaved) is evaluateDesign(r, c) to the last bit. A refusal of the first part is kept.
+Evaluation evaluateThroughTurns(const DesignRequest& request, double coreNumber,
+                                double fluxDensity);
+Evaluation completeDesign(const Evaluation& throughTurns, std::optional<double> currentDensity,
+                          bool interleaved);
+
 // The design state after the winding entry: starting values, the windings and the secondary
 // power, as the dialogue holds them when the core table is shown.
 void enterRequest(const DesignRequest& request, DesignState& design, WindingSet& windings);

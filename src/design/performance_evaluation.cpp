@@ -1,6 +1,7 @@
 #include "design/performance_evaluation.h"
 
 #include <cmath>
+#include <limits>
 
 namespace trafoc {
 
@@ -14,6 +15,10 @@ inline constexpr double kFieldA0 = static_cast<double>(0.81f);
 inline constexpr double kFieldA1 = static_cast<double>(5.296f);
 inline constexpr double kFieldA2 = static_cast<double>(6.088f);
 inline constexpr double kFieldA3 = static_cast<double>(2.409f);
+
+// Copper of 8.9 g/cm3: kilograms in a metre of wire of one square millimetre.
+inline constexpr double kCopperKgPerMetreAndSquareMillimetre = 8.9e-3;
+inline constexpr double kPi = 3.14159265358979323846;
 
 }  // namespace
 
@@ -57,11 +62,37 @@ void computePerformance(DesignState& design, WindingSet& windings) {
                                      design.activeNoLoadCurrent * design.activeNoLoadCurrent);
 }
 
+double copperMass(const DesignState& design, const WindingSet& windings) {
+    double mass = 0;
+    for (int k = 0; k <= windings.lastIndex(); ++k) {
+        const Winding& w = windings[k];
+        const double section = kPi / 4 * w.wireDiameter * w.wireDiameter;  // mm2
+        const double length = design.chosenCore.meanTurnLength * kCentimetresToMetres * w.turns;
+        mass += length * section * kCopperKgPerMetreAndSquareMillimetre;
+    }
+    return std::isfinite(mass) ? mass : std::numeric_limits<double>::max();
+}
+
+double voltageRegulation(const WindingSet& windings) {
+    double largest = 0;
+    for (int k = 1; k <= windings.lastIndex(); ++k) {
+        const Winding& w = windings[k];
+        const double rise = 100 * (w.noLoadVoltage - w.voltage) / w.voltage;
+        if (k == 1 || rise > largest) largest = rise;
+    }
+    // A drop over a vanishing nominal voltage may exceed the range of a double; the largest
+    // double stands for it, so that the figure stays a number.
+    return std::isfinite(largest) ? largest : std::numeric_limits<double>::max();
+}
+
 int firstUnevaluableWinding(const DesignState& design, const WindingSet& windings) {
     DesignState trialDesign = design;
     WindingSet trialWindings = windings;
     computePerformance(trialDesign, trialWindings);
+    return firstNonFiniteWinding(trialDesign, trialWindings);
+}
 
+int firstNonFiniteWinding(const DesignState& evaluated, const WindingSet& trialWindings) {
     const int last = trialWindings.lastIndex();
     for (int k = 0; k <= last; ++k) {
         const Winding& w = trialWindings[k];
@@ -74,7 +105,7 @@ int firstUnevaluableWinding(const DesignState& design, const WindingSet& winding
         }
         if (!shown) return k;
     }
-    const DesignState& d = trialDesign;
+    const DesignState& d = evaluated;
     const double totals[] = {
         d.copperLoss,      d.coreLoss,         d.totalLoss,           d.transformerEfficiency,
         d.temperatureRise, d.magnetizingField, d.activeNoLoadCurrent, d.magnetizingCurrent,

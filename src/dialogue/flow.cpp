@@ -53,6 +53,21 @@ FlowStage runStage(Dialogue& dialogue, FlowStage stage) {
     return FlowStage::End;
 }
 
+DesignRequest enteredRequest(const Dialogue& dialogue) {
+    const WindingSet& w = dialogue.windings;
+    DesignRequest request;
+    request.primaryVoltage = w[0].voltage;
+    request.secondaryCount = w.secondaryCount;
+    for (int k = 1; k <= w.lastIndex(); ++k)
+        request.secondaries[static_cast<std::size_t>(k - 1)] = {w[k].voltage, w[k].current};
+    return request;
+}
+
+DesignChoices enteredChoices(const Dialogue& dialogue) {
+    const DesignState& d = dialogue.design;
+    return {d.coreNumber, d.fluxDensity, d.currentDensity, dialogue.interleaved};
+}
+
 StampedTime readStamp(Clock& clock) {
     const ClockReading reading = clock.now();
     return roundToSecond({reading.year, reading.month, reading.day, reading.secondsOfDay});

@@ -6,6 +6,7 @@
 #include "console/printer_stream.h"
 #include "design/date_time_text.h"
 #include "design/design_state.h"
+#include "design/evaluation.h"
 
 namespace trafoc {
 
@@ -29,6 +30,14 @@ enum class FlowStage {
     End,
 };
 
+// Told of every design the results screen shows, with the entries that give it (for keeping
+// the design outside the dialogue). The dialogue itself does no input or output with it.
+class DesignObserver {
+  public:
+    virtual ~DesignObserver() = default;
+    virtual void resultsShown(const DesignRequest& request, const DesignChoices& choices) = 0;
+};
+
 // Everything one run of the program works on: the console, the clock, the printer target,
 // and the single design.
 struct Dialogue {
@@ -37,7 +46,16 @@ struct Dialogue {
     ByteSink& printer;
     DesignState design{};
     WindingSet windings{};
+    // The operator's last answer to the interleave question (a winding of one layer has no
+    // interleaves either way, so the windings cannot tell it).
+    bool interleaved = true;
+    DesignObserver* observer = nullptr;
 };
+
+// The entries that give the dialogue's current design: the request as entered and the choices
+// of core, flux density, current density and interleaving.
+DesignRequest enteredRequest(const Dialogue& dialogue);
+DesignChoices enteredChoices(const Dialogue& dialogue);
 
 // The moment the design is stamped with: the clock read now, to the nearest second.
 StampedTime readStamp(Clock& clock);

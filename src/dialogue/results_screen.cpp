@@ -112,6 +112,8 @@ FlowStage showResults(Dialogue& dialogue) {
     console.moveTo(29, 28);
     console.setForeground(colour::kLightMagenta);
     console.printText(kContinuePrompt);
+    if (dialogue.observer != nullptr)
+        dialogue.observer->resultsShown(enteredRequest(dialogue), enteredChoices(dialogue));
     console.waitForKey(kKeyReturn);
     return FlowStage::MainMenu;
 }

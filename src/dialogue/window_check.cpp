@@ -20,6 +20,7 @@ FlowStage askInterleaving(Dialogue& dialogue) {
     console.setForeground(colour::kWhite);
     console.printText(interleaved ? "ano" : "ne");
     console.endLine();
+    dialogue.interleaved = interleaved;
     if (!interleaved) removeInterleaves(dialogue.windings);
     return FlowStage::CheckWindow;
 }

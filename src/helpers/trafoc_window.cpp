@@ -1,6 +1,6 @@
 // trafoc-window: the dialogue in a desktop window. It reads the dialogue's command line as
 // `trafoc` does and takes the options that make sense in a window (--now, --printer,
-// --printer-format); `trafoc --window` hands over to it.
+// --printer-format, --export); `trafoc --window` hands over to it.
 
 #include <unistd.h>
 
@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/design_export.h"
 #include "console/console.h"
 #include "dialogue/flow.h"
 #include "platform/clocks.h"
@@ -115,12 +116,20 @@ int main(int argc, char** argv) {
         auto window = std::move(std::get<std::unique_ptr<SdlWindow>>(opened));
         auto console = std::make_unique<Console>(*window, *window);
         Dialogue dialogue{*console, *clock, printer};
+        // --export FILE: every design the results screen shows is written to FILE.
+        std::optional<DesignExport> exporter;
+        if (options.exportFile) exporter.emplace(*options.exportFile);
+        dialogue.observer = exporter ? &*exporter : nullptr;
         try {
             runDialogue(dialogue);
         } catch (const WindowClosed&) {
             // Closing the window ends the program as the menu's "Konec" does.
         }
         sayWhereTheReportsWent();
+        if (exporter && exporter->failure()) {
+            complain(*exporter->failure());
+            return kFailureStatus;
+        }
         return 0;
     } catch (const Terminated& ended) {
         return ended.exitStatus();

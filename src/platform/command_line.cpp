@@ -73,6 +73,7 @@ struct DialogueArguments {
     CLI::Option* printerFormat = nullptr;
     CLI::Option* printerTimeout = nullptr;
     CLI::Option* window = nullptr;
+    CLI::Option* exportFile = nullptr;
 };
 
 DialogueArguments addDialogueOptions(CLI::App& app) {
@@ -108,6 +109,9 @@ DialogueArguments addDialogueOptions(CLI::App& app) {
                                           "one a page) or as plain text");
     arguments.window = app.add_flag("--window")
                            ->description("run the dialogue in a desktop window (trafoc-window)");
+    arguments.exportFile = valueOption(app, "--export", "FILE",
+                                       "each time the results are shown, write the design\n"
+                                       "there as a design file (for trafoc calc --design)");
     // For tests of stuck printers; not listed by --help.
     arguments.printerTimeout =
         valueOption(app, "--printer-timeout", "SECONDS", "the printer's time-out")->group("");
@@ -138,6 +142,7 @@ std::variant<DialogueOptions, CommandLineError> readDialogueOptions(const Dialog
     const auto dumpDir = given(&DialogueArguments::dumpDir);
     const auto printerFormat = given(&DialogueArguments::printerFormat);
     const bool window = top.window->count() > 0 || (sub != nullptr && sub->window->count() > 0);
+    const auto exportFile = given(&DialogueArguments::exportFile);
 
     DialogueOptions options;
     if (keysText && keysFile) return CommandLineError{"--keys and --keys-file exclude each other"};
@@ -211,6 +216,10 @@ std::variant<DialogueOptions, CommandLineError> readDialogueOptions(const Dialog
             return CommandLineError{
                 "--printer-timeout needs seconds from 0.001 to 3600 (e.g. 0.5), not " +
                 inQuotes(*printerTimeout)};
+    }
+    if (exportFile) {
+        if (exportFile->empty()) return CommandLineError{"--export needs a file"};
+        options.exportFile = *exportFile;
     }
     return options;
 }

@@ -38,6 +38,7 @@ struct DialogueOptions {
     bool window = false;  // --window: hand over to the trafoc-window helper
     // With --window: the arguments as given, but for --window, for the helper.
     std::vector<std::string> windowArguments;
+    std::optional<std::string> exportFile;  // --export: each design shown is written there
     // --printer-timeout, not shown by --help: how long a printer may stall or a printer command
     // may take (tests of time-outs shorten it); otherwise kPrinterTimeout.
     std::optional<std::chrono::milliseconds> printerTimeout;

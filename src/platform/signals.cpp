@@ -142,7 +142,7 @@ void armCrashRestore(int fd, const termios& settings, int outputFd,
         struct sigaction action {};
         action.sa_handler = restoreAndCrash;
         sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND;
+        action.sa_flags = static_cast<int>(SA_RESETHAND);
         if (sigaction(signal, &action, &previousCrashAction[signal]) == 0)
             crashHandled[signal] = true;
     }

@@ -234,8 +234,21 @@ void Terminal::setUpColours() {
 
 // ---- drawing ----
 
+namespace {
+
+// The curses attribute macros shift plain ints into attribute bits; they are read once here, as
+// the int attributes that wattr_set and friends take.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+const int kBlinkAttribute = A_BLINK;
+const int kBoldAttribute = A_BOLD;
+const int kReverseAttribute = A_REVERSE;
+#pragma GCC diagnostic pop
+
+}  // namespace
+
 int Terminal::attributesFor(const CellLook& look, short& pair) const {
-    int attributes = look.blink ? A_BLINK : A_NORMAL;
+    int attributes = look.blink ? kBlinkAttribute : A_NORMAL;
     const bool bright = look.foreground >= 8;
     const int foreground = cursesColour(look.foreground);
     const int background = cursesColour(look.background);
@@ -245,12 +258,12 @@ int Terminal::attributesFor(const CellLook& look, short& pair) const {
             break;
         case ColourMode::Eight:
             pair = pairNumber(foreground, background);
-            if (bright) attributes |= A_BOLD;
+            if (bright) attributes |= kBoldAttribute;
             break;
         case ColourMode::None:
             pair = 0;
-            if (bright) attributes |= A_BOLD;
-            if (look.background != 0) attributes |= A_REVERSE;
+            if (bright) attributes |= kBoldAttribute;
+            if (look.background != 0) attributes |= kReverseAttribute;
             break;
     }
     return attributes;

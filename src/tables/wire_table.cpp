@@ -30,6 +30,15 @@ constexpr WireTable kWires{{
 }};
 // clang-format on
 
+constexpr bool ascendingBareDiameters() {
+    for (std::size_t i = 1; i < kWires.size(); ++i)
+        if (!(kWires[i - 1].bareDiameter < kWires[i].bareDiameter)) return false;
+    return true;
+}
+// The selection halves the table: the first wire that serves is found the same way as by
+// trying each in turn only while the wires grow thicker row by row.
+static_assert(ascendingBareDiameters());
+
 }  // namespace
 
 const WireTable& wireTable() { return kWires; }
@@ -39,10 +48,19 @@ const WireRecord& wireRow(int number) { return kWires[static_cast<std::size_t>(n
 int selectWire(double requiredDiameter) {
     // The first (thinnest) wire that, raised by the margin, reaches the required diameter. A
     // required diameter that is not a number reaches no wire and is refused like a too thick one.
-    for (int number = 1; number <= kWireCount; ++number) {
-        if (wireRow(number).bareDiameter * wireMargin >= requiredDiameter) return number;
+    // The rows that serve are the last ones, from the first that serves on: it is found by
+    // halving the rows that may still hold it.
+    int low = 1;                // the first row that may serve
+    int high = kWireCount + 1;  // a row past every row that does not
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (wireRow(middle).bareDiameter * wireMargin >= requiredDiameter) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
     }
-    return 0;
+    return low <= kWireCount ? low : 0;
 }
 
 }  // namespace trafoc

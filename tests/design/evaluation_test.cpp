@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "design/performance_evaluation.h"
 #include "support/worked_design.h"
 
 namespace trafoc {
@@ -194,6 +195,40 @@ TEST(SomeCoreCanCarry, OnlyWhenALargerCoreHoldsTheBuild) {
     huge.primaryVoltage = 10000000;
     enterRequest(huge, design, windings);
     EXPECT_FALSE(someCoreCanCarry(design, windings));
+}
+
+}  // namespace
+}  // namespace trafoc
+
+namespace trafoc {
+namespace {
+
+// The figures the search ranks and filters by, worked out by hand for the worked design:
+// copper of 8.9 g/cm3 over 2294 turns of 0.19 mm and 147 turns of 0.63 mm, 12.6 cm a turn; the
+// secondary's no-load voltage 14.0375 V over its 12 V.
+TEST(EvaluateDesign, CopperMassAndRegulationOfTheWorkedDesign) {
+    const Evaluation e = evaluateDesign(workedRequest(), workedChoices());
+    ASSERT_TRUE(e.fits());
+    const double pi = 3.14159265358979;
+    const double primary = 2294 * 0.126 * (pi / 4 * 0.19 * 0.19) * 0.0089;
+    const double secondary = 147 * 0.126 * (pi / 4 * 0.63 * 0.63) * 0.0089;
+    EXPECT_NEAR(copperMass(e.design, e.windings), primary + secondary, 1e-6);
+    EXPECT_NEAR(voltageRegulation(e.windings), 100 * (e.windings[1].noLoadVoltage - 12) / 12,
+                1e-12);
+    EXPECT_EQ(round3(voltageRegulation(e.windings)), 16.979);
+}
+
+// A design refused as unevaluable keeps the figures up to the window check: no performance.
+TEST(EvaluateDesign, UnevaluableKeepsTheFiguresUpToTheWindowCheck) {
+    DesignRequest request = workedRequest();
+    request.secondaryCount = 2;
+    request.secondaries[1] = {12, 1e-310};
+    const Evaluation e = evaluateDesign(request, workedChoices());
+    ASSERT_EQ(e.refusal, Refusal::Unevaluable);
+    EXPECT_EQ(e.winding, 2);
+    EXPECT_GT(e.design.buildReserve, 0);
+    EXPECT_EQ(e.design.copperLoss, 0);
+    EXPECT_EQ(e.windings[1].dcResistance, 0);
 }
 
 }  // namespace

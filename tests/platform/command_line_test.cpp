@@ -52,7 +52,7 @@ TEST(CommandLine, NoArgumentsRunsInTheTerminal) {
 TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     const DialogueOptions options =
         dialogueOf(parse({"--keys=a\\r", "--dump", "each", "--now", "1992-03-05 09:05:07",
-                          "--printer=|lpr -P fx80"}));
+                          "--printer=|lpr -P fx80", "--export", "design.json"}));
     ASSERT_TRUE(options.keysText);
     EXPECT_EQ(keysOf(*options.keysText), (std::vector<int>{'a', 13}));
     EXPECT_TRUE(options.dumpEach);
@@ -60,6 +60,7 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(options.now->day, 5);
     EXPECT_EQ(options.now->secondsOfDay, 9 * 3600 + 5 * 60 + 7);
     EXPECT_EQ(options.printer, "|lpr -P fx80");
+    EXPECT_EQ(options.exportFile, "design.json");
 }
 
 // `trafoc dialogue` is the same as no subcommand; its options may stand before or after it.
@@ -220,6 +221,8 @@ const std::vector<BadCase>& badCases() {
         {"PrinterTimeoutTwice",
          {"--printer-timeout", "1", "--printer-timeout", "2"},
          "--printer-timeout is given twice"},
+        {"ExportTwice", {"--export", "a.json", "--export=b.json"}, "--export is given twice"},
+        {"ExportWithoutFile", {"--export="}, "--export needs a file"},
         {"HelpTwice", {"--help", "--help"}, "--help is given twice"},
         {"HelpTwiceShortAndLong", {"-h", "--keys", "", "--help"}, "--help is given twice"},
         {"HelpTwiceAroundSubcommand", {"--help", "dialogue", "-h"}, "--help is given twice"},
@@ -495,7 +498,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {"--dump", "each", "--keys", "\\r"},
                        true,
                        "cannot write the screens to standard output: Bad file descriptor"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace trafoc

@@ -130,7 +130,7 @@ TEST_P(UnreadableKeyFileTest, SaysSoInOneLineWithStatus2) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnreadableKeyFileTest, ::testing::ValuesIn(unreadableCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // ---- read as a stream ----
 

@@ -145,9 +145,9 @@ TEST_P(ScriptedSignalTest, EndsAtOnceWithItsStatus) {
 INSTANTIATE_TEST_SUITE_P(Situations, ScriptedSignalTest,
                          ::testing::Combine(::testing::ValuesIn(situations()),
                                             ::testing::Values(SIGINT, SIGTERM, SIGHUP)),
-                         [](const auto& info) {
-                             const int signal = std::get<1>(info.param);
-                             return std::string(std::get<0>(info.param).name) +
+                         [](const auto& test) {
+                             const int signal = std::get<1>(test.param);
+                             return std::string(std::get<0>(test.param).name) +
                                     (signal == SIGINT    ? "Sigint"
                                      : signal == SIGTERM ? "Sigterm"
                                                          : "Sighup");

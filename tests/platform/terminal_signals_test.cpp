@@ -77,7 +77,7 @@ TEST_P(TerminalSignalTest, GivesTheTerminalBackAndEndsByTheSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignalTest, ::testing::ValuesIn(endingCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Started with SIGUSR1 and SIGQUIT ignored (as a shell's background job or nohup leaves
 // signals), the program goes on ignoring them; SIGTERM still ends it cleanly.

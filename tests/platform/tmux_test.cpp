@@ -76,7 +76,7 @@ TEST_F(TmuxTest, TerminalTypeWithoutCursorAddressingIsRefusedInOneLine) {
     EXPECT_EQ(exitStatus(), "2");
     const auto rows = pane();
     std::size_t said = 0;
-    for (const auto& row : rows) said += row.starts_with("trafoc: ") ? 1 : 0;
+    for (const auto& row : rows) said += row.starts_with("trafoc: ") ? 1u : 0u;
     EXPECT_EQ(said, 1u) << commandOutput(tmux() + " capture-pane -p -t t");
     bool named = false;
     for (const auto& row : rows)

@@ -1,0 +1,42 @@
+// The design-file reader: arbitrary bytes give the entries of a design or a one-line message.
+// A design read is evaluated and written again as text and as a design file; the output holds
+// no number that is not finite, and the file written reads back to the same document.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string_view>
+
+#include "commands/design_file.h"
+#include "commands/design_text.h"
+#include "fuzz_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace trafoc;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const auto read = readDesignFile(text);
+    if (const auto* message = std::get_if<std::string>(&read)) {
+        if (message->empty() || message->find('\n') != std::string::npos) std::abort();
+        return 0;
+    }
+    const DesignEntries& entries = std::get<DesignEntries>(read);
+    const Evaluation e = evaluateDesign(entries.request, entries.choices);
+    const std::string document = designDocument(entries, e).dump(2);
+    fuzz::requireFiniteOutput(document);
+    std::ostringstream summary;
+    if (e.fits()) {
+        writeDesignText(summary, entries, e);
+    } else {
+        summary << refusalMessage(entries, e);
+    }
+    fuzz::requireFiniteOutput(summary.str());
+
+    // What was written reads back to the same design.
+    const auto again = readDesignFile(document);
+    if (!std::holds_alternative<DesignEntries>(again)) std::abort();
+    const DesignEntries& reread = std::get<DesignEntries>(again);
+    const Evaluation e2 = evaluateDesign(reread.request, reread.choices);
+    if (designDocument(reread, e2).dump(2) != document) std::abort();
+    return 0;
+}

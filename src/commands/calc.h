@@ -1,0 +1,28 @@
+#pragma once
+// `trafoc calc`: one design through the engine, nothing interactive.
+
+#include <CLI/CLI.hpp>
+#include <iosfwd>
+#include <string>
+
+#include "commands/command_values.h"
+
+namespace trafoc {
+
+struct CalcOptions {
+    WindingOptions windings;
+    std::string core = "auto";                   // --core N|auto
+    std::string flux;                            // --flux T (required without --design)
+    std::string currentDensity = "recommended";  // --current-density A/mm2|recommended
+    std::string interleave = "yes";              // --interleave yes|no
+    std::string design;                          // --design FILE|- (instead of the above)
+    std::string format = "text";                 // --format text|json
+};
+
+// Registers the subcommand `calc` and its options.
+void addCalcCommand(CLI::App& app, CalcOptions& options);
+
+// Evaluates the design: 0 it fits, 3 refused by a rule, 2 a wrong option or design file.
+int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace trafoc

@@ -1,0 +1,214 @@
+#include "command_values.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "design/core_choice.h"
+#include "design/specification.h"
+#include "tables/core_table.h"
+
+namespace trafoc {
+
+namespace {
+
+// Whole units of 10^-decimals stay exact in a double below 2^53: at most 15 digits in all.
+constexpr int kMostGridDigits = 15;
+constexpr int kMostGridDecimals = 9;
+
+}  // namespace
+
+std::string quotedText(std::string_view text) {
+    // Shown in a one-line message: control bytes become '?', and a long text is cut short.
+    constexpr std::size_t kLongest = 60;
+    std::string shown;
+    for (char c : text.substr(0, kLongest)) {
+        const auto byte = static_cast<unsigned char>(c);
+        shown += byte < 0x20 || byte == 0x7f ? '?' : c;
+    }
+    if (text.size() > kLongest) shown += "...";
+    return "'" + shown + "'";
+}
+
+namespace {
+
+long long powerOfTen(int n) {
+    long long p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+
+struct Decimal {
+    long long digits = 0;  // the value without its point
+    int decimals = 0;
+    int count = 0;  // digits in all
+};
+
+// digits[.digits] or .digits; nothing else.
+std::optional<Decimal> parseDecimal(std::string_view text) {
+    Decimal d;
+    bool point = false;
+    bool anyDigit = false;
+    for (char c : text) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            anyDigit = true;
+            if (d.count > 0 || c != '0') ++d.count;
+            if (d.count > kMostGridDigits) return std::nullopt;
+            d.digits = d.digits * 10 + (c - '0');
+            if (point) ++d.decimals;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!anyDigit || d.decimals > kMostGridDecimals) return std::nullopt;
+    return d;
+}
+
+}  // namespace
+
+std::optional<double> parseNumber(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (result.ec != std::errc{} || result.ptr != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+void addWindingOptions(CLI::App& command, WindingOptions& options) {
+    command.add_option("--primary", options.primary, "primary voltage [V] (default 220)")
+        ->type_name("V");
+    command
+        .add_option("--secondary", options.secondaries,
+                    "a secondary: voltage [V] and current [A]; 1 to 7 times, in order")
+        ->type_name("V:A")
+        ->take_all();
+}
+
+Read<DesignRequest> readRequest(const WindingOptions& options) {
+    DesignRequest request;
+    const auto primary = parseNumber(options.primary);
+    if (!primary) return "--primary: not a finite number: " + quotedText(options.primary);
+    request.primaryVoltage = *primary;
+    request.secondaryCount = static_cast<double>(options.secondaries.size());
+    std::size_t k = 0;
+    for (const std::string& text : options.secondaries) {
+        const std::size_t colon = text.find(':');
+        if (colon == std::string::npos)
+            return "--secondary: expected VOLTAGE:CURRENT, got " + quotedText(text);
+        const auto voltage = parseNumber(std::string_view(text).substr(0, colon));
+        const auto current = parseNumber(std::string_view(text).substr(colon + 1));
+        if (!voltage || !current)
+            return "--secondary: voltage and current must be finite numbers, got " +
+                   quotedText(text);
+        if (k < request.secondaries.size()) request.secondaries[k] = {*voltage, *current};
+        ++k;
+    }
+    return request;
+}
+
+double markedCore(const DesignRequest& request) {
+    DesignState design;
+    WindingSet windings;
+    enterRequest(request, design, windings);
+    return firstAdequateCore(design.secondaryPower);
+}
+
+Read<double> readCore(std::string_view text, const DesignRequest& request) {
+    if (text == "auto") return markedCore(request);
+    const auto number = parseNumber(text);
+    if (!number) return "--core: expected a core number 1 to 36 or auto, got " + quotedText(text);
+    return *number;
+}
+
+Read<Interleaving> readInterleaving(std::string_view option, std::string_view text,
+                                    bool eitherAllowed) {
+    if (text == "yes") return Interleaving::Yes;
+    if (text == "no") return Interleaving::No;
+    if (eitherAllowed && text == "either") return Interleaving::Either;
+    return std::string(option) +
+           (eitherAllowed ? ": expected yes, no or either, got " : ": expected yes or no, got ") +
+           quotedText(text);
+}
+
+double DecimalGrid::value(long long units) const {
+    return static_cast<double>(units) / static_cast<double>(powerOfTen(decimals));
+}
+
+long long DecimalGrid::unitsOf(double v) const {
+    return std::llround(v * static_cast<double>(powerOfTen(decimals)));
+}
+
+long long DecimalGrid::countFrom(long long first) const {
+    if (first > stop) return 0;
+    return (stop - first) / step + 1;
+}
+
+long long DecimalGrid::largestCount() const { return countFrom(fromRecommendation ? 0 : start); }
+
+Read<DecimalGrid> readGrid(std::string_view option, std::string_view text,
+                           bool recommendedAllowed) {
+    const std::string form =
+        recommendedAllowed ? "START:STOP:STEP (START a number or recommended)" : "START:STOP:STEP";
+    const std::string bad = std::string(option) + ": expected " + form +
+                            " as decimals (digits and a point), got " + quotedText(text);
+    const std::size_t first = text.find(':');
+    const std::size_t second = first == std::string_view::npos ? first : text.find(':', first + 1);
+    if (second == std::string_view::npos || text.find(':', second + 1) != std::string_view::npos)
+        return bad;
+    const std::string_view startText = text.substr(0, first);
+    const auto stop = parseDecimal(text.substr(first + 1, second - first - 1));
+    const auto step = parseDecimal(text.substr(second + 1));
+    DecimalGrid grid;
+    grid.fromRecommendation = recommendedAllowed && startText == "recommended";
+    const auto start = grid.fromRecommendation ? Decimal{} : parseDecimal(startText);
+    if (!start || !stop || !step) return bad;
+    // The recommendation has three decimals.
+    grid.decimals = std::max(
+        {start->decimals, stop->decimals, step->decimals, grid.fromRecommendation ? 3 : 0});
+    auto units = [&](const Decimal& d) {
+        return d.digits * powerOfTen(grid.decimals - d.decimals);
+    };
+    grid.start = units(*start);
+    grid.stop = units(*stop);
+    grid.step = units(*step);
+    if (grid.stop >= powerOfTen(kMostGridDigits))
+        return std::string(option) + ": too many digits in " + quotedText(text);
+    if (grid.step <= 0) return std::string(option) + ": the step must be above 0";
+    if (!grid.fromRecommendation && grid.start > grid.stop)
+        return std::string(option) + ": START must not be above STOP";
+    return grid;
+}
+
+Read<CoreRange> readCoreRange(std::string_view text) {
+    const std::string bad =
+        "--cores: expected core numbers A-B (or one number) from 1 to 36, got " + quotedText(text);
+    auto whole = [](std::string_view part) -> std::optional<int> {
+        int n = 0;
+        const char* end = part.data() + part.size();
+        const auto result = std::from_chars(part.data(), end, n);
+        if (part.empty() || result.ec != std::errc{} || result.ptr != end) return std::nullopt;
+        if (n < 1 || n > kCoreCount) return std::nullopt;
+        return n;
+    };
+    const std::size_t dash = text.find('-');
+    const auto first = whole(text.substr(0, dash));
+    const auto last = dash == std::string_view::npos ? first : whole(text.substr(dash + 1));
+    if (!first || !last) return bad;
+    if (*first > *last)
+        return "--cores: the first core must not be above the last, got " + quotedText(text);
+    return CoreRange{*first, *last};
+}
+
+Read<int> readCount(std::string_view option, std::string_view text, int least, int most) {
+    int n = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, n);
+    if (text.empty() || result.ec != std::errc{} || result.ptr != end || n < least || n > most)
+        return std::string(option) + ": expected a whole number from " + std::to_string(least) +
+               " to " + std::to_string(most) + ", got " + quotedText(text);
+    return n;
+}
+
+}  // namespace trafoc

@@ -1,0 +1,84 @@
+#pragma once
+// The values the subcommands read from their arguments: numbers, the windings, and grids of
+// decimal values for the search and the sweep. Every reader returns the value or a one-line
+// message that names what is wrong with it.
+
+#include <CLI/CLI.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "design/evaluation.h"
+
+namespace trafoc {
+
+// A value or the message that refuses it.
+template <typename T>
+using Read = std::variant<T, std::string>;
+
+// A text from outside quoted for a one-line message: control bytes shown as '?', cut short.
+std::string quotedText(std::string_view text);
+
+// A whole argument as a number, as the dialogue reads an entry (digits with a point and an
+// exponent, an optional minus), and finite; nothing when it is anything else.
+std::optional<double> parseNumber(std::string_view text);
+
+// The windings the operator asks for, as given on the command line.
+struct WindingOptions {
+    std::string primary = "220";           // --primary V
+    std::vector<std::string> secondaries;  // --secondary V:A, in order
+};
+
+// Registers --primary and --secondary.
+void addWindingOptions(CLI::App& command, WindingOptions& options);
+
+// The request of the windings. 1 to 7 secondaries make a design; any other count is taken, so
+// that the evaluation refuses it by its rule. Secondaries beyond the seventh are read (and
+// checked) but cannot be held.
+Read<DesignRequest> readRequest(const WindingOptions& options);
+
+// --core N|auto: the core number as given, or the core the table marks for the request's
+// secondary power.
+Read<double> readCore(std::string_view text, const DesignRequest& request);
+
+// The core the table marks for the secondary power of a request (0 when none is rated for it).
+double markedCore(const DesignRequest& request);
+
+// --interleave yes|no (and either, where allowed).
+enum class Interleaving { Yes, No, Either };
+Read<Interleaving> readInterleaving(std::string_view option, std::string_view text,
+                                    bool eitherAllowed);
+
+// A grid START:STOP:STEP of decimal values (digits with at most one point), each value exactly
+// the number the decimal it stands for reads as, so that it can be typed into the dialogue and
+// gives the same design. A current-density grid may start at "recommended".
+struct DecimalGrid {
+    bool fromRecommendation = false;
+    int decimals = 0;     // the values are whole multiples of 10^-decimals
+    long long start = 0;  // in those units (unused from the recommendation)
+    long long stop = 0;
+    long long step = 1;
+
+    double value(long long units) const;
+    long long unitsOf(double value) const;  // the nearest whole number of units
+    // How many values the grid holds from `first` (in units) on: 0 when first > stop.
+    long long countFrom(long long first) const;
+    // The most values it can hold (from the recommendation: from 0 on).
+    long long largestCount() const;
+};
+
+Read<DecimalGrid> readGrid(std::string_view option, std::string_view text, bool recommendedAllowed);
+
+// --cores A-B or a single number: whole core numbers within the table.
+struct CoreRange {
+    int first = 1;
+    int last = 36;
+};
+Read<CoreRange> readCoreRange(std::string_view text);
+
+// A whole number from `least` to `most`.
+Read<int> readCount(std::string_view option, std::string_view text, int least, int most);
+
+}  // namespace trafoc

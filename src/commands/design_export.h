@@ -1,0 +1,29 @@
+#pragma once
+// --export FILE of the dialogue: each design the results screen shows is written to FILE as a
+// design file, atomically. A failure is kept, to be told once the terminal is given back.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialogue/flow.h"
+
+namespace trafoc {
+
+class DesignExport : public DesignObserver {
+  public:
+    explicit DesignExport(std::string path) : path_(std::move(path)) {}
+
+    // Evaluates the entries and writes the design file; never throws for a failed write.
+    void resultsShown(const DesignRequest& request, const DesignChoices& choices) override;
+
+    // The first write that failed, as one line; nothing when every write succeeded.
+    const std::optional<std::string>& failure() const { return failure_; }
+
+  private:
+    std::string path_;
+    std::optional<std::string> failure_;
+};
+
+}  // namespace trafoc

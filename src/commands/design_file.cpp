@@ -1,0 +1,371 @@
+#include "commands/design_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include "design/core_choice.h"
+#include "design/performance_evaluation.h"
+
+namespace trafoc {
+
+namespace {
+
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
+
+// A design file is a few kilobytes; anything far larger is not one.
+constexpr std::size_t kLargestDesignFile = 1 << 20;
+
+OrderedJson coreDocument(int number, const CoreRecord& core) {
+    return {{"number", number},
+            {"typeCode", std::string(core.typeCode)},
+            {"ratedPower", core.ratedPower},
+            {"ironSection", core.ironSection},
+            {"familyConstant", core.familyConstant},
+            {"magneticPathLength", core.magneticPathLength},
+            {"meanTurnLength", core.meanTurnLength},
+            {"coreMass", core.coreMass},
+            {"efficiency", core.efficiency},
+            {"buildHeight", core.buildHeight},
+            {"layerLength", core.layerLength},
+            {"coolingSurface", core.coolingSurface}};
+}
+
+OrderedJson windingDocument(int k, const Winding& w) {
+    return {{"winding", k},
+            {"voltage", w.voltage},
+            {"current", w.current},
+            {"turns", w.turns},
+            {"wireDiameter", w.wireDiameter},
+            {"insulatedDiameter", w.insulatedDiameter},
+            {"resistancePerMetre", w.resistancePerMetre},
+            {"layers", w.layers},
+            {"interleaveCount", w.interleaveCount},
+            {"interleaveThickness", w.interleaveThickness},
+            {"dcResistance", w.dcResistance},
+            {"operatingResistance", w.operatingResistance},
+            {"voltageDrop", w.voltageDrop},
+            {"noLoadVoltage", w.noLoadVoltage}};
+}
+
+OrderedJson stateDocument(const DesignState& d) {
+    return {{"frequency", d.frequency},
+            {"lossNumber", d.lossNumber},
+            {"secondaryPower", d.secondaryPower},
+            {"coreNumber", d.coreNumber},
+            {"inputPower", d.inputPower},
+            {"coreLoss", d.coreLoss},
+            {"fluxDensity", d.fluxDensity},
+            {"turnsPerVolt", d.turnsPerVolt},
+            {"lossFraction", d.lossFraction},
+            {"secondaryTurnsFactor", d.secondaryTurnsFactor},
+            {"recommendedCurrentDensity", d.recommendedCurrentDensity},
+            {"currentDensity", d.currentDensity},
+            {"requiredDiameter", d.requiredDiameter},
+            {"windingBuild", d.windingBuild},
+            {"availableBuild", d.availableBuild},
+            {"buildReserve", d.buildReserve},
+            {"copperLoss", d.copperLoss},
+            {"totalLoss", d.totalLoss},
+            {"transformerEfficiency", d.transformerEfficiency},
+            {"temperatureRise", d.temperatureRise},
+            {"magnetizingField", d.magnetizingField},
+            {"activeNoLoadCurrent", d.activeNoLoadCurrent},
+            {"magnetizingCurrent", d.magnetizingCurrent},
+            {"noLoadCurrent", d.noLoadCurrent}};
+}
+
+OrderedJson requestDocument(const DesignRequest& request) {
+    OrderedJson secondaries = OrderedJson::array();
+    WindingSet counted;
+    counted.secondaryCount = request.secondaryCount;
+    for (int k = 1; k <= counted.lastIndex(); ++k) {
+        const SecondaryRequest& s = request.secondaries[static_cast<std::size_t>(k - 1)];
+        secondaries.push_back({{"voltage", s.voltage}, {"current", s.current}});
+    }
+    return {{"primaryVoltage", request.primaryVoltage},
+            {"secondaryCount", request.secondaryCount},
+            {"secondaries", secondaries}};
+}
+
+OrderedJson choicesDocument(const DesignChoices& choices) {
+    OrderedJson document = {{"coreNumber", choices.coreNumber},
+                            {"fluxDensity", choices.fluxDensity}};
+    if (choices.currentDensity) {
+        document["currentDensity"] = *choices.currentDensity;
+    } else {
+        document["currentDensity"] = "recommended";
+    }
+    document["interleaved"] = choices.interleaved;
+    return document;
+}
+
+// The reader of one document: each check names the field by its path.
+class Reader {
+  public:
+    std::optional<std::string> error;
+
+    bool fail(const std::string& path, const std::string& what) {
+        if (!error) error = "design file: " + path + ": " + what;
+        return false;
+    }
+
+    const Json* field(const Json& object, const std::string& path, const char* name,
+                      bool required) {
+        const auto it = object.find(name);
+        if (it == object.end()) {
+            if (required) fail(path + name, "missing");
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    bool number(const Json& value, const std::string& path, double& out) {
+        if (!value.is_number()) return fail(path, "wrong type (expected a number)");
+        out = value.get<double>();
+        if (!std::isfinite(out)) return fail(path, "not a finite number");
+        return true;
+    }
+
+    bool object(const Json& value, const std::string& path, std::set<std::string> known) {
+        if (!value.is_object()) return fail(path, "wrong type (expected an object)");
+        for (const auto& item : value.items()) {
+            if (known.count(item.key()) == 0) return fail(path + "." + item.key(), "unknown field");
+        }
+        return true;
+    }
+
+    bool request(const Json& value, DesignRequest& out) {
+        if (!object(value, "request", {"primaryVoltage", "secondaryCount", "secondaries"}))
+            return false;
+        const Json* primary = field(value, "request.", "primaryVoltage", true);
+        if (!primary || !number(*primary, "request.primaryVoltage", out.primaryVoltage))
+            return false;
+        const Json* list = field(value, "request.", "secondaries", true);
+        if (!list) return false;
+        if (!list->is_array()) return fail("request.secondaries", "wrong type (expected an array)");
+        std::size_t k = 0;
+        for (const Json& item : *list) {
+            const std::string path = "request.secondaries[" + std::to_string(k) + "]";
+            if (!object(item, path, {"voltage", "current"})) return false;
+            SecondaryRequest s;
+            const Json* voltage = field(item, path + ".", "voltage", true);
+            if (!voltage || !number(*voltage, path + ".voltage", s.voltage)) return false;
+            const Json* current = field(item, path + ".", "current", true);
+            if (!current || !number(*current, path + ".current", s.current)) return false;
+            if (k < out.secondaries.size()) out.secondaries[k] = s;
+            ++k;
+        }
+        out.secondaryCount = static_cast<double>(list->size());
+        if (const Json* count = field(value, "request.", "secondaryCount", false)) {
+            double c = 0;
+            if (!number(*count, "request.secondaryCount", c)) return false;
+            // A count the design takes (1 to 7) must name as many secondaries as are listed;
+            // any other count is refused by its rule.
+            if (c >= 1 && c <= kMaxSecondaries &&
+                std::floor(c) != static_cast<double>(list->size()))
+                return fail(
+                    "request.secondaryCount",
+                    "out of range (" + std::to_string(list->size()) + " secondaries are listed)");
+            out.secondaryCount = c;
+        }
+        return true;
+    }
+
+    bool choices(const Json& value, const DesignRequest& request, DesignChoices& out) {
+        if (!object(value, "choices",
+                    {"coreNumber", "fluxDensity", "currentDensity", "interleaved"}))
+            return false;
+        const Json* core = field(value, "choices.", "coreNumber", true);
+        if (!core) return false;
+        if (core->is_string() && core->get<std::string>() == "auto") {
+            out.coreNumber = markedCore(request);
+        } else if (core->is_string()) {
+            return fail("choices.coreNumber", "out of range (a number or \"auto\")");
+        } else if (!number(*core, "choices.coreNumber", out.coreNumber)) {
+            return false;
+        }
+        const Json* flux = field(value, "choices.", "fluxDensity", true);
+        if (!flux || !number(*flux, "choices.fluxDensity", out.fluxDensity)) return false;
+        out.currentDensity.reset();
+        if (const Json* density = field(value, "choices.", "currentDensity", false)) {
+            if (density->is_string() && density->get<std::string>() == "recommended") {
+                // the recommended one
+            } else if (density->is_string()) {
+                return fail("choices.currentDensity", "out of range (a number or \"recommended\")");
+            } else {
+                double j = 0;
+                if (!number(*density, "choices.currentDensity", j)) return false;
+                out.currentDensity = j;
+            }
+        }
+        out.interleaved = true;
+        if (const Json* interleaved = field(value, "choices.", "interleaved", false)) {
+            if (!interleaved->is_boolean())
+                return fail("choices.interleaved", "wrong type (expected true or false)");
+            out.interleaved = interleaved->get<bool>();
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+OrderedJson designDocument(const DesignEntries& entries, const Evaluation& evaluation) {
+    OrderedJson document = {{"format", std::string(kDesignFormat)},
+                            {"request", requestDocument(entries.request)},
+                            {"choices", choicesDocument(entries.choices)},
+                            {"status", std::string(refusalName(evaluation.refusal))}};
+    const DesignState& d = evaluation.design;
+    switch (evaluation.refusal) {
+        case Refusal::TurnsOutOfRange:
+        case Refusal::Overload:
+        case Refusal::Unevaluable:
+            document["winding"] = evaluation.winding;
+            break;
+        case Refusal::WindowTooSmall:
+            document["missingShare"] = evaluation.missingShare;
+            break;
+        case Refusal::CurrentDensity:
+        case Refusal::CurrentDensityRangeEmpty:
+            document["recommendedCurrentDensity"] = d.recommendedCurrentDensity;
+            break;
+        default:
+            break;
+    }
+    const int row = coreRowForEntry(d.coreNumber);
+    if (!d.chosenCore.typeCode.empty() && row > 0)
+        document["core"] = coreDocument(row, d.chosenCore);
+    if (evaluation.fits()) {
+        OrderedJson windings = OrderedJson::array();
+        for (int k = 0; k <= evaluation.windings.lastIndex(); ++k)
+            windings.push_back(windingDocument(k, evaluation.windings[k]));
+        document["windings"] = windings;
+        document["design"] = stateDocument(d);
+        document["derived"] = {{"copperMass", copperMass(d, evaluation.windings)},
+                               {"voltageRegulation", voltageRegulation(evaluation.windings)}};
+    }
+    return document;
+}
+
+Read<DesignEntries> readDesignFile(std::string_view text) {
+    if (text.size() > kLargestDesignFile) return std::string("design file: larger than 1 MiB");
+    Json document;
+    try {
+        document = Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& e) {
+        return "design file: not valid JSON (at byte " + std::to_string(e.byte) + ")";
+    } catch (const Json::out_of_range&) {
+        // The parser stops at a number too large for a double, before it knows the field.
+        return std::string(
+            "design file: a number is not a finite number (beyond the range of a "
+            "double)");
+    } catch (const Json::exception&) {
+        return std::string("design file: not valid JSON");
+    }
+    Reader reader;
+    DesignEntries entries;
+    const std::set<std::string> known = {"format",
+                                         "request",
+                                         "choices",
+                                         "status",
+                                         "winding",
+                                         "missingShare",
+                                         "recommendedCurrentDensity",
+                                         "core",
+                                         "windings",
+                                         "design",
+                                         "derived"};
+    if (!document.is_object()) return std::string("design file: wrong type (expected an object)");
+    for (const auto& item : document.items()) {
+        if (known.count(item.key()) == 0)
+            return "design file: " + quotedText(item.key()) + ": unknown field";
+    }
+    const Json* format = reader.field(document, "", "format", true);
+    if (format && !(format->is_string() && format->get<std::string>() == kDesignFormat))
+        reader.fail("format", "out of range (expected \"" + std::string(kDesignFormat) + "\")");
+    if (!reader.error) {
+        if (const Json* request = reader.field(document, "", "request", true))
+            reader.request(*request, entries.request);
+    }
+    if (!reader.error) {
+        if (const Json* choices = reader.field(document, "", "choices", true))
+            reader.choices(*choices, entries.request, entries.choices);
+    }
+    if (reader.error) return *reader.error;
+    return entries;
+}
+
+Read<DesignEntries> loadDesignFile(const std::string& path) {
+    std::string text;
+    if (path == "-") {
+        std::ostringstream all;
+        all << std::cin.rdbuf();
+        text = all.str();
+    } else {
+        std::ifstream file(path, std::ios::binary);
+        if (!file)
+            return "cannot read the design file " + quotedText(path) + ": " + std::strerror(errno);
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        if (file.bad()) return "cannot read the design file " + quotedText(path);
+    }
+    return readDesignFile(text);
+}
+
+std::optional<std::string> writeDesignFile(const std::string& path, const OrderedJson& document) {
+    const std::string text = document.dump(2) + "\n";
+    const std::filesystem::path target(path);
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    auto failed = [&](const char* what) {
+        return "cannot write the design file " + quotedText(path) + ": " + what;
+    };
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return failed(std::strerror(errno));
+    // A new file gets the permissions the umask allows, as any file the program would create.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    bool ok = ::fchmod(fd, static_cast<mode_t>(0666 & ~mask)) == 0;
+    std::size_t written = 0;
+    while (ok && written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    int error = ok ? 0 : errno;
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return failed(std::strerror(error != 0 ? error : EIO));
+    }
+    return std::nullopt;
+}
+
+}  // namespace trafoc

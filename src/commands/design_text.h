@@ -1,0 +1,35 @@
+#pragma once
+// The text the subcommands show of a design: numbers as the dialogue shows them, the summary
+// laid out like the printed report, the one line that names a refusal, and the keys that take
+// the dialogue to the same design.
+
+#include <iosfwd>
+#include <string>
+
+#include "commands/design_file.h"
+#include "design/evaluation.h"
+
+namespace trafoc {
+
+// A figure as the screens and the report show it: rounded to thousandths, three decimals.
+std::string shownNumber(double value);
+
+// A number in the fewest digits that read back as the same number ("1.2", "3.196", "1e-05").
+std::string exactNumber(double value);
+
+// The summary of a design that fits: the core, the windings table (voltage, current, turns,
+// wire), the no-load table (no-load voltage, resistances), the layers and interleaves, and the
+// results with their units and the window reserve.
+void writeDesignText(std::ostream& out, const DesignEntries& entries, const Evaluation& e);
+
+// One line (without its end) that names the rule refusing a design and its figures.
+std::string refusalMessage(const DesignEntries& entries, const Evaluation& e);
+
+// The keystrokes, as a key script for `trafoc --keys`, that take the dialogue from its start
+// to the results screen of this design (e as evaluated for the entries, and fitting).
+std::string dialogueKeys(const DesignEntries& entries, const Evaluation& e);
+
+// The material of winding k's interleave sheets in English ("paper K30, 0.03 mm").
+std::string interleaveMaterial(const Winding& winding);
+
+}  // namespace trafoc

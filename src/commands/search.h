@@ -1,0 +1,38 @@
+#pragma once
+// `trafoc search`: every core of a range, a grid of flux densities and of current densities,
+// with and without interleaves; the designs the dialogue accepts that meet the constraints,
+// ranked, the best few with the keys that give them in the dialogue.
+
+#include <CLI/CLI.hpp>
+#include <iosfwd>
+#include <string>
+
+#include "commands/command_values.h"
+
+namespace trafoc {
+
+// The most designs one search may evaluate (an estimate from the grids, before it starts):
+// a few seconds.
+inline constexpr long long kMostSearchDesigns = 50'000'000;
+
+struct SearchOptions {
+    WindingOptions windings;
+    std::string cores = "1-36";                                     // --cores A-B
+    std::string flux = "0.8:1.6:0.01";                              // --flux START:STOP:STEP
+    std::string currentDensity = "recommended:5:0.05";              // --current-density
+    std::string interleave = "yes";                                 // --interleave yes|no|either
+    std::string maxRise, minEfficiency, minReserve, maxRegulation;  // constraints; empty: none
+    std::string by = "core";                     // --by core|loss|rise|efficiency|copper
+    std::string top = "10";                      // --top N
+    std::string format = "text";                 // --format text|json
+    long long mostDesigns = kMostSearchDesigns;  // not an option
+};
+
+// Registers the subcommand `search` and its options.
+void addSearchCommand(CLI::App& app, SearchOptions& options);
+
+// Runs the search: 0 when a design meets the constraints, 3 when none does (the constraint
+// that excluded the most designs named), 2 a wrong option.
+int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace trafoc

@@ -1,0 +1,187 @@
+#include "commands/sweep.h"
+
+#include <ostream>
+
+#include "commands/design_file.h"
+#include "commands/design_text.h"
+#include "commands/exit_status.h"
+#include "design/electrical_design.h"
+
+namespace trafoc {
+
+namespace {
+
+struct Settings {
+    DesignEntries entries;  // the fixed choices; the varied one is set per point
+    bool varyFlux = true;
+    DecimalGrid grid;
+};
+
+Read<Settings> readSettings(const SweepOptions& o) {
+    Settings s;
+    auto request = readRequest(o.windings);
+    if (auto* error = std::get_if<std::string>(&request)) return *error;
+    s.entries.request = std::get<DesignRequest>(request);
+    auto core = readCore(o.core, s.entries.request);
+    if (auto* error = std::get_if<std::string>(&core)) return *error;
+    s.entries.choices.coreNumber = std::get<double>(core);
+    auto interleave = readInterleaving("--interleave", o.interleave, false);
+    if (auto* error = std::get_if<std::string>(&interleave)) return *error;
+    s.entries.choices.interleaved = std::get<Interleaving>(interleave) == Interleaving::Yes;
+
+    if (o.vary.size() != 2)
+        return std::string("--vary: expected flux or current-density and START:STOP:STEP");
+    if (o.vary[0] == "flux") {
+        s.varyFlux = true;
+    } else if (o.vary[0] == "current-density") {
+        s.varyFlux = false;
+    } else {
+        return "--vary: expected flux or current-density, got " + quotedText(o.vary[0]);
+    }
+    auto grid = readGrid("--vary", o.vary[1], !s.varyFlux);
+    if (auto* error = std::get_if<std::string>(&grid)) return *error;
+    s.grid = std::get<DecimalGrid>(grid);
+    if (s.grid.largestCount() > o.mostDesigns)
+        return "--vary: more than " + std::to_string(o.mostDesigns) + " values; use a larger step";
+
+    if (s.varyFlux) {
+        if (o.currentDensity != "recommended") {
+            const auto density = parseNumber(o.currentDensity);
+            if (!density)
+                return "--current-density: expected a finite number or recommended, got " +
+                       quotedText(o.currentDensity);
+            s.entries.choices.currentDensity = *density;
+        }
+    } else {
+        if (o.flux.empty()) return std::string("--flux: missing (the fixed flux density)");
+        const auto flux = parseNumber(o.flux);
+        if (!flux) return "--flux: not a finite number: " + quotedText(o.flux);
+        s.entries.choices.fluxDensity = *flux;
+    }
+    return s;
+}
+
+struct Point {
+    std::optional<double> value;  // none: refused before the range's first value was known
+    Evaluation evaluation;
+};
+
+std::vector<Point> sweep(const Settings& s) {
+    std::vector<Point> points;
+    DesignChoices c = s.entries.choices;
+    if (s.varyFlux) {
+        for (long long u = s.grid.start; u <= s.grid.stop; u += s.grid.step) {
+            c.fluxDensity = s.grid.value(u);
+            points.push_back({c.fluxDensity, evaluateDesign(s.entries.request, c)});
+        }
+        return points;
+    }
+    const Evaluation turns = evaluateThroughTurns(s.entries.request, c.coreNumber, c.fluxDensity);
+    long long first = s.grid.start;
+    if (s.grid.fromRecommendation) {
+        // Refused before the current density: the one point that says why.
+        if (!turns.fits() || currentDensityRangeEmpty(turns.design.recommendedCurrentDensity)) {
+            points.push_back({std::nullopt, completeDesign(turns, {}, c.interleaved)});
+            return points;
+        }
+        first = s.grid.unitsOf(turns.design.recommendedCurrentDensity);
+    }
+    for (long long u = first; u <= s.grid.stop; u += s.grid.step) {
+        const double density = s.grid.value(u);
+        points.push_back({density, completeDesign(turns, density, c.interleaved)});
+    }
+    return points;
+}
+
+void writeCsv(std::ostream& out, const Settings& s, const std::vector<Point>& points) {
+    out << (s.varyFlux ? "fluxDensity" : "currentDensity")
+        << ",transformerEfficiency,temperatureRise,coreLoss,copperLoss,buildReserve,missingShare,"
+           "status\n";
+    for (const Point& p : points) {
+        const Evaluation& e = p.evaluation;
+        const DesignState& d = e.design;
+        if (p.value) out << exactNumber(*p.value);
+        out << ',';
+        if (e.fits()) {
+            out << exactNumber(d.transformerEfficiency) << ',' << exactNumber(d.temperatureRise)
+                << ',' << exactNumber(d.coreLoss) << ',' << exactNumber(d.copperLoss) << ','
+                << exactNumber(d.buildReserve) << ',';
+        } else {
+            out << ",,,,,";
+        }
+        if (e.refusal == Refusal::WindowTooSmall) out << exactNumber(e.missingShare);
+        out << ',' << refusalName(e.refusal) << '\n';
+    }
+}
+
+nlohmann::ordered_json sweepDocument(const Settings& s, const std::vector<Point>& points) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const Point& p : points) {
+        DesignEntries entries = s.entries;
+        if (s.varyFlux) {
+            entries.choices.fluxDensity = *p.value;
+        } else {
+            entries.choices.currentDensity = p.value;
+        }
+        list.push_back(designDocument(entries, p.evaluation));
+    }
+    return {{"format", "trafoc-sweep/1"},
+            {"vary", s.varyFlux ? "fluxDensity" : "currentDensity"},
+            {"designs", list}};
+}
+
+}  // namespace
+
+void addSweepCommand(CLI::App& app, SweepOptions& options) {
+    CLI::App* sweep = app.add_subcommand(
+        "sweep", "Vary the flux density or the current density of one core over a range");
+    addWindingOptions(*sweep, options.windings);
+    sweep->add_option("--core", options.core, "core number 1 to 36, or auto (default)")
+        ->type_name("N|auto");
+    sweep
+        ->add_option("--vary", options.vary,
+                     "the quantity varied and its range: flux START:STOP:STEP or "
+                     "current-density START:STOP:STEP (START may be recommended)")
+        ->type_name("QUANTITY RANGE")
+        ->expected(2)
+        ->required();
+    sweep->add_option("--flux", options.flux, "the fixed flux density [T]")->type_name("T");
+    sweep
+        ->add_option("--current-density", options.currentDensity,
+                     "the fixed current density [A/mm2] or recommended (default)")
+        ->type_name("J|recommended");
+    sweep->add_option("--interleave", options.interleave, "yes (default) or no")
+        ->type_name("yes|no");
+    sweep->add_option("--format", options.format, "csv (default) or json")->type_name("csv|json");
+}
+
+int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.format != "csv" && options.format != "json") {
+        err << "trafoc sweep: --format: expected csv or json, got " << quotedText(options.format)
+            << '\n';
+        return kStatusUsage;
+    }
+    auto read = readSettings(options);
+    if (auto* error = std::get_if<std::string>(&read)) {
+        err << "trafoc sweep: " << *error << '\n';
+        return kStatusUsage;
+    }
+    const Settings& s = std::get<Settings>(read);
+    const std::vector<Point> points = sweep(s);
+    if (options.format == "json") {
+        out << sweepDocument(s, points).dump(2) << '\n';
+    } else {
+        writeCsv(out, s, points);
+    }
+    out.flush();
+    if (!out) {
+        err << "trafoc sweep: cannot write the output\n";
+        return kStatusOutputFailed;
+    }
+    for (const Point& p : points)
+        if (p.evaluation.fits()) return kStatusFits;
+    err << "trafoc sweep: no design along the range fits\n";
+    return kStatusRefused;
+}
+
+}  // namespace trafoc

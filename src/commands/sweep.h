@@ -1,0 +1,35 @@
+#pragma once
+// `trafoc sweep`: one core, one quantity (the flux density or the current density) varied over
+// a range, the other fixed; a table for a plot or a spreadsheet.
+
+#include <CLI/CLI.hpp>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "commands/command_values.h"
+
+namespace trafoc {
+
+// The most designs one sweep may evaluate.
+inline constexpr long long kMostSweepDesigns = 1'000'000;
+
+struct SweepOptions {
+    WindingOptions windings;
+    std::string core = "auto";                   // --core N|auto
+    std::vector<std::string> vary;               // --vary flux|current-density START:STOP:STEP
+    std::string flux;                            // --flux T: fixed when the current density varies
+    std::string currentDensity = "recommended";  // fixed when the flux density varies
+    std::string interleave = "yes";              // --interleave yes|no
+    std::string format = "csv";                  // --format csv|json
+    long long mostDesigns = kMostSweepDesigns;   // not an option
+};
+
+// Registers the subcommand `sweep` and its options.
+void addSweepCommand(CLI::App& app, SweepOptions& options);
+
+// Evaluates the designs along the range: 0 when at least one fits, 3 when none does, 2 a
+// wrong option.
+int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace trafoc
