@@ -50,9 +50,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             finding("both --keys and --keys-file taken", "");
         if (dialogue->dumpEach && !dialogue->scripted())
             finding("--dump each taken without a script", "");
+        if (dialogue->dumpFormat != trafoc::DumpFormat::Text && !dialogue->scripted())
+            finding("--dump-format taken without a script", "");
+        if (!dialogue->dumpDir.empty() && dialogue->dumpFormat != trafoc::DumpFormat::Png)
+            finding("--dump-dir taken without --dump-format png", dialogue->dumpDir);
+        if (dialogue->window && dialogue->scripted()) finding("--window taken with a script", "");
+        if (dialogue->window && dialogue->windowArguments.size() + 1 != args.size())
+            finding("--window's hand-over lost or kept arguments", "");
         if (dialogue->keysText && std::holds_alternative<trafoc::KeyScriptError>(
                                       trafoc::parseKeyScript(*dialogue->keysText)))
             finding("a wrong --keys script taken", *dialogue->keysText);
+    }
+    if (const auto* render = std::get_if<trafoc::RenderReportOptions>(&options.command)) {
+        if (render->input.empty() || render->output.empty())
+            finding("render-report without its file names", "");
+        if (render->format == trafoc::RenderReportOptions::Format::Png && render->output == "-")
+            finding("PNG pages to standard output", "");
+        if (render->maxPages < 1) finding("render-report with no page allowed", "");
+        if (render->dpi &&
+            (*render->dpi < trafoc::kMinRenderDpi || *render->dpi > trafoc::kMaxRenderDpi))
+            finding("render-report with a resolution out of range", std::to_string(*render->dpi));
     }
     return 0;
 }

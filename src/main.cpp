@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -18,15 +19,20 @@
 
 #include "commands/design_commands.h"
 #include "commands/design_export.h"
+#include "commands/render_report.h"
 #include "console/console.h"
 #include "dialogue/flow.h"
 #include "platform/clocks.h"
 #include "platform/command_line.h"
 #include "platform/key_script.h"
+#include "platform/printer_formats.h"
 #include "platform/printer_sinks.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "platform/text_display.h"
+#include "render/helper_lookup.h"
+#include "render/screen_ansi.h"
+#include "render/screen_png_dump.h"
 
 namespace {
 
@@ -77,8 +83,9 @@ int show(std::string_view text) {
     return 0;
 }
 
-// Keys from the script, screens as text on standard output. When the keys run out the screen
-// of that moment is written; a dialogue that ends by itself writes nothing more.
+// Keys from the script, screens as text on standard output (or as PNG files in the dump
+// folder). When the keys run out the screen of that moment is written; a dialogue that ends by
+// itself writes nothing more.
 int runScripted(const DialogueOptions& options, Clock& clock, ByteSink& printer,
                 DesignObserver* observer) {
     std::unique_ptr<ByteSource> source;
@@ -89,9 +96,26 @@ int runScripted(const DialogueOptions& options, Clock& clock, ByteSink& printer,
     }
     ScriptedKeyboard keyboard(
         KeyScriptReader(std::move(source), options.keysFile ? "--keys-file" : "--keys"));
+    if (options.dumpFormat == DumpFormat::Png) {
+        ScreenPngDump display(options.dumpDir, options.dumpEach);
+        auto console = std::make_unique<Console>(display, keyboard);
+        Dialogue dialogue{*console, clock, printer};
+        dialogue.observer = observer;
+        try {
+            runDialogue(dialogue);
+        } catch (const EndOfKeys&) {
+            display.writeFinal(console->model());
+        }
+        if (display.error()) {
+            complain(*display.error());
+            return kFailureStatus;
+        }
+        return 0;
+    }
     DescriptorBuffer output(STDOUT_FILENO);
     std::ostream screens(&output);
-    TextDisplay display(screens, options.dumpEach);
+    TextDisplay display(screens, options.dumpEach,
+                        options.dumpFormat == DumpFormat::Ansi ? ansiScreenText : screenText);
     auto console = std::make_unique<Console>(display, keyboard);
     Dialogue dialogue{*console, clock, printer};
     dialogue.observer = observer;
@@ -135,13 +159,42 @@ int runDialogueWith(const DialogueOptions& options, DesignObserver* observer) {
     } else {
         clock = std::make_unique<SystemClock>();
     }
-    const std::string_view target =
-        options.printer.empty() ? kDefaultPrinterTarget : std::string_view(options.printer);
+    const std::string_view target = options.printer.empty()
+                                        ? defaultPrinterTarget(options.printerFormat)
+                                        : std::string_view(options.printer);
+    std::optional<std::filesystem::path> helper;
+    if (options.printerFormat == PrinterFormat::Pdf) helper = findHelper(kRenderHelperName);
     // While the terminal shows the dialogue, a printer command's messages would garble it.
-    auto printer = makePrinterSink(target, !options.scripted(),
-                                   options.printerTimeout.value_or(kPrinterTimeout));
-    return options.scripted() ? runScripted(options, *clock, *printer, observer)
-                              : runInTerminal(*clock, *printer, observer);
+    CountingSink printer(
+        makeFormattedPrinterSink(target, options.printerFormat, helper, !options.scripted(),
+                                 options.printerTimeout.value_or(kPrinterTimeout)));
+    const int status = options.scripted() ? runScripted(options, *clock, printer, observer)
+                                          : runInTerminal(*clock, printer, observer);
+    // Where the reports went, once the terminal is given back (never into the screens).
+    if (const std::string summary =
+            printedSummary(printer.printed(), target, options.printerFormat);
+        !summary.empty())
+        complain(summary);
+    return status;
+}
+
+// --window: the trafoc-window helper takes over this process with the same arguments (but
+// --window). Returns only when it could not.
+int handOverToWindow(const DialogueOptions& options) {
+    const auto helper = findHelper(kWindowHelperName);
+    if (!helper) {
+        complain(std::string(kWindowHelperName) +
+                 " (the desktop window) is not installed beside trafoc or in ../libexec/trafoc/");
+        return kUsageStatus;
+    }
+    std::vector<std::string> words{helper->string()};
+    words.insert(words.end(), options.windowArguments.begin(), options.windowArguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    ::execv(argv.front(), argv.data());
+    complain(helper->string() + ": " + std::strerror(errno));
+    return kUsageStatus;
 }
 
 // The dialogue command. An ending signal unwinds everything it built (the terminal is given
@@ -196,6 +249,9 @@ int main(int argc, char** argv) {
     if (options.action == Options::Action::Help) return show(options.helpText);
     if (options.action == Options::Action::Version)
         return show(std::string("trafoc ") + TRAFOC_VERSION + "\n");
-    return std::visit([](const DialogueOptions& dialogue) { return runDialogueCommand(dialogue); },
-                      options.command);
+    if (const auto* render = std::get_if<RenderReportOptions>(&options.command))
+        return runRenderReport(*render);
+    const auto& dialogue = std::get<DialogueOptions>(options.command);
+    if (dialogue.window) return handOverToWindow(dialogue);
+    return runDialogueCommand(dialogue);
 }

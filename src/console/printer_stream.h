@@ -25,6 +25,9 @@ class ByteSink {
     virtual PrinterFault open() = 0;
     virtual PrinterFault write(std::span<const unsigned char> bytes) = 0;
     virtual PrinterFault close() = 0;
+    // What the last fault came from, for the operator: the target and the system's reason
+    // ("/nonexistent/x.prn: No such file or directory"); empty when nothing more is known.
+    virtual std::string faultDetail() const { return {}; }
 };
 
 class PrinterStream {

@@ -1,5 +1,7 @@
 #include "dialogue/printed_report.h"
 
+#include <string>
+
 #include "console/colours.h"
 #include "console/prompts.h"
 #include "design/date_time_text.h"
@@ -171,8 +173,21 @@ void showSwitchOnPrompt(Console& console) {
     showReturnPromptAt(console, 23, 26);
 }
 
-// The fault in light red in the middle of row 10 of a cleared text screen, and the RETURN wait.
-void showFault(Console& console, PrinterFault fault) {
+// The detail of a fault as one row can show it: plain ASCII (anything else as '?'), cut to the
+// width of the screen less a blank at each side.
+std::string detailRow(std::string_view detail) {
+    std::string row;
+    for (char c : detail) {
+        const auto byte = static_cast<unsigned char>(c);
+        row += byte >= 32 && byte < 127 ? c : '?';
+        if (row.size() == static_cast<std::size_t>(kColumns - 2)) break;
+    }
+    return row;
+}
+
+// The fault in light red in the middle of row 10 of a cleared text screen, the target and the
+// reason (when the sink knows them) in the middle of row 12, and the RETURN wait.
+void showFault(Console& console, PrinterFault fault, std::string_view detail) {
     const std::string_view text = printerFaultText(fault);
     console.setColours(colour::kYellow, colour::kBlack);
     console.clearScreen();
@@ -180,6 +195,12 @@ void showFault(Console& console, PrinterFault fault) {
     console.setColours(colour::kLightRed, colour::kBlack);
     console.printText(text);
     console.endLine();
+    if (const std::string row = detailRow(detail); !row.empty()) {
+        console.moveTo(12, (kColumns - static_cast<int>(row.size())) / 2 + 1);
+        console.setColours(colour::kLightGrey, colour::kBlack);
+        console.printText(row);
+        console.endLine();
+    }
     showReturnPromptAt(console, 23, 26);
     console.waitForKey(kKeyReturn);
 }
@@ -222,7 +243,7 @@ FlowStage printReport(Dialogue& dialogue) {
         writeReport(printer, dialogue, stamp);
         fault = printer.close();
     }
-    if (fault != PrinterFault::None) showFault(console, fault);
+    if (fault != PrinterFault::None) showFault(console, fault, dialogue.printer.faultDetail());
 
     console.setGraphicsScreen();
     return FlowStage::MainMenu;

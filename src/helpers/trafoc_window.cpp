@@ -1,20 +1,30 @@
-// trafoc-window: the dialogue in a desktop window. It takes the options of the dialogue that
-// concern it (--now, --printer); `trafoc --window` hands over to it.
+// trafoc-window: the dialogue in a desktop window. It reads the dialogue's command line as
+// `trafoc` does and takes the options that make sense in a window (--now, --printer,
+// --printer-format, --export); `trafoc --window` hands over to it.
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "commands/design_export.h"
 #include "console/console.h"
 #include "dialogue/flow.h"
 #include "platform/clocks.h"
+#include "platform/command_line.h"
+#include "platform/printer_formats.h"
 #include "platform/printer_sinks.h"
 #include "platform/signals.h"
 #include "platform/window/sdl_window.h"
+#include "render/helper_lookup.h"
 
 namespace {
 
@@ -27,38 +37,16 @@ void complain(std::string_view message) {
     std::fprintf(stderr, "trafoc-window: %.*s\n", static_cast<int>(message.size()), message.data());
 }
 
-struct WindowOptions {
-    std::optional<ClockReading> now;
-    std::string printer;
-};
-
-// The window's own small command line: --now "YYYY-MM-DD HH:MM:SS" and --printer TARGET, each
-// with its value as the next argument or after "=". Gives the error text on a wrong one.
-std::optional<std::string> readArguments(const std::vector<std::string_view>& args,
-                                         WindowOptions& options) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view name = args[i];
-        std::optional<std::string_view> value;
-        if (const auto equals = name.find('='); name.starts_with("--") && equals != name.npos) {
-            value = name.substr(equals + 1);
-            name = name.substr(0, equals);
-        }
-        if (name != "--now" && name != "--printer")
-            return "unknown argument \"" + std::string(args[i]) +
-                   "\" (the window takes --now and "
-                   "--printer)";
-        if (!value) {
-            if (i + 1 >= args.size()) return std::string(name) + " needs a value";
-            value = args[++i];
-        }
-        if (name == "--now") {
-            options.now = parseDateTime(*value);
-            if (!options.now)
-                return "--now takes \"YYYY-MM-DD HH:MM:SS\", a real date and time, not \"" +
-                       std::string(*value) + "\"";
-        } else {
-            if (value->empty()) return "--printer needs a target";
-            options.printer = std::string(*value);
+// A command line refused for an option of scripted runs: a script or a dump has no place in a
+// window, whatever else is wrong with the command line, and that is what the operator is told.
+std::optional<std::string> refusedInAWindow(const std::vector<std::string_view>& args) {
+    for (const char* name : {"--keys", "--keys-file", "--dump", "--dump-format", "--dump-dir"}) {
+        for (std::string_view arg : args) {
+            if (arg == name || (arg.starts_with(name) && arg.size() > std::strlen(name) &&
+                                arg[std::strlen(name)] == '='))
+                return std::string(name) +
+                       " is for scripted runs of trafoc; the window takes its keys from the "
+                       "operator";
         }
     }
     return std::nullopt;
@@ -68,9 +56,32 @@ std::optional<std::string> readArguments(const std::vector<std::string_view>& ar
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    WindowOptions options;
-    if (const auto error = readArguments(args, options)) {
-        complain(*error);
+    const auto parsed = parseCommandLine(args);
+    if (const auto* error = std::get_if<CommandLineError>(&parsed)) {
+        complain(refusedInAWindow(args).value_or(error->message));
+        return kUsageStatus;
+    }
+    const Options& given = std::get<Options>(parsed);
+    if (given.action == Options::Action::Help || given.action == Options::Action::Version) {
+        const std::string text = given.action == Options::Action::Help
+                                     ? given.helpText
+                                     : std::string("trafoc-window ") + TRAFOC_VERSION + "\n";
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+            std::fflush(stdout) != 0) {
+            complain(std::string("cannot write to standard output: ") + std::strerror(errno));
+            return kFailureStatus;
+        }
+        return 0;
+    }
+    const auto* dialogueOptions = std::get_if<DialogueOptions>(&given.command);
+    if (dialogueOptions == nullptr) {
+        complain("the window runs the dialogue only");
+        return kUsageStatus;
+    }
+    const DialogueOptions& options = *dialogueOptions;
+    if (options.scripted()) {
+        complain(std::string(options.keysText ? "--keys" : "--keys-file") +
+                 " is for scripted runs of trafoc; the window takes its keys from the operator");
         return kUsageStatus;
     }
 
@@ -81,9 +92,20 @@ int main(int argc, char** argv) {
     } else {
         clock = std::make_unique<SystemClock>();
     }
-    const std::string_view target =
-        options.printer.empty() ? kDefaultPrinterTarget : std::string_view(options.printer);
-    auto printer = makePrinterSink(target, false);
+    const std::string_view target = options.printer.empty()
+                                        ? defaultPrinterTarget(options.printerFormat)
+                                        : std::string_view(options.printer);
+    std::optional<std::filesystem::path> helper;
+    if (options.printerFormat == PrinterFormat::Pdf) helper = findHelper(kRenderHelperName);
+    CountingSink printer(
+        makeFormattedPrinterSink(target, options.printerFormat, helper, false,
+                                 options.printerTimeout.value_or(kPrinterTimeout)));
+    const auto sayWhereTheReportsWent = [&] {
+        if (const std::string summary =
+                printedSummary(printer.printed(), target, options.printerFormat);
+            !summary.empty())
+            std::fprintf(stderr, "trafoc: %s\n", summary.c_str());
+    };
 
     try {
         auto opened = SdlWindow::open();
@@ -93,11 +115,20 @@ int main(int argc, char** argv) {
         }
         auto window = std::move(std::get<std::unique_ptr<SdlWindow>>(opened));
         auto console = std::make_unique<Console>(*window, *window);
-        Dialogue dialogue{*console, *clock, *printer};
+        Dialogue dialogue{*console, *clock, printer};
+        // --export FILE: every design the results screen shows is written to FILE.
+        std::optional<DesignExport> exporter;
+        if (options.exportFile) exporter.emplace(*options.exportFile);
+        dialogue.observer = exporter ? &*exporter : nullptr;
         try {
             runDialogue(dialogue);
         } catch (const WindowClosed&) {
             // Closing the window ends the program as the menu's "Konec" does.
+        }
+        sayWhereTheReportsWent();
+        if (exporter && exporter->failure()) {
+            complain(*exporter->failure());
+            return kFailureStatus;
         }
         return 0;
     } catch (const Terminated& ended) {

@@ -66,9 +66,13 @@ struct DialogueArguments {
     CLI::Option* keys = nullptr;
     CLI::Option* keysFile = nullptr;
     CLI::Option* dump = nullptr;
+    CLI::Option* dumpFormat = nullptr;
+    CLI::Option* dumpDir = nullptr;
     CLI::Option* now = nullptr;
     CLI::Option* printer = nullptr;
+    CLI::Option* printerFormat = nullptr;
     CLI::Option* printerTimeout = nullptr;
+    CLI::Option* window = nullptr;
     CLI::Option* exportFile = nullptr;
 };
 
@@ -83,6 +87,13 @@ DialogueArguments addDialogueOptions(CLI::App& app) {
     arguments.dump = valueOption(app, "--dump", "each",
                                  "with scripted keys: also write every screen the\n"
                                  "dialogue waits on, each after a line \"--- screen N ---\"");
+    arguments.dumpFormat = valueOption(app, "--dump-format", "text|ansi|png",
+                                       "with scripted keys: the screens as text (default),\n"
+                                       "as text with ANSI colours, or as PNG images\n"
+                                       "(screen.png; screen-001.png, ... with --dump each)");
+    arguments.dumpDir = valueOption(app, "--dump-dir", "DIR",
+                                    "with --dump-format png: the folder the images go to\n"
+                                    "(default: the current directory)");
     arguments.now = valueOption(app, "--now", "\"YYYY-MM-DD HH:MM:SS\"",
                                 "the date and time of the design (default: system clock)");
     arguments.printer =
@@ -92,6 +103,12 @@ DialogueArguments addDialogueOptions(CLI::App& app) {
                     "report on its input\n"
                     "(default: " +
                         std::string(kDefaultPrinterTarget) + " in the current directory)");
+    arguments.printerFormat = valueOption(app, "--printer-format", "raw|pdf|text",
+                                          "the report as the printer's bytes (raw, default), as\n"
+                                          "PDF (a file target holds every report of the run,\n"
+                                          "one a page) or as plain text");
+    arguments.window = app.add_flag("--window")
+                           ->description("run the dialogue in a desktop window (trafoc-window)");
     arguments.exportFile = valueOption(app, "--export", "FILE",
                                        "each time the results are shown, write the design\n"
                                        "there as a design file (for trafoc calc --design)");
@@ -121,6 +138,10 @@ std::variant<DialogueOptions, CommandLineError> readDialogueOptions(const Dialog
     const auto now = given(&DialogueArguments::now);
     const auto printer = given(&DialogueArguments::printer);
     const auto printerTimeout = given(&DialogueArguments::printerTimeout);
+    const auto dumpFormat = given(&DialogueArguments::dumpFormat);
+    const auto dumpDir = given(&DialogueArguments::dumpDir);
+    const auto printerFormat = given(&DialogueArguments::printerFormat);
+    const bool window = top.window->count() > 0 || (sub != nullptr && sub->window->count() > 0);
     const auto exportFile = given(&DialogueArguments::exportFile);
 
     DialogueOptions options;
@@ -137,6 +158,32 @@ std::variant<DialogueOptions, CommandLineError> readDialogueOptions(const Dialog
         if (!options.scripted()) return CommandLineError{"--dump each needs --keys or --keys-file"};
         options.dumpEach = true;
     }
+    if (dumpFormat) {
+        if (*dumpFormat == "text") {
+            options.dumpFormat = DumpFormat::Text;
+        } else if (*dumpFormat == "ansi") {
+            options.dumpFormat = DumpFormat::Ansi;
+        } else if (*dumpFormat == "png") {
+            options.dumpFormat = DumpFormat::Png;
+        } else {
+            return CommandLineError{"--dump-format takes text, ansi or png, not " +
+                                    inQuotes(*dumpFormat)};
+        }
+        if (!options.scripted())
+            return CommandLineError{"--dump-format needs --keys or --keys-file"};
+    }
+    if (dumpDir) {
+        if (options.dumpFormat != DumpFormat::Png)
+            return CommandLineError{"--dump-dir needs --dump-format png"};
+        if (dumpDir->empty()) return CommandLineError{"--dump-dir needs a folder"};
+        options.dumpDir = *dumpDir;
+    }
+    if (window) {
+        if (options.scripted())
+            return CommandLineError{"--window runs the dialogue for the operator; it excludes " +
+                                    std::string(keysText ? "--keys" : "--keys-file")};
+        options.window = true;
+    }
     if (now) {
         options.now = parseDateTime(*now);
         if (!options.now)
@@ -151,6 +198,18 @@ std::variant<DialogueOptions, CommandLineError> readDialogueOptions(const Dialog
             return CommandLineError{"--printer |COMMAND needs a command after '|'"};
         options.printer = *printer;
     }
+    if (printerFormat) {
+        if (*printerFormat == "raw") {
+            options.printerFormat = PrinterFormat::Raw;
+        } else if (*printerFormat == "pdf") {
+            options.printerFormat = PrinterFormat::Pdf;
+        } else if (*printerFormat == "text") {
+            options.printerFormat = PrinterFormat::Text;
+        } else {
+            return CommandLineError{"--printer-format takes raw, pdf or text, not " +
+                                    inQuotes(*printerFormat)};
+        }
+    }
     if (printerTimeout) {
         options.printerTimeout = parsePrinterTimeout(*printerTimeout);
         if (!options.printerTimeout)
@@ -161,6 +220,117 @@ std::variant<DialogueOptions, CommandLineError> readDialogueOptions(const Dialog
     if (exportFile) {
         if (exportFile->empty()) return CommandLineError{"--export needs a file"};
         options.exportFile = *exportFile;
+    }
+    return options;
+}
+
+// ---- render-report ----
+
+struct RenderReportArguments {
+    CLI::Option* input = nullptr;
+    CLI::Option* output = nullptr;
+    CLI::Option* format = nullptr;
+    CLI::Option* paper = nullptr;
+    CLI::Option* dpi = nullptr;
+    CLI::Option* maxPages = nullptr;
+};
+
+RenderReportArguments addRenderReportOptions(CLI::App& app) {
+    RenderReportArguments arguments;
+    arguments.input = app.add_option("IN", "the saved printer stream (- for standard input)")
+                          ->type_name("IN.prn")
+                          ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    arguments.output = valueOption(app, "-o,--output", "OUT",
+                                   "the output file; - for standard output (pdf, text);\n"
+                                   "PNG pages go to OUT-001.png, OUT-002.png, ...");
+    arguments.format = valueOption(app, "--format", "pdf|png|text",
+                                   "the rendering (default: from OUT's name: .pdf,\n"
+                                   ".png, .txt)");
+    arguments.paper = valueOption(app, "--paper", "a4|letter", "the sheet (default a4; pdf, png)");
+    arguments.dpi = valueOption(app, "--dpi", "N",
+                                "PNG resolution, " + std::to_string(kMinRenderDpi) + " to " +
+                                    std::to_string(kMaxRenderDpi) + " (default 150)");
+    arguments.maxPages =
+        valueOption(app, "--max-pages", "N", "stop after N pages (default 1000), status 3");
+    return arguments;
+}
+
+bool endsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// A whole number from `low` to `high` in plain digits; nothing otherwise.
+std::optional<int> boundedNumber(std::string_view text, int low, int high) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != text.npos)
+        return std::nullopt;
+    int value = 0;
+    for (char digit : text) value = value * 10 + (digit - '0');
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+std::variant<RenderReportOptions, CommandLineError> readRenderReportOptions(
+    const RenderReportArguments& given) {
+    RenderReportOptions options;
+    if (given.input->count() > 1)
+        return CommandLineError{"render-report takes one input file, not " +
+                                inQuotes(given.input->results()[1])};
+    const auto input = valueOf(given.input);
+    const auto output = valueOf(given.output);
+    if (!input) return CommandLineError{"render-report needs the printer stream IN (see --help)"};
+    if (!output) return CommandLineError{"render-report needs -o OUT (see --help)"};
+    if (input->empty() || output->empty())
+        return CommandLineError{"render-report needs file names, not empty ones"};
+    options.input = *input;
+    options.output = *output;
+
+    std::string format;
+    if (const auto named = valueOf(given.format)) {
+        format = *named;
+    } else if (endsWith(*output, ".pdf")) {
+        format = "pdf";
+    } else if (endsWith(*output, ".png")) {
+        format = "png";
+    } else if (endsWith(*output, ".txt")) {
+        format = "text";
+    } else {
+        return CommandLineError{"give --format pdf, png or text (the name " + inQuotes(*output) +
+                                " does not tell it)"};
+    }
+    if (format == "pdf") {
+        options.format = RenderReportOptions::Format::Pdf;
+    } else if (format == "png") {
+        options.format = RenderReportOptions::Format::Png;
+    } else if (format == "text") {
+        options.format = RenderReportOptions::Format::Text;
+    } else {
+        return CommandLineError{"--format takes pdf, png or text, not " + inQuotes(format)};
+    }
+    using Format = RenderReportOptions::Format;
+    if (options.format == Format::Png && options.output == "-")
+        return CommandLineError{"PNG pages need a file name after -o, not -"};
+
+    if (const auto paper = valueOf(given.paper)) {
+        if (*paper != "a4" && *paper != "letter")
+            return CommandLineError{"--paper takes a4 or letter, not " + inQuotes(*paper)};
+        if (options.format == Format::Text)
+            return CommandLineError{"--paper is for --format pdf or png"};
+        options.paper = *paper;
+    }
+    if (const auto dpi = valueOf(given.dpi)) {
+        options.dpi = boundedNumber(*dpi, kMinRenderDpi, kMaxRenderDpi);
+        if (!options.dpi)
+            return CommandLineError{"--dpi needs a whole number from " +
+                                    std::to_string(kMinRenderDpi) + " to " +
+                                    std::to_string(kMaxRenderDpi) + ", not " + inQuotes(*dpi)};
+        if (options.format != Format::Png) return CommandLineError{"--dpi is for --format png"};
+    }
+    if (const auto maxPages = valueOf(given.maxPages)) {
+        const auto pages = boundedNumber(*maxPages, 1, 1'000'000);
+        if (!pages)
+            return CommandLineError{"--max-pages needs a whole number from 1 to 1000000, not " +
+                                    inQuotes(*maxPages)};
+        options.maxPages = *pages;
     }
     return options;
 }
@@ -177,6 +347,8 @@ struct CommandLineApp {
     DialogueArguments dialogue;  // without a subcommand
     CLI::App* dialogueCommand = nullptr;
     DialogueArguments dialogueCommandArguments;
+    CLI::App* renderReportCommand = nullptr;
+    RenderReportArguments renderReportArguments;
 };
 
 void setUpApp(CLI::App& app) {
@@ -203,6 +375,16 @@ std::unique_ptr<CommandLineApp> buildApp() {
     setUpApp(*cli->dialogueCommand);
     cli->dialogueCommandArguments = addDialogueOptions(*cli->dialogueCommand);
     cli->dialogueCommand->footer(std::string(kKeyScriptHelp) + "\n" + kExitStatusHelp);
+
+    cli->renderReportCommand = app.add_subcommand(
+        "render-report", "a saved printer stream as PDF, PNG pages or plain text");
+    setUpApp(*cli->renderReportCommand);
+    cli->renderReportArguments = addRenderReportOptions(*cli->renderReportCommand);
+    cli->renderReportCommand->footer(
+        "Every report of the stream begins a page; bytes that are no FX-80 command are\n"
+        "skipped. Exit status: 0 when done; 1 when IN cannot be read or OUT cannot be\n"
+        "written; 2 for a wrong command line or a missing trafoc-render helper; 3 when\n"
+        "the stream needs more than --max-pages pages (those pages are written).\n");
     return cli;
 }
 
@@ -210,7 +392,7 @@ std::unique_ptr<CommandLineApp> buildApp() {
 // would take the next argument for it), and refuses here what needs the original arguments:
 // a value missing at the end, a value given to a flag, and "--".
 std::variant<std::vector<std::string>, CommandLineError> normalise(
-    CLI::App& app, std::span<const std::string_view> args) {
+    CLI::App& app, std::span<const std::string_view> args, std::optional<std::size_t>& windowAt) {
     std::vector<std::string> out;
     CLI::App* current = &app;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -237,6 +419,7 @@ std::variant<std::vector<std::string>, CommandLineError> normalise(
         if (option->get_expected_max() == 0) {  // a flag
             if (equals != std::string_view::npos)
                 return CommandLineError{std::string(name) + " takes no value (see --help)"};
+            if (name == "--window") windowAt = i;
             out.emplace_back(arg);
             continue;
         }
@@ -311,13 +494,14 @@ std::optional<std::chrono::milliseconds> parsePrinterTimeout(std::string_view te
 std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::string_view> args) {
     auto cli = buildApp();
     CLI::App& app = cli->app;
-    auto normalised = normalise(app, args);
+    std::optional<std::size_t> windowAt;
+    auto normalised = normalise(app, args, windowAt);
     if (auto* error = std::get_if<CommandLineError>(&normalised)) return *error;
     auto& arguments = std::get<std::vector<std::string>>(normalised);
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
 
-    const std::vector<const CLI::App*> apps{&app, cli->dialogueCommand};
+    const std::vector<const CLI::App*> apps{&app, cli->dialogueCommand, cli->renderReportCommand};
     Options options;
     try {
         app.parse(reversed);
@@ -340,10 +524,24 @@ std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::st
         return options;
     }
 
+    if (cli->renderReportCommand->parsed()) {
+        // The dialogue's options belong to the dialogue only.
+        for (const CLI::Option* option : app.parse_order())
+            return CommandLineError{optionName(option) + " is no option of render-report"};
+        auto render = readRenderReportOptions(cli->renderReportArguments);
+        if (auto* error = std::get_if<CommandLineError>(&render)) return *error;
+        options.command = std::get<RenderReportOptions>(render);
+        return options;
+    }
+
     const DialogueArguments* sub =
         cli->dialogueCommand->parsed() ? &cli->dialogueCommandArguments : nullptr;
     auto dialogue = readDialogueOptions(cli->dialogue, sub);
     if (auto* error = std::get_if<CommandLineError>(&dialogue)) return *error;
+    if (auto& read = std::get<DialogueOptions>(dialogue); read.window && windowAt) {
+        for (std::size_t i = 0; i < args.size(); ++i)
+            if (i != *windowAt) read.windowArguments.emplace_back(args[i]);
+    }
     options.command = std::move(std::get<DialogueOptions>(dialogue));
     return options;
 }

@@ -19,13 +19,25 @@
 
 namespace trafoc {
 
+// How a scripted run writes its screens (--dump-format).
+enum class DumpFormat { Text, Ansi, Png };
+
+// The form the printed report takes on its target (--printer-format).
+enum class PrinterFormat { Raw, Pdf, Text };
+
 // The dialogue (no subcommand, or `dialogue`).
 struct DialogueOptions {
-    std::optional<std::string> keysText;    // --keys, a checked key script
-    std::optional<std::string> keysFile;    // --keys-file; "-" is standard input (read later)
-    bool dumpEach = false;                  // --dump each
-    std::optional<ClockReading> now;        // --now; otherwise the system clock
-    std::string printer;                    // --printer; the default target when empty
+    std::optional<std::string> keysText;       // --keys, a checked key script
+    std::optional<std::string> keysFile;       // --keys-file; "-" is standard input (read later)
+    bool dumpEach = false;                     // --dump each
+    DumpFormat dumpFormat = DumpFormat::Text;  // --dump-format
+    std::string dumpDir;                       // --dump-dir (png only); empty: the current one
+    std::optional<ClockReading> now;           // --now; otherwise the system clock
+    std::string printer;                       // --printer; the default target when empty
+    PrinterFormat printerFormat = PrinterFormat::Raw;  // --printer-format
+    bool window = false;  // --window: hand over to the trafoc-window helper
+    // With --window: the arguments as given, but for --window, for the helper.
+    std::vector<std::string> windowArguments;
     std::optional<std::string> exportFile;  // --export: each design shown is written there
     // --printer-timeout, not shown by --help: how long a printer may stall or a printer command
     // may take (tests of time-outs shorten it); otherwise kPrinterTimeout.
@@ -35,12 +47,26 @@ struct DialogueOptions {
     bool scripted() const { return keysText.has_value() || keysFile.has_value(); }
 };
 
+// `render-report IN -o OUT`: a saved printer stream as PDF, PNG pages or plain text.
+struct RenderReportOptions {
+    enum class Format { Pdf, Png, Text };
+    std::string input;   // a file, or "-" for standard input
+    std::string output;  // a file, or "-" for standard output (pdf and text)
+    Format format = Format::Pdf;
+    std::optional<std::string> paper;  // --paper a4|letter (pdf and png)
+    std::optional<int> dpi;            // --dpi N (png)
+    int maxPages = 1000;               // --max-pages N
+};
+
+inline constexpr int kMinRenderDpi = 20;
+inline constexpr int kMaxRenderDpi = 600;
+
 struct Options {
     enum class Action { Run, Help, Version };
     Action action = Action::Run;
     std::string helpText;  // for Help: the help of the command asked about
     // The command to run and its options.
-    std::variant<DialogueOptions> command;
+    std::variant<DialogueOptions, RenderReportOptions> command;
 };
 
 struct CommandLineError {

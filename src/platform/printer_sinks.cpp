@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "platform/signals.h"
 
@@ -85,9 +86,18 @@ FileSink::~FileSink() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+PrinterFault FileSink::failed(int error) {
+    const PrinterFault fault = writeFault(error);
+    if (fault == PrinterFault::None) return fault;
+    detail_ = path_ + ": " +
+              (error == ETIMEDOUT ? std::string("took no byte in time") : std::strerror(error));
+    return fault;
+}
+
 PrinterFault FileSink::open() {
     ignoreBrokenPipe();
     if (fd_ >= 0) close();
+    detail_.clear();
     // Non-blocking: a FIFO without a reader or a printer port that is not ready must not hold
     // the dialogue; writes wait in poll with a time-out instead. On a regular file the flag has
     // no effect.
@@ -95,12 +105,14 @@ PrinterFault FileSink::open() {
         fd_ = ::open(path_.c_str(),
                      O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0666);
     } while (fd_ < 0 && errno == EINTR);
-    return fd_ < 0 ? PrinterFault::CannotOpen : PrinterFault::None;
+    if (fd_ >= 0) return PrinterFault::None;
+    detail_ = path_ + ": " + std::strerror(errno);
+    return PrinterFault::CannotOpen;
 }
 
 PrinterFault FileSink::write(std::span<const unsigned char> bytes) {
     if (fd_ < 0) return PrinterFault::WriteFailed;
-    return writeFault(writeAll(fd_, bytes, Clock::now() + stallTimeout_, stallTimeout_));
+    return failed(writeAll(fd_, bytes, Clock::now() + stallTimeout_, stallTimeout_));
 }
 
 PrinterFault FileSink::close() {
@@ -108,7 +120,7 @@ PrinterFault FileSink::close() {
     const int result = ::close(fd_);
     fd_ = -1;
     // A file system that reports a failed write only at close (NFS) reports it here.
-    if (result != 0 && errno != EINTR) return writeFault(errno);
+    if (result != 0 && errno != EINTR) return failed(errno);
     return PrinterFault::None;
 }
 
@@ -121,8 +133,33 @@ constexpr milliseconds kExitCheckInterval{10};
 
 }  // namespace
 
-CommandSink::CommandSink(std::string command, milliseconds timeout, bool quietErrors)
-    : command_(std::move(command)), timeout_(timeout), quietErrors_(quietErrors) {}
+CommandSink::CommandSink(std::string command, milliseconds timeout, bool quietErrors,
+                         std::string label)
+    : command_(std::move(command)),
+      timeout_(timeout),
+      quietErrors_(quietErrors),
+      label_(label.empty() ? "|" + command_ : std::move(label)) {}
+
+std::string CommandSink::faultDetail() const {
+    switch (fault_) {
+        case PrinterFault::None:
+            break;
+        case PrinterFault::Timeout:
+            return label_ + ": did not take the report and end within " +
+                   std::to_string(timeout_.count() / 1000) + "." +
+                   std::to_string(timeout_.count() % 1000 / 100) + " s";
+        case PrinterFault::CommandFailed:
+            if (reaped_ && WIFEXITED(status_))
+                return label_ + ": ended with status " + std::to_string(WEXITSTATUS(status_));
+            if (reaped_ && WIFSIGNALED(status_))
+                return label_ + ": ended by signal " + std::to_string(WTERMSIG(status_));
+            return label_ + ": failed";
+        default:
+            if (error_ != 0) return label_ + ": " + std::strerror(error_);
+            return label_ + ": ended before it took the whole report";
+    }
+    return error_ != 0 ? label_ + ": " + std::strerror(error_) : std::string();
+}
 
 CommandSink::~CommandSink() {
     closePipe();
@@ -148,10 +185,14 @@ PrinterFault CommandSink::open() {
     child_ = -1;
     reaped_ = false;
     status_ = 0;
+    error_ = 0;
     fault_ = PrinterFault::None;
 
     int pipeEnds[2];
-    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return PrinterFault::CannotOpen;
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        error_ = errno;
+        return PrinterFault::CannotOpen;
+    }
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -184,6 +225,7 @@ PrinterFault CommandSink::open() {
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
+        error_ = spawned;
         ::close(pipeEnds[0]);
         ::close(pipeEnds[1]);
         return PrinterFault::CannotOpen;
@@ -215,6 +257,7 @@ PrinterFault CommandSink::write(std::span<const unsigned char> bytes) {
         }
         if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
             const int error = n == 0 ? EIO : errno;
+            if (error != EPIPE) error_ = error;
             // EPIPE: the command's end was closed after all; what it ended with says more.
             fault_ = error == EPIPE && waitForExit() ? endedEarlyFault() : writeFault(error);
             break;

@@ -33,9 +33,13 @@ class FileSink : public ByteSink {
     PrinterFault open() override;
     PrinterFault write(std::span<const unsigned char> bytes) override;
     PrinterFault close() override;
+    std::string faultDetail() const override { return detail_; }
 
   private:
+    PrinterFault failed(int error);  // notes the reason of a failed transfer
+
     std::string path_;
+    std::string detail_;
     std::chrono::milliseconds stallTimeout_;
     int fd_ = -1;
 };
@@ -50,8 +54,9 @@ class CommandSink : public ByteSink {
   public:
     // With `quietErrors` the command's standard error is discarded too (used while the
     // terminal shows the dialogue, which the messages would garble).
+    // `label` names the target in fault details (default "|COMMAND").
     explicit CommandSink(std::string command, std::chrono::milliseconds timeout = kPrinterTimeout,
-                         bool quietErrors = false);
+                         bool quietErrors = false, std::string label = {});
     ~CommandSink() override;
     CommandSink(const CommandSink&) = delete;
     CommandSink& operator=(const CommandSink&) = delete;
@@ -59,6 +64,7 @@ class CommandSink : public ByteSink {
     PrinterFault open() override;
     PrinterFault write(std::span<const unsigned char> bytes) override;
     PrinterFault close() override;
+    std::string faultDetail() const override;
 
   private:
     using Deadline = std::chrono::steady_clock::time_point;
@@ -74,6 +80,8 @@ class CommandSink : public ByteSink {
     std::string command_;
     std::chrono::milliseconds timeout_;
     bool quietErrors_;
+    std::string label_;
+    int error_ = 0;  // errno of a failed start or write
     Deadline deadline_{};
     pid_t child_ = -1;  // running or not yet reaped
     int fd_ = -1;       // the pipe's write end

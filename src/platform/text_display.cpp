@@ -22,7 +22,7 @@ void TextDisplay::writeFinal(const ScreenModel& model) {
     if (dumpEach_) {
         writeNumbered(model);
     } else {
-        out_ << screenText(model);
+        out_ << text_(model);
         ++screens_;
     }
     out_.flush();
@@ -30,7 +30,7 @@ void TextDisplay::writeFinal(const ScreenModel& model) {
 }
 
 void TextDisplay::writeNumbered(const ScreenModel& model) {
-    std::string text = screenText(model);
+    std::string text = text_(model);
     if (screens_ > 0 && text == last_) return;
     out_ << "--- screen " << ++screens_ << " ---\n" << text;
     last_ = std::move(text);

@@ -8,6 +8,7 @@
 #include <streambuf>
 #include <string>
 
+#include "console/box_characters.h"
 #include "console/devices.h"
 #include "console/screen_model.h"
 
@@ -23,7 +24,10 @@ class TextDisplay : public Display {
   public:
     // With `dumpEach`, every screen the dialogue waits on is written (and flushed) as it is
     // shown, when it differs from the one written last, after a line "--- screen N ---".
-    TextDisplay(std::ostream& out, bool dumpEach) : out_(out), dumpEach_(dumpEach) {}
+    // `text` gives a screen's text (screenText, or the coloured ansiScreenText).
+    using ScreenTextOf = std::string (*)(const ScreenModel&);
+    TextDisplay(std::ostream& out, bool dumpEach, ScreenTextOf text = screenText)
+        : out_(out), dumpEach_(dumpEach), text_(text) {}
 
     // A write that failed ends the run: an ending signal that cut it short throws Terminated,
     // anything else ScreenWriteFailure.
@@ -42,6 +46,7 @@ class TextDisplay : public Display {
 
     std::ostream& out_;
     bool dumpEach_;
+    ScreenTextOf text_;
     int screens_ = 0;
     std::string last_;
 };

@@ -11,6 +11,7 @@
 namespace trafoc {
 
 inline constexpr std::string_view kRenderHelperName = "trafoc-render";
+inline constexpr std::string_view kWindowHelperName = "trafoc-window";
 
 // The helper `name` for a program in `executableDir`: that folder first, then
 // `executableDir`/../libexec/trafoc/. Only an executable regular file counts; nothing when

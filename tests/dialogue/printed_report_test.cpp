@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/colours.h"
 #include "dialogue/worked_design.h"
 #include "support/rig.h"
 #include "support/screen_check.h"
@@ -293,6 +294,38 @@ constexpr FaultCase kFaultCases[] = {
     {PrinterFault::None, PrinterFault::None, PrinterFault::Timeout,
      " Tiskarna neodpovida, tisk nebyl dokoncen ! "},
 };
+
+// The sink's detail stands centred on row 12 in light grey, as plain ASCII (other bytes as '?')
+// and cut to 78 characters; the message and the prompt stay where they are.
+TEST(PrintedReport, FaultDetailUnderTheMessage) {
+    struct DetailCase {
+        std::string detail;
+        std::string row;
+    };
+    const std::string longPath = "/" + std::string(90, 'd') + "/x.prn";
+    const DetailCase cases[] = {
+        {"/nonexistent/x.prn: No such file or directory",
+         std::string(17, ' ') + "/nonexistent/x.prn: No such file or directory"},
+        {"|lp -d t\xc3\xa9st\t: ended with status 1",
+         std::string(23, ' ') + "|lp -d t??st?: ended with status 1"},
+        {longPath + ": Permission denied", " " + longPath.substr(0, 78)},
+    };
+    for (const auto& c : cases) {
+        auto rig = test::makeRig();
+        test::loadWorkedDesign(rig->dialogue);
+        rig->printer.openFault = PrinterFault::CannotOpen;
+        rig->printer.detail = c.detail;
+        rig->type("\r");
+        EXPECT_THROW(printReport(rig->dialogue), EndOfKeys);
+        EXPECT_EQ(rig->row(10), std::string(28, ' ') + "Tiskarnu nelze otevrit !");
+        EXPECT_EQ(rig->row(12), c.row);
+        EXPECT_EQ(rig->row(11), "");
+        EXPECT_EQ(rig->row(13), "");
+        const std::size_t first = c.row.find_first_not_of(' ');
+        EXPECT_EQ(rig->cell(12, static_cast<int>(first) + 1).foreground, colour::kLightGrey);
+        EXPECT_EQ(rig->row(23), std::string(26, ' ') + "Dale klavesou <RETURN>");
+    }
+}
 
 // The fault screen of a printer that cannot be opened, as a whole: the message light red in the
 // middle of row 10, the RETURN prompt white on red on row 23, nothing else.

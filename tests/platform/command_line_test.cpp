@@ -100,6 +100,54 @@ TEST(CommandLine, KeysFileIsOnlyNamed) {
     EXPECT_FALSE(options.keysText);
 }
 
+TEST(CommandLine, DumpAndPrinterFormats) {
+    const DialogueOptions plain = dialogueOf(parse({"--keys", ""}));
+    EXPECT_EQ(plain.dumpFormat, DumpFormat::Text);
+    EXPECT_EQ(plain.dumpDir, "");
+    EXPECT_EQ(plain.printerFormat, PrinterFormat::Raw);
+    EXPECT_FALSE(plain.window);
+    EXPECT_EQ(dialogueOf(parse({"--keys", "", "--dump-format=ansi"})).dumpFormat, DumpFormat::Ansi);
+    const DialogueOptions png = dialogueOf(
+        parse({"--keys", "", "dialogue", "--dump-format", "png", "--dump-dir", "shots/"}));
+    EXPECT_EQ(png.dumpFormat, DumpFormat::Png);
+    EXPECT_EQ(png.dumpDir, "shots/");
+    EXPECT_EQ(dialogueOf(parse({"--printer-format", "pdf"})).printerFormat, PrinterFormat::Pdf);
+    EXPECT_EQ(dialogueOf(parse({"--printer-format=text"})).printerFormat, PrinterFormat::Text);
+    EXPECT_EQ(dialogueOf(parse({"--printer-format=raw"})).printerFormat, PrinterFormat::Raw);
+    EXPECT_TRUE(dialogueOf(parse({"--window", "--now", "1992-03-05 09:05:07"})).window);
+    // The help names every new option.
+    const std::string help = std::get<Options>(parse({"--help"})).helpText;
+    for (const char* option : {"--window", "--dump-format", "--dump-dir", "--printer-format"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+TEST(CommandLine, RenderReportTakesItsFormatFromTheOutputName) {
+    using Format = RenderReportOptions::Format;
+    auto render = [](std::vector<std::string_view> args) {
+        const auto parsed = parseCommandLine(args);
+        if (const auto* error = std::get_if<CommandLineError>(&parsed)) {
+            ADD_FAILURE() << error->message;
+            return RenderReportOptions{};
+        }
+        return std::get<RenderReportOptions>(std::get<Options>(parsed).command);
+    };
+    const RenderReportOptions pdf = render({"render-report", "LPT1.prn", "-o", "r.pdf"});
+    EXPECT_EQ(pdf.input, "LPT1.prn");
+    EXPECT_EQ(pdf.output, "r.pdf");
+    EXPECT_EQ(pdf.format, Format::Pdf);
+    EXPECT_EQ(pdf.maxPages, 1000);
+    EXPECT_FALSE(pdf.paper);
+    EXPECT_EQ(render({"render-report", "-", "-o", "r.png", "--dpi=100"}).format, Format::Png);
+    EXPECT_EQ(render({"render-report", "-", "-o", "r.png", "--dpi=100"}).dpi, 100);
+    EXPECT_EQ(render({"render-report", "in", "-o", "r.txt"}).format, Format::Text);
+    const RenderReportOptions out =
+        render({"render-report", "in", "-o", "-", "--format", "text", "--max-pages", "3"});
+    EXPECT_EQ(out.output, "-");
+    EXPECT_EQ(out.format, Format::Text);
+    EXPECT_EQ(out.maxPages, 3);
+    EXPECT_EQ(render({"render-report", "in", "--paper", "letter", "-o", "x.pdf"}).paper, "letter");
+}
+
 TEST(CommandLine, HelpAndVersion) {
     EXPECT_EQ(std::get<Options>(parse({"--help"})).action, Options::Action::Help);
     EXPECT_EQ(std::get<Options>(parse({"-h"})).action, Options::Action::Help);
@@ -205,6 +253,75 @@ const std::vector<BadCase>& badCases() {
         {"PipeWithoutCommand",
          {"--keys", "", "--printer", "| "},
          "--printer |COMMAND needs a command after '|'"},
+        {"DumpFormatUnknown",
+         {"--keys", "", "--dump-format", "jpeg"},
+         "--dump-format takes text, ansi or png, not 'jpeg'"},
+        {"DumpFormatWithoutKeys",
+         {"--dump-format", "ansi"},
+         "--dump-format needs --keys or --keys-file"},
+        {"DumpDirWithoutPng",
+         {"--keys", "", "--dump-dir", "out"},
+         "--dump-dir needs --dump-format png"},
+        {"DumpDirWithTextFormat",
+         {"--keys", "", "--dump-format", "text", "--dump-dir", "out"},
+         "--dump-dir needs --dump-format png"},
+        {"DumpDirWithoutKeys", {"--dump-dir", "out"}, "--dump-dir needs --dump-format png"},
+        {"DumpDirEmpty",
+         {"--keys", "", "--dump-format", "png", "--dump-dir="},
+         "--dump-dir needs a folder"},
+        {"DumpFormatTwice",
+         {"--keys", "", "--dump-format", "png", "--dump-format=ansi"},
+         "--dump-format is given twice"},
+        {"PrinterFormatUnknown",
+         {"--printer-format", "ps"},
+         "--printer-format takes raw, pdf or text, not 'ps'"},
+        {"WindowWithKeys",
+         {"--window", "--keys", ""},
+         "--window runs the dialogue for the operator; it excludes --keys"},
+        {"WindowWithKeysFile",
+         {"--keys-file", "k", "dialogue", "--window"},
+         "--window runs the dialogue for the operator; it excludes --keys-file"},
+        {"WindowTwice", {"--window", "dialogue", "--window"}, "--window is given twice"},
+        {"WindowWithValue", {"--window=yes"}, "--window takes no value (see --help)"},
+        {"RenderWithoutInput",
+         {"render-report", "-o", "a.pdf"},
+         "render-report needs the printer stream IN (see --help)"},
+        {"RenderWithoutOutput",
+         {"render-report", "a.prn"},
+         "render-report needs -o OUT (see --help)"},
+        {"RenderUnknownName",
+         {"render-report", "a.prn", "-o", "a.out"},
+         "give --format pdf, png or text (the name 'a.out' does not tell it)"},
+        {"RenderUnknownFormat",
+         {"render-report", "a.prn", "-o", "a.out", "--format", "ps"},
+         "--format takes pdf, png or text, not 'ps'"},
+        {"RenderPngToStandardOutput",
+         {"render-report", "a.prn", "-o", "-", "--format", "png"},
+         "PNG pages need a file name after -o, not -"},
+        {"RenderDpiForPdf",
+         {"render-report", "a.prn", "-o", "a.pdf", "--dpi", "100"},
+         "--dpi is for --format png"},
+        {"RenderDpiOutOfRange",
+         {"render-report", "a.prn", "-o", "a.png", "--dpi", "601"},
+         "--dpi needs a whole number from 20 to 600, not '601'"},
+        {"RenderPaperForText",
+         {"render-report", "a.prn", "-o", "a.txt", "--paper", "a4"},
+         "--paper is for --format pdf or png"},
+        {"RenderUnknownPaper",
+         {"render-report", "a.prn", "-o", "a.pdf", "--paper", "a3"},
+         "--paper takes a4 or letter, not 'a3'"},
+        {"RenderMaxPagesZero",
+         {"render-report", "a.prn", "-o", "a.pdf", "--max-pages", "0"},
+         "--max-pages needs a whole number from 1 to 1000000, not '0'"},
+        {"RenderTwoInputs",
+         {"render-report", "a.prn", "b.prn", "-o", "a.pdf"},
+         "unexpected argument 'b.prn' (see --help)"},
+        {"RenderWithDialogueOption",
+         {"--keys", "", "render-report", "a.prn", "-o", "a.pdf"},
+         "--keys is no option of render-report"},
+        {"RenderOutputTwice",
+         {"render-report", "a.prn", "-o", "a.pdf", "--output", "b.pdf"},
+         "--output is given twice"},
     };
     return cases;
 }

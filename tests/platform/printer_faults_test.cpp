@@ -38,7 +38,8 @@ const std::string kNow = "1992-03-05 09:05:07";
 const std::string kShortTimeout = "0.5";
 
 // The screen of a printer fault as the scripted run writes it: the message in the middle of
-// row 10 and the RETURN prompt on row 23 of the text screen, nothing else.
+// row 10, the target and the reason in the middle of row 12 (cut to 78 characters) and the
+// RETURN prompt on row 23 of the text screen, nothing else.
 std::string_view faultMessage(PrinterFault fault) {
     switch (fault) {
         case PrinterFault::CannotOpen:
@@ -54,11 +55,14 @@ std::string_view faultMessage(PrinterFault fault) {
     }
 }
 
-std::string faultScreen(PrinterFault fault) {
+std::string faultScreen(PrinterFault fault, const std::string& detail) {
     const std::string_view text = faultMessage(fault);
     std::vector<std::string> rows(25);
     rows[9] = std::string((80 - text.size()) / 2, ' ') +
               std::string(text.substr(0, text.find_last_not_of(' ') + 1));
+    const std::string shown = detail.substr(0, 78);
+    rows[11] = std::string((80 - shown.size()) / 2, ' ') + shown;
+    while (!rows[11].empty() && rows[11].back() == ' ') rows[11].pop_back();
     rows[22] = std::string(25, ' ') + " Dale klavesou <RETURN>";
     std::string screen;
     for (const auto& row : rows) screen += row + "\n";
@@ -86,6 +90,7 @@ struct FaultCase {
     // Makes the faulty printer in the directory and gives the --printer target.
     std::function<std::string(const TempDir&)> target;
     PrinterFault fault;
+    const char* reason;  // after the target on the fault screen
     // Looks at what the target holds afterwards (given the good report's bytes).
     std::function<void(const TempDir&, const std::string&)> check = nullptr;
     bool unprivileged = false;  // a superuser could write anything: run as nobody
@@ -104,11 +109,12 @@ std::string readOnlyFile(const TempDir& dir) {
 const std::vector<FaultCase>& faultCases() {
     static const std::vector<FaultCase> cases = {
         {"FullDevice", [](const TempDir&) { return std::string("/dev/full"); },
-         PrinterFault::DiskFull},
-        {"Directory", [](const TempDir& dir) { return dir.path(); }, PrinterFault::CannotOpen},
+         PrinterFault::DiskFull, "No space left on device"},
+        {"Directory", [](const TempDir& dir) { return dir.path(); }, PrinterFault::CannotOpen,
+         "Is a directory"},
         {"MissingDirectory", [](const TempDir& dir) { return dir.file("no/such/dir/LPT1.prn"); },
-         PrinterFault::CannotOpen},
-        {"ReadOnlyFile", readOnlyFile, PrinterFault::CannotOpen,
+         PrinterFault::CannotOpen, "No such file or directory"},
+        {"ReadOnlyFile", readOnlyFile, PrinterFault::CannotOpen, "Permission denied",
          [](const TempDir& dir, const std::string&) {
              EXPECT_EQ(readFile(dir.file("read-only.prn")), "kept\r\n");
          },
@@ -119,26 +125,26 @@ const std::vector<FaultCase>& faultCases() {
              mkfifo(path.c_str(), 0600);
              return path;
          },
-         PrinterFault::CannotOpen},
+         PrinterFault::CannotOpen, "No such device or address"},
         {"CommandThatFails", [](const TempDir&) { return std::string("|exit 3"); },
-         PrinterFault::CommandFailed},
+         PrinterFault::CommandFailed, "ended with status 3"},
         {"CommandNotFound", [](const TempDir&) { return std::string("|/nonexistent/lpr"); },
-         PrinterFault::CommandFailed},
+         PrinterFault::CommandFailed, "ended with status 127"},
         // Ends well but takes nothing: nothing was printed.
         {"CommandThatReadsNothing", [](const TempDir&) { return std::string("|true"); },
-         PrinterFault::WriteFailed},
+         PrinterFault::WriteFailed, "ended before it took the whole report"},
         // Takes the first 100 bytes: a report cut short is not a printed report.
         {"CommandThatReadsPart",
          [](const TempDir& dir) { return "|head -c 100 > '" + dir.file("part") + "'"; },
-         PrinterFault::WriteFailed,
+         PrinterFault::WriteFailed, "ended before it took the whole report",
          [](const TempDir& dir, const std::string& good) {
              EXPECT_EQ(readFile(dir.file("part")), good.substr(0, 100));
          }},
         {"CommandThatNeverReads", [](const TempDir&) { return std::string("|sleep 30"); },
-         PrinterFault::Timeout},
+         PrinterFault::Timeout, "did not take the report and end within 0.5 s"},
         {"CommandThatNeverEnds",
          [](const TempDir& dir) { return "|cat > '" + dir.file("taken") + "'; exec sleep 30"; },
-         PrinterFault::Timeout,
+         PrinterFault::Timeout, "did not take the report and end within 0.5 s",
          [](const TempDir& dir, const std::string& good) {
              EXPECT_EQ(readFile(dir.file("taken")), good);  // every byte, but never finished
          }},
@@ -185,7 +191,7 @@ TEST_P(PrinterFaultTest, FaultStandsOnTheScreenAndTheMenuComesBack) {
     const auto start = std::chrono::steady_clock::now();
     const RunResult failed = run(c, kMenuKeys + "2\r", target);
     EXPECT_EQ(failed.status, 0) << failed.err;
-    EXPECT_EQ(failed.out, faultScreen(c.fault));
+    EXPECT_EQ(failed.out, faultScreen(c.fault, target + ": " + c.reason));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);  // the short time-out, not 10 s
 
     // RETURN: the menu, the same as before printing.
@@ -225,6 +231,8 @@ struct MendCase {
     std::function<void(const std::string& dir)> breakPrinter;
     std::function<void(const std::string& dir)> mendPrinter;
     PrinterFault fault;
+    const char* detail;   // the fault screen's second line
+    const char* summary;  // the line at the end, for the one good report
 };
 
 // Test output names the case instead of dumping its bytes.
@@ -240,23 +248,28 @@ const std::vector<MendCase>& mendCases() {
         {"Directory", "printer.prn",
          [](const std::string& dir) { mkdir((dir + "/printer.prn").c_str(), 0755); },
          [](const std::string& dir) { rmdir((dir + "/printer.prn").c_str()); },
-         PrinterFault::CannotOpen},
+         PrinterFault::CannotOpen, "printer.prn: Is a directory",
+         "trafoc: 1 report appended to printer.prn"},
         {"FullDevice", "printer.prn",
          [](const std::string& dir) { symlink("/dev/full", (dir + "/printer.prn").c_str()); },
          [](const std::string& dir) { unlink((dir + "/printer.prn").c_str()); },
-         PrinterFault::DiskFull},
+         PrinterFault::DiskFull, "printer.prn: No space left on device",
+         "trafoc: 1 report appended to printer.prn"},
         {"CommandThatFails", "\"|sh printer.sh\"",
          [](const std::string& dir) { writeCommand(dir, "exit 3"); },
          [](const std::string& dir) { writeCommand(dir, "cat > printer.prn"); },
-         PrinterFault::CommandFailed},
+         PrinterFault::CommandFailed, "|sh printer.sh: ended with status 3",
+         "trafoc: 1 report sent to |sh printer.sh"},
         {"CommandThatReadsNothing", "\"|sh printer.sh\"",
          [](const std::string& dir) { writeCommand(dir, "true"); },
          [](const std::string& dir) { writeCommand(dir, "cat > printer.prn"); },
-         PrinterFault::WriteFailed},
+         PrinterFault::WriteFailed, "|sh printer.sh: ended before it took the whole report",
+         "trafoc: 1 report sent to |sh printer.sh"},
         {"CommandThatNeverReads", "\"|sh printer.sh\"",
          [](const std::string& dir) { writeCommand(dir, "sleep 30"); },
          [](const std::string& dir) { writeCommand(dir, "cat > printer.prn"); },
-         PrinterFault::Timeout},
+         PrinterFault::Timeout, "|sh printer.sh: did not take the report and end within 0.5 s",
+         "trafoc: 1 report sent to |sh printer.sh"},
     };
     return cases;
 }
@@ -276,7 +289,7 @@ TEST_P(PrinterMendedTest, FaultShowsThenTheNextReportIsWhole) {
     typeText(kMenuKeys);
     ASSERT_TRUE(waitFor([&] { return paneShows(menu); })) << paneText();
     typeText("2\r");
-    ASSERT_TRUE(waitFor([&] { return paneShows(faultScreen(c.fault)); })) << paneText();
+    ASSERT_TRUE(waitFor([&] { return paneShows(faultScreen(c.fault, c.detail)); })) << paneText();
 
     c.mendPrinter(dir_.path());
     typeText("\r");
@@ -288,7 +301,7 @@ TEST_P(PrinterMendedTest, FaultShowsThenTheNextReportIsWhole) {
 
     typeText("5");
     EXPECT_EQ(exitStatus(), "0");
-    expectTerminalGivenBack();
+    expectTerminalGivenBack({c.summary});
 }
 
 INSTANTIATE_TEST_SUITE_P(Printers, PrinterMendedTest, ::testing::ValuesIn(mendCases()),

@@ -146,15 +146,17 @@ bool TmuxFixture::titleShown() const {
            rows[22] == std::string(27, ' ') + " Dale klavesou <RETURN>";
 }
 
-void TmuxFixture::expectTerminalGivenBack() const {
+void TmuxFixture::expectTerminalGivenBack(const std::vector<std::string>& afterwards) const {
     const std::string before = readFile(dir_.file("before"));
     ASSERT_FALSE(before.empty());
     EXPECT_EQ(readFile(dir_.file("after")), before);
     EXPECT_EQ(paneFormat("#{cursor_flag}"), "1");
     EXPECT_EQ(paneFormat("#{alternate_on}"), "0");
     // The script writes nothing on the terminal: with the dialogue's screen gone, the pane is
-    // as blank as it was before the program started.
-    for (const auto& row : pane()) EXPECT_EQ(row, "") << paneText();
+    // as blank as it was before the program started, but for the lines written afterwards.
+    const auto rows = pane();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i], i < afterwards.size() ? afterwards[i] : "") << paneText();
 }
 
 }  // namespace trafoc::test

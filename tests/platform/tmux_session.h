@@ -68,8 +68,9 @@ class TmuxFixture : public ::testing::Test {
     bool titleShown() const;
 
     // The terminal is as it was before the program: the same settings, the cursor shown, no
-    // alternate screen, and nothing of the dialogue left on the pane.
-    void expectTerminalGivenBack() const;
+    // alternate screen, and nothing of the dialogue left on the pane: only the lines the
+    // program wrote after it (`afterwards`, from the top) stand on it.
+    void expectTerminalGivenBack(const std::vector<std::string>& afterwards = {}) const;
 
     TempDir dir_;
     bool started_ = false;

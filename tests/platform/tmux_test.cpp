@@ -115,7 +115,8 @@ TEST_F(TmuxTest, WholeDesignShowsTheFramesPrintsAndEndsFromTheMenu) {
 
     typeText("5");
     EXPECT_EQ(exitStatus(), "0");
-    expectTerminalGivenBack();
+    // Once the terminal is given back, one line says where the report went.
+    expectTerminalGivenBack({"trafoc: 1 report appended to LPT1.prn"});
 }
 
 // The foreground colour number (0-15, -1 for the terminal's default) in force at each box

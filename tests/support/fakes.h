@@ -46,8 +46,10 @@ class MemorySink : public ByteSink {
     PrinterFault open() override;
     PrinterFault write(std::span<const unsigned char> bytes) override;
     PrinterFault close() override;
+    std::string faultDetail() const override { return detail; }
 
     std::string bytes;
+    std::string detail;  // what faultDetail tells; none by default
     PrinterFault openFault = PrinterFault::None;
     PrinterFault writeFault = PrinterFault::None;
     PrinterFault closeFault = PrinterFault::None;

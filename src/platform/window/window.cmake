@@ -9,5 +9,6 @@ endif()
 add_executable(trafoc-window
   ${CMAKE_SOURCE_DIR}/src/helpers/trafoc_window.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/window/sdl_window.cpp)
-target_link_libraries(trafoc-window PRIVATE trafoc_platform trafoc_screen_render trafoc_dialogue SDL2::SDL2)
+target_link_libraries(trafoc-window PRIVATE trafoc_commands trafoc_platform trafoc_screen_render trafoc_dialogue SDL2::SDL2)
+target_compile_definitions(trafoc-window PRIVATE TRAFOC_VERSION="${PROJECT_VERSION}")
 set_target_properties(trafoc-window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -1,0 +1,162 @@
+#include "commands/render_report.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "render/helper_lookup.h"
+#include "render/page_text.h"
+
+namespace trafoc {
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+void say(const std::string& message) { std::fprintf(stderr, "trafoc: %s\n", message.c_str()); }
+
+std::string reason() { return std::strerror(errno); }
+
+// Writes every byte to `fd`; false with errno set when a write failed.
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The text into `path` whole or not at all: a temporary file in the same folder, renamed over
+// the target once written. A device or FIFO is written directly. "" when done, else the message.
+std::string writeWhole(const std::string& path, std::string_view text) {
+    if (path == "-") return writeAll(STDOUT_FILENO, text) ? "" : "standard output: " + reason();
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return path + ": " + reason();
+        const bool written = writeAll(fd, text);
+        const std::string failure = written ? "" : path + ": " + reason();
+        ::close(fd);
+        return failure;
+    }
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return path + ": " + reason();
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, static_cast<mode_t>(0666) & ~mask);
+    if (!writeAll(fd, text) || ::fsync(fd) != 0) {
+        const std::string failure = path + ": " + reason();
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return failure;
+    }
+    if (::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::string failure = path + ": " + reason();
+        ::unlink(temporary.c_str());
+        return failure;
+    }
+    return "";
+}
+
+int renderTextHere(const RenderReportOptions& options) {
+    const std::string inputName = options.input == "-" ? "standard input" : options.input;
+    int fd = STDIN_FILENO;
+    if (options.input != "-") {
+        fd = ::open(options.input.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            say(inputName + ": " + reason());
+            return kFailed;
+        }
+    }
+    std::string text;
+    TextRendering rendering([&text](std::string_view page) { text += page; }, options.maxPages);
+    std::array<unsigned char, 65536> buffer;
+    std::string readError;
+    while (!rendering.pageLimitReached()) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            readError = inputName + ": " + reason();
+            break;
+        }
+        if (got == 0) break;
+        rendering.feed(
+            std::span<const unsigned char>(buffer.data(), static_cast<std::size_t>(got)));
+    }
+    if (fd != STDIN_FILENO) ::close(fd);
+    if (!readError.empty()) {
+        say(readError);
+        return kFailed;
+    }
+    rendering.finish();
+    if (const std::string failure = writeWhole(options.output, text); !failure.empty()) {
+        say(failure);
+        return kFailed;
+    }
+    if (rendering.pageLimitReached()) {
+        say(inputName + ": more than " + std::to_string(options.maxPages) +
+            " pages, stopped after page " + std::to_string(options.maxPages) + " (--max-pages)");
+        return kRenderReportTooManyPages;
+    }
+    return 0;
+}
+
+// PDF and PNG: the helper takes over this process with the same input, output and options, so
+// its messages and exit status are the command's.
+int renderThroughHelper(const RenderReportOptions& options) {
+    const auto helper = findHelper(kRenderHelperName);
+    if (!helper) {
+        say(std::string(kRenderHelperName) +
+            " (needed for PDF and PNG) is not installed beside trafoc or in ../libexec/trafoc/");
+        return kUsage;
+    }
+    std::vector<std::string> words{
+        helper->string(),
+        options.input,
+        "-o",
+        options.output,
+        "--format",
+        options.format == RenderReportOptions::Format::Png ? "png" : "pdf",
+        "--max-pages",
+        std::to_string(options.maxPages)};
+    if (options.paper) {
+        words.push_back("--paper");
+        words.push_back(*options.paper);
+    }
+    if (options.dpi) {
+        words.push_back("--dpi");
+        words.push_back(std::to_string(*options.dpi));
+    }
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    ::execv(argv.front(), argv.data());
+    say(helper->string() + ": " + reason());
+    return kUsage;
+}
+
+}  // namespace
+
+int runRenderReport(const RenderReportOptions& options) {
+    if (options.format == RenderReportOptions::Format::Text) return renderTextHere(options);
+    return renderThroughHelper(options);
+}
+
+}  // namespace trafoc

@@ -1,0 +1,180 @@
+#include "platform/printer_formats.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "render/helper_lookup.h"
+#include "render/page_text.h"
+
+namespace trafoc {
+namespace {
+
+bool isCommand(std::string_view target) { return !target.empty() && target.front() == '|'; }
+
+std::span<const unsigned char> bytesOf(const std::string& text) {
+    return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
+}
+
+}  // namespace
+
+std::string_view defaultPrinterTarget(PrinterFormat format) {
+    switch (format) {
+        case PrinterFormat::Raw:
+            break;
+        case PrinterFormat::Pdf:
+            return "LPT1.pdf";
+        case PrinterFormat::Text:
+            return "LPT1.txt";
+    }
+    return kDefaultPrinterTarget;
+}
+
+// ---- TextFormatSink ----
+
+TextFormatSink::TextFormatSink(std::unique_ptr<ByteSink> inner, std::string appendedFile)
+    : inner_(std::move(inner)), appendedFile_(std::move(appendedFile)) {}
+
+PrinterFault TextFormatSink::open() {
+    report_.clear();
+    struct stat status {};
+    continuesPages_ = !appendedFile_.empty() && ::stat(appendedFile_.c_str(), &status) == 0 &&
+                      S_ISREG(status.st_mode) && status.st_size > 0;
+    return inner_->open();
+}
+
+PrinterFault TextFormatSink::write(std::span<const unsigned char> bytes) {
+    report_.insert(report_.end(), bytes.begin(), bytes.end());
+    return PrinterFault::None;
+}
+
+PrinterFault TextFormatSink::close() {
+    std::string text = renderText(report_);
+    report_.clear();
+    if (continuesPages_ && !text.empty()) text.insert(0, 1, '\f');
+    const PrinterFault written = text.empty() ? PrinterFault::None : inner_->write(bytesOf(text));
+    const PrinterFault closed = inner_->close();
+    return written != PrinterFault::None ? written : closed;
+}
+
+// ---- PdfFileSink ----
+
+PdfFileSink::PdfFileSink(std::string path, std::filesystem::path helper,
+                         std::chrono::milliseconds timeout, bool quietErrors)
+    : path_(std::move(path)),
+      helper_(std::move(helper)),
+      timeout_(timeout),
+      quietErrors_(quietErrors) {}
+
+PrinterFault PdfFileSink::open() {
+    report_.clear();
+    detail_.clear();
+    // The helper writes a temporary file beside the target and renames it: the folder must
+    // take a new file, and the target must be one that a file can replace.
+    std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+    if (folder.empty()) folder = ".";
+    struct stat status {};
+    int error = 0;
+    if (::stat(path_.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        error = EISDIR;
+    } else if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        detail_ = path_ + ": " + std::strerror(error);
+        return PrinterFault::CannotOpen;
+    }
+    return PrinterFault::None;
+}
+
+PrinterFault PdfFileSink::write(std::span<const unsigned char> bytes) {
+    report_.insert(report_.end(), bytes.begin(), bytes.end());
+    return PrinterFault::None;
+}
+
+PrinterFault PdfFileSink::close() {
+    std::vector<unsigned char> all = printed_;
+    all.insert(all.end(), report_.begin(), report_.end());
+    report_.clear();
+    const std::vector<std::string> words{helper_.string(), "--format", "pdf", "-o", path_};
+    CommandSink helper(shellCommandLine(words), timeout_, quietErrors_,
+                       path_ + ": " + std::string(kRenderHelperName));
+    PrinterFault fault = helper.open();
+    if (fault == PrinterFault::None) fault = helper.write(all);
+    const PrinterFault closed = helper.close();
+    if (fault == PrinterFault::None) fault = closed;
+    if (fault != PrinterFault::None) {
+        detail_ = helper.faultDetail();
+        return fault;
+    }
+    printed_ = std::move(all);
+    return PrinterFault::None;
+}
+
+// ---- CountingSink ----
+
+PrinterFault CountingSink::open() {
+    const PrinterFault fault = inner_->open();
+    open_ = fault == PrinterFault::None;
+    failed_ = !open_;
+    return fault;
+}
+
+PrinterFault CountingSink::write(std::span<const unsigned char> bytes) {
+    const PrinterFault fault = inner_->write(bytes);
+    if (fault != PrinterFault::None) failed_ = true;
+    return fault;
+}
+
+PrinterFault CountingSink::close() {
+    const PrinterFault fault = inner_->close();
+    if (open_ && !failed_ && fault == PrinterFault::None) ++printed_;
+    open_ = false;
+    return fault;
+}
+
+// ---- choice ----
+
+std::unique_ptr<ByteSink> makeFormattedPrinterSink(
+    std::string_view target, PrinterFormat format,
+    const std::optional<std::filesystem::path>& helper, bool quietErrors,
+    std::chrono::milliseconds timeout) {
+    switch (format) {
+        case PrinterFormat::Raw:
+            break;
+        case PrinterFormat::Text:
+            return std::make_unique<TextFormatSink>(
+                makePrinterSink(target, quietErrors, timeout),
+                isCommand(target) ? std::string() : std::string(target));
+        case PrinterFormat::Pdf: {
+            if (!helper)
+                return std::make_unique<MissingPrinterSink>(
+                    std::string(kRenderHelperName) +
+                    ": helper not found (beside trafoc or in ../libexec/trafoc/)");
+            if (!isCommand(target))
+                return std::make_unique<PdfFileSink>(std::string(target), *helper, timeout,
+                                                     quietErrors);
+            const std::vector<std::string> words{helper->string(), "--format", "pdf"};
+            return std::make_unique<CommandSink>(commandThroughHelper(words, target.substr(1)),
+                                                 timeout, quietErrors, std::string(target));
+        }
+    }
+    return makePrinterSink(target, quietErrors, timeout);
+}
+
+std::string printedSummary(int reports, std::string_view target, PrinterFormat format) {
+    if (reports <= 0) return {};
+    std::string line = std::to_string(reports) + (reports == 1 ? " report " : " reports ");
+    if (isCommand(target)) {
+        line += "sent to ";
+    } else if (format == PrinterFormat::Pdf) {
+        line += "written to ";
+    } else {
+        line += "appended to ";
+    }
+    return line + std::string(target);
+}
+
+}  // namespace trafoc
