@@ -11,14 +11,14 @@ _trafoc_options_search='--primary --secondary --cores --flux --current-density -
     --max-rise --min-efficiency --min-reserve --max-regulation --by --top --format --help'
 _trafoc_options_sweep='--primary --secondary --core --vary --flux --current-density
     --interleave --format --help'
-_trafoc_options_render_report='-o --format --paper --dpi --max-pages --help'
+_trafoc_options_render_report='-o --output --format --paper --dpi --max-pages --help'
 _trafoc_subcommands='dialogue calc search sweep render-report'
 
 # Options that take a value, so that the word after them is not a subcommand or a file.
 _trafoc_takes_value=' --keys --keys-file --dump --dump-format --dump-dir --now --printer
     --printer-format --printer-timeout --export --primary --secondary --core --cores --flux
     --current-density --interleave --design --format --max-rise --min-efficiency --min-reserve
-    --max-regulation --by --top --vary -o --paper --dpi --max-pages '
+    --max-regulation --by --top --vary -o --output --paper --dpi --max-pages '
 
 # COMPREPLY from a word list, one word a line, for the word being completed (one word a line
 # also for file names, which are never split or expanded again).
@@ -73,7 +73,7 @@ _trafoc_value() {
             _trafoc_files -f "$cur"
         fi
         ;;
-    --keys-file | --design | --export | -o) _trafoc_files -f "$cur" ;;
+    --keys-file | --design | --export | -o | --output) _trafoc_files -f "$cur" ;;
     --dump-dir) _trafoc_files -d "$cur" ;;
     *)
         if [[ $_trafoc_takes_value == *" $option "* ]]; then

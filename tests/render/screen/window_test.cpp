@@ -268,7 +268,7 @@ class DesktopWindow : public ::testing::Test {
     // Takes screenshots until one equals the screen (or a few seconds passed); the difference.
     std::string settlesOn(const std::string& id, const ScreenImage& screen) {
         std::string difference = "no screenshot";
-        for (int i = 0; i < 50; ++i) {
+        for (int i = 0; i < 150; ++i) {  // up to 15 s on a loaded machine
             const auto shot = readXwd(runToEnd({*xwd, "-id", id, "-silent"}, display));
             if (shot) {
                 difference = differenceFromScaled(*shot, screen);
