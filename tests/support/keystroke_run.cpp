@@ -3,12 +3,14 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "console/box_characters.h"
@@ -330,19 +332,34 @@ int codePoints(std::string_view text) {
 }
 
 // The terminal's characters: one well-formed character a cell, a cell's own visible character
-// as it is.
-void checkShownScreen(const ScreenModel& model) {
-    const std::vector<std::string> shown = shownScreen(model);
+// as it is; with `asStrings` also the whole screen as strings, the same. Returns the rows as the
+// text dump writes them (trailing blanks removed).
+std::vector<std::string> checkShownScreen(const ScreenModel& model, bool asStrings) {
+    const std::vector<ShownCell> shown = shownCells(model);
     if (shown.size() != static_cast<std::size_t>(model.rows()) * kColumns)
         fail("shown screen of the wrong size", screenText(model));
+    std::vector<std::string> rows(static_cast<std::size_t>(model.rows()));
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (codePoints(shown[i]) != 1) fail("a shown cell that is not one character", shown[i]);
+        const std::string_view text = shown[i].text;
+        if (codePoints(text) != 1)
+            fail("a shown cell that is not one character", std::string(text));
         const int row = static_cast<int>(i / kColumns) + 1;
         const int column = static_cast<int>(i % kColumns) + 1;
         const auto own = static_cast<unsigned char>(model.cell(row, column).ch);
-        if (own > ' ' && own < 127 && shown[i] != std::string(1, static_cast<char>(own)))
+        if (own > ' ' && own < 127 && (text.size() != 1 || text[0] != static_cast<char>(own)))
             fail("a cell's own character not shown", screenText(model));
+        rows[i / kColumns] += text;
     }
+    if (asStrings) {
+        const std::vector<std::string> strings = shownScreen(model);
+        if (strings.size() != shown.size() ||
+            !std::equal(strings.begin(), strings.end(), shown.begin(),
+                        [](const std::string& a, const ShownCell& b) { return a == b.text; }))
+            fail("the shown screen as strings differs from its cells", screenText(model));
+    }
+    for (std::string& row : rows)
+        while (!row.empty() && row.back() == ' ') row.pop_back();
+    return rows;
 }
 
 // Takes one SGR sequence at `at` (after ESC [), false when it is not one the dump writes.
@@ -372,7 +389,7 @@ bool takeSgr(std::string_view line, std::size_t& at) {
 
 // The colour dump: one line a row, each made of the dump's colour sequences and the row's shown
 // characters (at most 80), ended by a reset.
-void checkAnsiScreen(const ScreenModel& model) {
+void checkAnsiScreen(const ScreenModel& model, const std::vector<std::string>& rows) {
     const std::string dump = ansiScreenText(model);
     std::size_t from = 0;
     for (int r = 1; r <= model.rows(); ++r) {
@@ -395,7 +412,7 @@ void checkAnsiScreen(const ScreenModel& model) {
         const int width = codePoints(visible);
         if (width < 0 || width > kColumns) fail("a colour dump row wider than the screen", dump);
         while (!visible.empty() && visible.back() == ' ') visible.pop_back();
-        if (visible != rowText(model, r))
+        if (visible != rows[static_cast<std::size_t>(r - 1)])
             fail("a colour dump row that differs from the text dump",
                  "row " + std::to_string(r) + "\n" + dump);
     }
@@ -419,10 +436,46 @@ std::optional<std::vector<std::uint8_t>> decodePng(const std::vector<unsigned ch
     return rgb;
 }
 
-// Every screen is drawn as pixels. The screen a run ends on and every kThoroughEvery-th drawn
-// screen of a run are also checked in their colours and blink phases, and written as PNG and
-// read back (the encoding takes most of the time of a run).
-constexpr int kThoroughEvery = 64;
+// Every kThoroughEvery-th new screen is also checked as strings, in its colours and blink
+// phases, and written as PNG and read back (the encoding takes longer than a whole run).
+constexpr int kThoroughEvery = 16;
+
+// A digest of everything a screen shows: mode, cursor, cells and line pixels.
+std::uint64_t screenDigest(const ScreenModel& model) {
+    std::uint64_t digest = std::hash<std::string_view>{}(
+        {reinterpret_cast<const char*>(model.pixels().data()), model.pixels().size()});
+    for (int r = 1; r <= model.rows(); ++r) {
+        const auto& cells = model.rowCells(r);
+        static_assert(sizeof(Cell) == 3, "cells are hashed as their bytes");
+        const std::uint64_t row = std::hash<std::string_view>{}(
+            {reinterpret_cast<const char*>(cells.data()), cells.size() * sizeof(Cell)});
+        digest = (digest ^ row) * 0x100000001b3ULL + static_cast<std::uint64_t>(r);
+    }
+    const auto state = static_cast<std::uint64_t>(model.cursorRow) << 16 |
+                       static_cast<std::uint64_t>(model.cursorColumn) << 4 |
+                       (model.cursorVisible ? 2u : 0u) |
+                       (model.mode() == ScreenMode::Graphics ? 1u : 0u);
+    return (digest ^ state) * 0x100000001b3ULL;
+}
+
+// Whether a colour is one of the palette's, looked up by its packed value (the palette's few
+// colours sorted once).
+bool inPalette(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    static const std::array<std::uint32_t, kScreenPalette.size()> packed = [] {
+        std::array<std::uint32_t, kScreenPalette.size()> values{};
+        for (std::size_t k = 0; k < values.size(); ++k)
+            values[k] = std::uint32_t{kScreenPalette[k].red} << 16 |
+                        std::uint32_t{kScreenPalette[k].green} << 8 | kScreenPalette[k].blue;
+        std::sort(values.begin(), values.end());
+        return values;
+    }();
+    static std::uint32_t lastFound = packed[0];
+    const std::uint32_t value = std::uint32_t{red} << 16 | std::uint32_t{green} << 8 | blue;
+    if (value == lastFound) return true;
+    if (!std::binary_search(packed.begin(), packed.end(), value)) return false;
+    lastFound = value;
+    return true;
+}
 
 void checkRendering(const ScreenModel& model, ScreenImage& image, bool thorough) {
     renderScreen(model, BlinkPhase::Shown, image);
@@ -431,11 +484,9 @@ void checkRendering(const ScreenModel& model, ScreenImage& image, bool thorough)
         image.rgb.size() != static_cast<std::size_t>(image.width * image.height) * 3)
         fail("rendering of the wrong size", screenText(model));
     if (!thorough) return;
-    for (std::size_t i = 0; i < image.rgb.size(); i += 3) {
-        const Rgb pixel{image.rgb[i], image.rgb[i + 1], image.rgb[i + 2]};
-        if (std::find(kScreenPalette.begin(), kScreenPalette.end(), pixel) == kScreenPalette.end())
+    for (std::size_t i = 0; i < image.rgb.size(); i += 3)
+        if (!inPalette(image.rgb[i], image.rgb[i + 1], image.rgb[i + 2]))
             fail("a rendered pixel outside the palette", screenText(model));
-    }
     if (!hasBlinkingCells(model) && renderScreen(model, BlinkPhase::Hidden) != image)
         fail("the blink phases differ on a screen that does not blink", screenText(model));
     std::string error;
@@ -465,10 +516,10 @@ void checkPrintOutcome(const ScreenModel& model, PrinterFault fault) {
 }
 
 // The date and time of the results screen, where it stands.
-void checkScreenDate(const ScreenModel& model, const Moment& moment, KeystrokeReach* reach) {
+void checkScreenDate(const ScreenModel& model, const std::vector<std::string>& rows,
+                     const Moment& moment, KeystrokeReach* reach) {
     static constexpr std::string_view kLead = "Navrh ukoncen dne  ";
-    for (int r = 1; r <= model.rows(); ++r) {
-        const std::string row = rowText(model, r);
+    for (const std::string& row : rows) {
         const std::size_t at = row.find(kLead);
         if (at == std::string::npos) continue;
         if (reach) reach->resultDates.push_back(row.substr(at + kLead.size()));
@@ -514,7 +565,9 @@ class CheckingKeyboard : public Keyboard {
         checkNow(false);
         stagesSinceKey = 0;
         if (next_ >= bytes_.size()) throw EndOfKeys();
-        return keyOf(bytes_[next_++]);
+        const int key = keyOf(bytes_[next_++]);
+        typedLast_ = key != kKeyReturn && key != kKeyEscape;
+        return key;
     }
 
     // Every check of the dialogue as it stands; `last` at the end of the run.
@@ -533,17 +586,18 @@ class CheckingKeyboard : public Keyboard {
         if (containsNonsense(std::string_view(printer_.bytes).substr(from)))
             fail("non-finite number in printer bytes", printer_.bytes);
         checkedBytes_ = printer_.bytes.size();
-        // The terminal, the dumps and the pixels, once for each screen that differs from the one
-        // before.
-        if (!lastScreen_ || !(*lastScreen_ == model)) {
-            checkScreenDate(model, moment_, reach_);
-            checkShownScreen(model);
-            checkAnsiScreen(model);
-            checkRendering(model, image_, ++screens_ % kThoroughEvery == 0);
-            if (!lastScreen_) lastScreen_ = std::make_unique<ScreenModel>();
-            *lastScreen_ = model;
+        // The terminal, the dumps and the pixels, once for each screen not met before in this
+        // process (they depend on nothing but the screen), except while an entry echoes what is
+        // typed (the screen after the entry shows it, and so does the screen a run ends on).
+        const bool echo = model.cursorVisible && typedLast_;
+        if ((!echo || last) && scratch_.seen.insert(screenDigest(model)).second) {
+            const bool thorough = ++scratch_.drawn % kThoroughEvery == 0;
+            const std::vector<std::string> rows = checkShownScreen(model, thorough);
+            checkAnsiScreen(model, rows);
+            checkScreenDate(model, rows, moment_, reach_);
+            checkRendering(model, scratch_.image, thorough);
+            if (scratch_.seen.size() > kMostScreensKept) scratch_.seen.clear();
         }
-        if (last) checkRendering(model, image_, true);
     }
 
     int stagesSinceKey = 0;
@@ -567,9 +621,19 @@ class CheckingKeyboard : public Keyboard {
     DevicePrinter& printer_;
     const Dialogue* dialogue_ = nullptr;
     std::size_t checkedBytes_ = 0;
-    std::unique_ptr<ScreenModel> lastScreen_;
-    ScreenImage image_;
-    int screens_ = 0;
+    // Kept from run to run: the screens already checked, and the pixel buffer.
+    struct Scratch {
+        std::unordered_set<std::uint64_t> seen;
+        ScreenImage image;
+        int drawn = 0;
+    };
+    static constexpr std::size_t kMostScreensKept = 1 << 20;
+    static Scratch& scratch() {
+        thread_local Scratch kept;
+        return kept;
+    }
+    Scratch& scratch_ = scratch();
+    bool typedLast_ = false;  // the last key given may have been echoed into an entry
 };
 
 // Every path back through the stages reads a key within a few stages; more means a loop that
