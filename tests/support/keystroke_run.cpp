@@ -442,6 +442,7 @@ constexpr int kThoroughEvery = 16;
 
 // A digest of everything a screen shows: mode, cursor, cells and line pixels.
 std::uint64_t screenDigest(const ScreenModel& model) {
+    constexpr std::uint64_t kPrime = 0x100000001b3;
     std::uint64_t digest = std::hash<std::string_view>{}(
         {reinterpret_cast<const char*>(model.pixels().data()), model.pixels().size()});
     for (int r = 1; r <= model.rows(); ++r) {
@@ -449,13 +450,13 @@ std::uint64_t screenDigest(const ScreenModel& model) {
         static_assert(sizeof(Cell) == 3, "cells are hashed as their bytes");
         const std::uint64_t row = std::hash<std::string_view>{}(
             {reinterpret_cast<const char*>(cells.data()), cells.size() * sizeof(Cell)});
-        digest = (digest ^ row) * 0x100000001b3ULL + static_cast<std::uint64_t>(r);
+        digest = (digest ^ row) * kPrime + static_cast<std::uint64_t>(r);
     }
     const auto state = static_cast<std::uint64_t>(model.cursorRow) << 16 |
                        static_cast<std::uint64_t>(model.cursorColumn) << 4 |
                        (model.cursorVisible ? 2u : 0u) |
                        (model.mode() == ScreenMode::Graphics ? 1u : 0u);
-    return (digest ^ state) * 0x100000001b3ULL;
+    return (digest ^ state) * kPrime;
 }
 
 // Whether a colour is one of the palette's, looked up by its packed value (the palette's few
