@@ -13,8 +13,9 @@ cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clan
     "-DCMAKE_CXX_FLAGS=-fprofile-instr-generate -fcoverage-mapping"
 
 names=()
+targets=$(ninja -C "$out" -t targets all)
 for name in keystroke key_script command_line report design_file calc_command; do
-    if ninja -C "$out" -t targets all | grep -q "^${name}_fuzz: phony"; then
+    if grep -q "^${name}_fuzz: phony" <<< "$targets"; then
         cmake --build "$out" --target "${name}_fuzz"
         names+=("$name")
     fi
@@ -41,11 +42,16 @@ for name in "${names[@]}"; do
 done
 
 llvm-profdata merge -sparse "$out"/*.profraw -o "$out/fuzz.profdata"
-layers=(src/tables src/design src/console src/dialogue src/render src/platform)
-llvm-cov report "${objects[@]}" -instr-profile="$out/fuzz.profdata" "${layers[@]}"
+layers=(tables design console dialogue render platform)
+llvm-cov report "${objects[@]}" -instr-profile="$out/fuzz.profdata" "${layers[@]/#/src/}" \
+    > "$out/report.txt"
+cat "$out/report.txt"
+# The per-file table names each file from the common folder (src/) on; the layers add up its
+# lines (column 8) and missed lines (column 9).
 echo
 echo "Lines reached per layer:"
 for layer in "${layers[@]}"; do
-    llvm-cov report "${objects[@]}" -instr-profile="$out/fuzz.profdata" "$layer" |
-        awk -v layer="$layer" '$1 == "TOTAL" { printf "  %-14s %6s of %6s lines  %s\n", layer, $8 - $9, $8, $10 }'
+    awk -v layer="$layer" 'index($1, layer "/") == 1 { lines += $8; missed += $9 }
+        END { printf "  src/%-10s %6d of %6d lines  %5.1f %%\n", layer, lines - missed, lines,
+              lines ? 100 * (lines - missed) / lines : 0 }' "$out/report.txt"
 done
