@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one fuzzer of the fuzz build for SECONDS from its committed seeds and former findings, on
 # a scratch copy of them in build/fuzz/NAME-corpus, so that the repository's folders stay as
-# committed. Further arguments go to libFuzzer (e.g. -jobs=4 -workers=4).
+# committed (with FUZZ_KEEP_CORPUS=1 a corpus an earlier run grew there is kept and the seeds are
+# added to it). Further arguments go to libFuzzer (e.g. -jobs=4 -workers=4).
 #
 #   fuzz/run_fuzzer.sh NAME SECONDS [libFuzzer flags...]
 #
@@ -44,7 +45,7 @@ case $name in
 esac
 
 corpus=build/fuzz/${name}-corpus
-rm -rf "$corpus"
+if [[ ${FUZZ_KEEP_CORPUS:-} != 1 ]]; then rm -rf "$corpus"; fi
 mkdir -p "$corpus" build/fuzz/findings
 rm -f build/fuzz/findings/"$name"-*
 for folder in "${folders[@]}"; do

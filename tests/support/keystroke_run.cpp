@@ -10,7 +10,6 @@
 #include <initializer_list>
 #include <memory>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "console/box_characters.h"
@@ -291,24 +290,28 @@ std::string reportTime(const Moment& m) {
 
 // ---- the checks ----
 
-bool spells(const char* word, char a, char b, char c) {
-    return (a | 0x20) == word[0] && (b | 0x20) == word[1] && (c | 0x20) == word[2];
+// Three characters as one number, letters in lower case (a bit that no other character of a
+// screen makes a letter).
+constexpr std::uint32_t lowered(const char* word) {
+    return (static_cast<std::uint32_t>(static_cast<unsigned char>(word[0]) | 0x20u) << 16) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(word[1]) | 0x20u) << 8) |
+           (static_cast<unsigned char>(word[2]) | 0x20u);
 }
 
 void checkScreen(const ScreenModel& model) {
     if (model.cursorRow < 1 || model.cursorRow > model.rows() || model.cursorColumn < 1 ||
         model.cursorColumn > kColumns)
         fail("cursor out of range", screenText(model));
+    constexpr std::uint32_t kInf = lowered("inf");
+    constexpr std::uint32_t kNan = lowered("nan");
     for (int r = 1; r <= model.rows(); ++r) {
-        const auto& cells = model.rowCells(r);
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            if (cells[c].foreground > 31 || cells[c].background > 7)
+        std::uint32_t window = 0;  // the last three characters of the row, lowered
+        for (const Cell& cell : model.rowCells(r)) {
+            if (cell.foreground > 31 || cell.background > 7)
                 fail("cell colour out of range", screenText(model));
-            if (c >= 2) {
-                const char a = cells[c - 2].ch, b = cells[c - 1].ch, d = cells[c].ch;
-                if (spells("inf", a, b, d) || spells("nan", a, b, d))
-                    fail("non-finite number on screen", screenText(model));
-            }
+            window = ((window << 8) | (static_cast<unsigned char>(cell.ch) | 0x20u)) & 0xFFFFFFu;
+            if (window == kInf || window == kNan)
+                fail("non-finite number on screen", screenText(model));
         }
     }
 }
@@ -443,8 +446,18 @@ constexpr int kThoroughEvery = 16;
 // A digest of everything a screen shows: mode, cursor, cells and line pixels.
 std::uint64_t screenDigest(const ScreenModel& model) {
     constexpr std::uint64_t kPrime = 0x100000001b3;
-    std::uint64_t digest = std::hash<std::string_view>{}(
-        {reinterpret_cast<const char*>(model.pixels().data()), model.pixels().size()});
+    // Only the pixel rows that may hold lit pixels, and where they lie (the rest are black).
+    const int top = model.litTop();
+    const int bottom = model.litBottom();
+    std::uint64_t digest =
+        static_cast<std::uint64_t>(top + 1) << 32 ^ static_cast<std::uint64_t>(bottom + 1);
+    if (top <= bottom) {
+        const auto lit =
+            model.pixels().subspan(static_cast<std::size_t>(top) * kPixelWidth,
+                                   static_cast<std::size_t>(bottom - top + 1) * kPixelWidth);
+        digest ^=
+            std::hash<std::string_view>{}({reinterpret_cast<const char*>(lit.data()), lit.size()});
+    }
     for (int r = 1; r <= model.rows(); ++r) {
         const auto& cells = model.rowCells(r);
         static_assert(sizeof(Cell) == 3, "cells are hashed as their bytes");
@@ -547,6 +560,36 @@ void checkReportDate(std::string_view print, const Moment& moment) {
     }
 }
 
+// The digests of the screens already checked, in a table made once: a run that only meets
+// known screens allocates nothing here (libFuzzer looks for leaks in runs that allocate more
+// than they free). When half full it starts again empty.
+class ScreenSet {
+  public:
+    ScreenSet() : slots_(kSlots, 0) {}
+
+    // Whether the digest was new (and is now kept).
+    bool insert(std::uint64_t digest) {
+        if (digest == 0) digest = 1;  // 0 marks a free slot
+        std::size_t at = static_cast<std::size_t>(digest) & (kSlots - 1);
+        while (slots_[at] != 0) {
+            if (slots_[at] == digest) return false;
+            at = (at + 1) & (kSlots - 1);
+        }
+        if (++kept_ > kSlots / 2) {
+            std::fill(slots_.begin(), slots_.end(), 0);
+            kept_ = 1;
+            at = static_cast<std::size_t>(digest) & (kSlots - 1);
+        }
+        slots_[at] = digest;
+        return true;
+    }
+
+  private:
+    static constexpr std::size_t kSlots = std::size_t{1} << 20;
+    std::vector<std::uint64_t> slots_;
+    std::size_t kept_ = 0;
+};
+
 // Gives the bytes as keys and checks the dialogue each time it asks for one.
 class CheckingKeyboard : public Keyboard {
   public:
@@ -591,13 +634,12 @@ class CheckingKeyboard : public Keyboard {
         // process (they depend on nothing but the screen), except while an entry echoes what is
         // typed (the screen after the entry shows it, and so does the screen a run ends on).
         const bool echo = model.cursorVisible && typedLast_;
-        if ((!echo || last) && scratch_.seen.insert(screenDigest(model)).second) {
+        if ((!echo || last) && scratch_.seen.insert(screenDigest(model))) {
             const bool thorough = ++scratch_.drawn % kThoroughEvery == 0;
             const std::vector<std::string> rows = checkShownScreen(model, thorough);
             checkAnsiScreen(model, rows);
             checkScreenDate(model, rows, moment_, reach_);
             checkRendering(model, scratch_.image, thorough);
-            if (scratch_.seen.size() > kMostScreensKept) scratch_.seen.clear();
         }
     }
 
@@ -624,11 +666,10 @@ class CheckingKeyboard : public Keyboard {
     std::size_t checkedBytes_ = 0;
     // Kept from run to run: the screens already checked, and the pixel buffer.
     struct Scratch {
-        std::unordered_set<std::uint64_t> seen;
+        ScreenSet seen;
         ScreenImage image;
         int drawn = 0;
     };
-    static constexpr std::size_t kMostScreensKept = 1 << 20;
     static Scratch& scratch() {
         thread_local Scratch kept;
         return kept;
