@@ -52,14 +52,19 @@ for folder in "${folders[@]}"; do
     if [[ -d $folder ]]; then cp "$folder"/* "$corpus"/; fi
 done
 
+root=$(pwd)
 flags=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len"
-       -artifact_prefix="findings/$name-" -print_final_stats=1)
-if [[ -f $dict ]]; then flags+=(-dict="../../$dict"); fi
+       -artifact_prefix="$root/build/fuzz/findings/$name-" -print_final_stats=1)
+if [[ -f $dict ]]; then flags+=(-dict="$root/$dict"); fi
 
 echo "fuzz: $name for $seconds s"
 status=0
-# libFuzzer writes the logs of its jobs into the directory it runs in.
-(cd build/fuzz && "./fuzz/${name}_fuzz" "${flags[@]}" "$@" "${name}-corpus") || status=$?
+# libFuzzer writes the logs of its jobs (fuzz-N.log) into the directory it runs in: one of each
+# target's own, so that targets can run side by side.
+logs=build/fuzz/${name}-logs
+rm -rf "$logs"
+mkdir -p "$logs"
+(cd "$logs" && "$root/$binary" "${flags[@]}" "$@" "$root/$corpus") || status=$?
 # With -jobs the status of a job that found something is not always passed on; its input is.
 if compgen -G "build/fuzz/findings/$name-*" > /dev/null; then
     echo "fuzz: $name found a fault; the input is in:" build/fuzz/findings/"$name"-*
