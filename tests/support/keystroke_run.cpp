@@ -536,8 +536,11 @@ void checkScreenDate(const ScreenModel& model, const std::vector<std::string>& r
     for (const std::string& row : rows) {
         const std::size_t at = row.find(kLead);
         if (at == std::string::npos) continue;
-        if (reach) reach->resultDates.push_back(row.substr(at + kLead.size()));
-        if (row.substr(at + kLead.size()) != screenDateLine(moment))
+        // With many windings the table's frame runs on below the date, to the row's end.
+        const std::string expected = screenDateLine(moment);
+        const std::string shown = row.substr(at + kLead.size(), expected.size());
+        if (reach) reach->resultDates.push_back(shown);
+        if (shown != expected)
             fail("a wrong date or time on the results screen",
                  screenText(model) + "expected: " + screenDateLine(moment));
     }
