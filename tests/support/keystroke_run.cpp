@@ -536,7 +536,7 @@ void checkScreenDate(const ScreenModel& model, const std::vector<std::string>& r
     for (const std::string& row : rows) {
         const std::size_t at = row.find(kLead);
         if (at == std::string::npos) continue;
-        // With seven secondaries the table's bottom line lies in the date's row and shows on
+        // With many secondaries the table's bottom line lies in the date's row and shows on
         // beyond the date's text.
         const std::string expected = screenDateLine(moment);
         const std::string shown = row.substr(at + kLead.size(), expected.size());
