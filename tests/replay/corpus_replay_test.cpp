@@ -1,5 +1,6 @@
 // Replays the keystroke fuzzer's seeds and every input it found a fault with: each must run
-// through the whole dialogue with no finding.
+// through the whole dialogue with no finding. The seeds with the device header must between
+// them reach every printer fault and the date carries.
 
 #include <gtest/gtest.h>
 
@@ -30,12 +31,12 @@ std::vector<fs::path> inputsIn(const char* folder) {
     return inputs;
 }
 
-void replay(const std::vector<fs::path>& inputs) {
+void replay(const std::vector<fs::path>& inputs, KeystrokeReach* reach = nullptr) {
     for (const fs::path& input : inputs) {
         SCOPED_TRACE(input.filename().string());
         std::ifstream file(input, std::ios::binary);
         std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-        auto finding = runKeystrokes(bytes);
+        auto finding = runKeystrokes(bytes, reach);
         EXPECT_FALSE(finding.has_value()) << finding->what << "\n" << finding->detail;
     }
 }
@@ -43,6 +44,35 @@ void replay(const std::vector<fs::path>& inputs) {
 TEST(CorpusReplay, SeedsRunSound) { replay(inputsIn("corpus")); }
 
 TEST(CorpusReplay, EveryFormerFindingRunsSound) { replay(inputsIn("regressions")); }
+
+TEST(CorpusReplay, DeviceSeedsRunSoundAndReachEveryFaultAndCarry) {
+    KeystrokeReach reach;
+    replay(inputsIn("device_corpus"), &reach);
+    for (PrinterFault fault :
+         {PrinterFault::None, PrinterFault::CannotOpen, PrinterFault::WriteFailed,
+          PrinterFault::DiskFull, PrinterFault::Timeout, PrinterFault::CommandFailed})
+        EXPECT_NE(std::find(reach.prints.begin(), reach.prints.end(), fault), reach.prints.end())
+            << "no print ended with fault " << static_cast<int>(fault);
+    // The last half second of a year, of a leap day's eve, of 28 February in a century that is
+    // no leap year, of the year 9999; and a reading just below the half second.
+    for (const char* line :
+         {" 1. 1.00  v  00:00  hodin", "29. 2.00  v  00:00  hodin", " 1. 3.00  v  00:00  hodin",
+          "30. 4.24  v  23:59  hodin", " 1. 1.01  v  00:00  hodin"})
+        EXPECT_NE(std::find(reach.resultDates.begin(), reach.resultDates.end(), line),
+                  reach.resultDates.end())
+            << "no results screen dated \"" << line << "\"";
+}
+
+// An input that starts like a device header but is cut short counts the missing bytes as 0.
+TEST(CorpusReplay, ShortDeviceHeadersRunSound) {
+    std::vector<std::uint8_t> bytes{kDeviceHeaderMark};
+    for (int b : {1, 2, 255, 0, 30, 30, 5, 38, 90, 12, 13}) {
+        bytes.push_back(static_cast<std::uint8_t>(b));
+        SCOPED_TRACE(bytes.size());
+        auto finding = runKeystrokes(bytes);
+        EXPECT_FALSE(finding.has_value()) << finding->what << "\n" << finding->detail;
+    }
+}
 
 }  // namespace
 }  // namespace trafoc::test
