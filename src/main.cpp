@@ -153,27 +153,12 @@ int runInTerminal(Clock& clock, ByteSink& printer, DesignObserver* observer) {
 }
 
 int runDialogueWith(const DialogueOptions& options, DesignObserver* observer) {
-    std::unique_ptr<Clock> clock;
-    if (options.now) {
-        clock = std::make_unique<FixedClock>(*options.now);
-    } else {
-        clock = std::make_unique<SystemClock>();
-    }
-    const std::string_view target = options.printer.empty()
-                                        ? defaultPrinterTarget(options.printerFormat)
-                                        : std::string_view(options.printer);
-    std::optional<std::filesystem::path> helper;
-    if (options.printerFormat == PrinterFormat::Pdf) helper = findHelper(kRenderHelperName);
-    // While the terminal shows the dialogue, a printer command's messages would garble it.
-    CountingSink printer(
-        makeFormattedPrinterSink(target, options.printerFormat, helper, !options.scripted(),
-                                 options.printerTimeout.value_or(kPrinterTimeout)));
-    const int status = options.scripted() ? runScripted(options, *clock, printer, observer)
-                                          : runInTerminal(*clock, printer, observer);
+    const std::unique_ptr<Clock> clock = makeClock(options.now);
+    const DialoguePrinter printer = makeDialoguePrinter(options, !options.scripted());
+    const int status = options.scripted() ? runScripted(options, *clock, *printer.sink, observer)
+                                          : runInTerminal(*clock, *printer.sink, observer);
     // Where the reports went, once the terminal is given back (never into the screens).
-    if (const std::string summary =
-            printedSummary(printer.printed(), target, options.printerFormat);
-        !summary.empty())
+    if (const std::string summary = printer.summary(options.printerFormat); !summary.empty())
         complain(summary);
     return status;
 }

@@ -86,24 +86,10 @@ int main(int argc, char** argv) {
     }
 
     installSignalHandlers();
-    std::unique_ptr<Clock> clock;
-    if (options.now) {
-        clock = std::make_unique<FixedClock>(*options.now);
-    } else {
-        clock = std::make_unique<SystemClock>();
-    }
-    const std::string_view target = options.printer.empty()
-                                        ? defaultPrinterTarget(options.printerFormat)
-                                        : std::string_view(options.printer);
-    std::optional<std::filesystem::path> helper;
-    if (options.printerFormat == PrinterFormat::Pdf) helper = findHelper(kRenderHelperName);
-    CountingSink printer(
-        makeFormattedPrinterSink(target, options.printerFormat, helper, false,
-                                 options.printerTimeout.value_or(kPrinterTimeout)));
+    const std::unique_ptr<Clock> clock = makeClock(options.now);
+    const DialoguePrinter printer = makeDialoguePrinter(options, false);
     const auto sayWhereTheReportsWent = [&] {
-        if (const std::string summary =
-                printedSummary(printer.printed(), target, options.printerFormat);
-            !summary.empty())
+        if (const std::string summary = printer.summary(options.printerFormat); !summary.empty())
             std::fprintf(stderr, "trafoc: %s\n", summary.c_str());
     };
 
@@ -115,7 +101,7 @@ int main(int argc, char** argv) {
         }
         auto window = std::move(std::get<std::unique_ptr<SdlWindow>>(opened));
         auto console = std::make_unique<Console>(*window, *window);
-        Dialogue dialogue{*console, *clock, printer};
+        Dialogue dialogue{*console, *clock, *printer.sink};
         // --export FILE: every design the results screen shows is written to FILE.
         std::optional<DesignExport> exporter;
         if (options.exportFile) exporter.emplace(*options.exportFile);

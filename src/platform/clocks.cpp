@@ -59,4 +59,9 @@ std::optional<ClockReading> parseDateTime(std::string_view text) {
     return ClockReading{year, month, day, static_cast<double>(hour * 3600 + minute * 60 + second)};
 }
 
+std::unique_ptr<Clock> makeClock(const std::optional<ClockReading>& now) {
+    if (now) return std::make_unique<FixedClock>(*now);
+    return std::make_unique<SystemClock>();
+}
+
 }  // namespace trafoc

@@ -1,6 +1,7 @@
 #pragma once
 // The clocks behind the date and time on the results screen and the printed report.
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -27,5 +28,8 @@ class FixedClock : public Clock {
 // Reads "YYYY-MM-DD HH:MM:SS": a real calendar date (year 1 to 9999, leap years of the
 // Gregorian calendar) and a time from 00:00:00 to 23:59:59. Anything else gives nothing.
 std::optional<ClockReading> parseDateTime(std::string_view text);
+
+// The fixed clock of --now when given, else the system's clock.
+std::unique_ptr<Clock> makeClock(const std::optional<ClockReading>& now);
 
 }  // namespace trafoc

@@ -111,4 +111,15 @@ std::unique_ptr<ByteSink> makeFormattedPrinterSink(
 // empty when none was printed.
 std::string printedSummary(int reports, std::string_view target, PrinterFormat format);
 
+// The printer of a dialogue run with these options: its target (the format's default when none
+// is given), the trafoc-render helper for pdf, the time-out. `quietErrors` while a terminal shows
+// the dialogue (a printer command's messages would garble it).
+struct DialoguePrinter {
+    std::string target;
+    std::unique_ptr<CountingSink> sink;
+    // "2 reports appended to LPT1.prn", or empty when nothing was printed.
+    std::string summary(PrinterFormat format) const;
+};
+DialoguePrinter makeDialoguePrinter(const DialogueOptions& options, bool quietErrors);
+
 }  // namespace trafoc
