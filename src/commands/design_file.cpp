@@ -43,47 +43,15 @@ OrderedJson coreDocument(int number, const CoreRecord& core) {
 }
 
 OrderedJson windingDocument(int k, const Winding& w) {
-    return {{"winding", k},
-            {"voltage", w.voltage},
-            {"current", w.current},
-            {"turns", w.turns},
-            {"wireDiameter", w.wireDiameter},
-            {"insulatedDiameter", w.insulatedDiameter},
-            {"resistancePerMetre", w.resistancePerMetre},
-            {"layers", w.layers},
-            {"interleaveCount", w.interleaveCount},
-            {"interleaveThickness", w.interleaveThickness},
-            {"dcResistance", w.dcResistance},
-            {"operatingResistance", w.operatingResistance},
-            {"voltageDrop", w.voltageDrop},
-            {"noLoadVoltage", w.noLoadVoltage}};
+    OrderedJson document = {{"winding", k}};
+    for (const WindingQuantity& q : kWindingQuantities) document[q.name] = w.*q.member;
+    return document;
 }
 
 OrderedJson stateDocument(const DesignState& d) {
-    return {{"frequency", d.frequency},
-            {"lossNumber", d.lossNumber},
-            {"secondaryPower", d.secondaryPower},
-            {"coreNumber", d.coreNumber},
-            {"inputPower", d.inputPower},
-            {"coreLoss", d.coreLoss},
-            {"fluxDensity", d.fluxDensity},
-            {"turnsPerVolt", d.turnsPerVolt},
-            {"lossFraction", d.lossFraction},
-            {"secondaryTurnsFactor", d.secondaryTurnsFactor},
-            {"recommendedCurrentDensity", d.recommendedCurrentDensity},
-            {"currentDensity", d.currentDensity},
-            {"requiredDiameter", d.requiredDiameter},
-            {"windingBuild", d.windingBuild},
-            {"availableBuild", d.availableBuild},
-            {"buildReserve", d.buildReserve},
-            {"copperLoss", d.copperLoss},
-            {"totalLoss", d.totalLoss},
-            {"transformerEfficiency", d.transformerEfficiency},
-            {"temperatureRise", d.temperatureRise},
-            {"magnetizingField", d.magnetizingField},
-            {"activeNoLoadCurrent", d.activeNoLoadCurrent},
-            {"magnetizingCurrent", d.magnetizingCurrent},
-            {"noLoadCurrent", d.noLoadCurrent}};
+    OrderedJson document = OrderedJson::object();
+    for (const DesignQuantity& q : kDesignQuantities) document[q.name] = d.*q.member;
+    return document;
 }
 
 OrderedJson requestDocument(const DesignRequest& request) {

@@ -83,4 +83,57 @@ struct DesignState {
     bool operator==(const DesignState&) const = default;
 };
 
+// Every quantity of a winding and of the design by its name, in the order declared: for
+// design files and for checks that walk all of them.
+struct WindingQuantity {
+    const char* name;
+    double Winding::*member;
+};
+inline constexpr WindingQuantity kWindingQuantities[] = {
+    {"voltage", &Winding::voltage},
+    {"current", &Winding::current},
+    {"turns", &Winding::turns},
+    {"wireDiameter", &Winding::wireDiameter},
+    {"insulatedDiameter", &Winding::insulatedDiameter},
+    {"resistancePerMetre", &Winding::resistancePerMetre},
+    {"layers", &Winding::layers},
+    {"interleaveCount", &Winding::interleaveCount},
+    {"interleaveThickness", &Winding::interleaveThickness},
+    {"dcResistance", &Winding::dcResistance},
+    {"operatingResistance", &Winding::operatingResistance},
+    {"voltageDrop", &Winding::voltageDrop},
+    {"noLoadVoltage", &Winding::noLoadVoltage},
+};
+
+struct DesignQuantity {
+    const char* name;
+    double DesignState::*member;
+};
+inline constexpr DesignQuantity kDesignQuantities[] = {
+    {"frequency", &DesignState::frequency},
+    {"lossNumber", &DesignState::lossNumber},
+    {"secondaryPower", &DesignState::secondaryPower},
+    {"coreNumber", &DesignState::coreNumber},
+    {"inputPower", &DesignState::inputPower},
+    {"coreLoss", &DesignState::coreLoss},
+    {"fluxDensity", &DesignState::fluxDensity},
+    {"turnsPerVolt", &DesignState::turnsPerVolt},
+    {"lossFraction", &DesignState::lossFraction},
+    {"secondaryTurnsFactor", &DesignState::secondaryTurnsFactor},
+    {"recommendedCurrentDensity", &DesignState::recommendedCurrentDensity},
+    {"currentDensity", &DesignState::currentDensity},
+    {"requiredDiameter", &DesignState::requiredDiameter},
+    {"windingBuild", &DesignState::windingBuild},
+    {"availableBuild", &DesignState::availableBuild},
+    {"buildReserve", &DesignState::buildReserve},
+    {"copperLoss", &DesignState::copperLoss},
+    {"totalLoss", &DesignState::totalLoss},
+    {"transformerEfficiency", &DesignState::transformerEfficiency},
+    {"temperatureRise", &DesignState::temperatureRise},
+    {"magnetizingField", &DesignState::magnetizingField},
+    {"activeNoLoadCurrent", &DesignState::activeNoLoadCurrent},
+    {"magnetizingCurrent", &DesignState::magnetizingCurrent},
+    {"noLoadCurrent", &DesignState::noLoadCurrent},
+};
+
 }  // namespace trafoc

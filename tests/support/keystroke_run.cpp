@@ -7,7 +7,6 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
-#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -38,64 +37,20 @@ bool containsNonsense(std::string_view text) {
     return lower.find("nan") != std::string::npos || lower.find("inf") != std::string::npos;
 }
 
-struct Quantity {
-    const char* name;
-    double value;
-};
-
-void checkFinite(std::initializer_list<Quantity> quantities, const char* where) {
-    for (const Quantity& q : quantities)
-        if (!std::isfinite(q.value))
-            fail("non-finite quantity in the design", std::string(where) + q.name);
+void checkFinite(const char* name, double value, const std::string& where) {
+    if (!std::isfinite(value)) fail("non-finite quantity in the design", where + name);
 }
 
 // A NaN or an infinity in any quantity of the design is what would reach the screen or the
 // printer, so every quantity is checked at its source.
 void checkDesign(const Dialogue& dialogue) {
-    const DesignState& d = dialogue.design;
-    checkFinite({{"frequency", d.frequency},
-                 {"lossNumber", d.lossNumber},
-                 {"secondaryPower", d.secondaryPower},
-                 {"coreNumber", d.coreNumber},
-                 {"inputPower", d.inputPower},
-                 {"coreLoss", d.coreLoss},
-                 {"fluxDensity", d.fluxDensity},
-                 {"turnsPerVolt", d.turnsPerVolt},
-                 {"lossFraction", d.lossFraction},
-                 {"secondaryTurnsFactor", d.secondaryTurnsFactor},
-                 {"recommendedCurrentDensity", d.recommendedCurrentDensity},
-                 {"currentDensity", d.currentDensity},
-                 {"requiredDiameter", d.requiredDiameter},
-                 {"windingBuild", d.windingBuild},
-                 {"availableBuild", d.availableBuild},
-                 {"buildReserve", d.buildReserve},
-                 {"copperLoss", d.copperLoss},
-                 {"totalLoss", d.totalLoss},
-                 {"transformerEfficiency", d.transformerEfficiency},
-                 {"temperatureRise", d.temperatureRise},
-                 {"magnetizingField", d.magnetizingField},
-                 {"activeNoLoadCurrent", d.activeNoLoadCurrent},
-                 {"magnetizingCurrent", d.magnetizingCurrent},
-                 {"noLoadCurrent", d.noLoadCurrent},
-                 {"secondaryCount", dialogue.windings.secondaryCount}},
-                "design: ");
+    for (const DesignQuantity& q : kDesignQuantities)
+        checkFinite(q.name, dialogue.design.*q.member, "design: ");
+    checkFinite("secondaryCount", dialogue.windings.secondaryCount, "design: ");
     for (std::size_t k = 0; k < dialogue.windings.winding.size(); ++k) {
-        const Winding& w = dialogue.windings.winding[k];
         const std::string where = "winding " + std::to_string(k) + ": ";
-        checkFinite({{"voltage", w.voltage},
-                     {"current", w.current},
-                     {"turns", w.turns},
-                     {"wireDiameter", w.wireDiameter},
-                     {"insulatedDiameter", w.insulatedDiameter},
-                     {"resistancePerMetre", w.resistancePerMetre},
-                     {"layers", w.layers},
-                     {"interleaveCount", w.interleaveCount},
-                     {"interleaveThickness", w.interleaveThickness},
-                     {"dcResistance", w.dcResistance},
-                     {"operatingResistance", w.operatingResistance},
-                     {"voltageDrop", w.voltageDrop},
-                     {"noLoadVoltage", w.noLoadVoltage}},
-                    where.c_str());
+        for (const WindingQuantity& q : kWindingQuantities)
+            checkFinite(q.name, dialogue.windings.winding[k].*q.member, where);
     }
 }
 
