@@ -1,24 +1,28 @@
 # Two entry points: `make run` builds and starts the program, `make test` builds and runs every
 # test (the normal build, then the AddressSanitizer + UndefinedBehaviorSanitizer build).
-.PHONY: all build run test test-default test-sanitize bench fuzz fuzz-build fuzz-ci fuzz-report \
+.PHONY: all deps build run test test-default test-sanitize bench fuzz fuzz-build fuzz-ci fuzz-report \
         fuzz-key-script fuzz-command-line fuzz-commands fuzz-coverage screenshots clean install \
         package startup
 
 all: build
 
-build:
+# The Debian packages the project needs, where they are missing.
+deps:
+	bash .ci/install_packages.sh
+
+build: deps
 	cmake --preset default
 	cmake --build --preset default
 
 # The program alone: needs no test or benchmark library.
-run:
+run: deps
 	cmake --preset app
 	cmake --build --preset app
 	./build/app/trafoc
 
 test: test-default test-sanitize
 
-test-default:
+test-default: deps
 	cmake --preset default
 	cmake --build --preset default
 	ctest --preset default
