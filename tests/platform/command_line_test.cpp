@@ -451,6 +451,8 @@ struct UnwritableCase {
     std::string message;
 };
 
+void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
+
 class UnwritableOutputTest : public ::testing::TestWithParam<UnwritableCase> {
   protected:
     void SetUp() override {

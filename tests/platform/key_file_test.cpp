@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ struct UnreadableCase {
     std::string reason;         // after "cannot read ": the file named, the system's reason
     bool unprivileged = false;  // a superuser could read anything: run as nobody
 };
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<UnreadableCase>& unreadableCases() {
     static const std::vector<UnreadableCase> cases = {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -47,6 +48,8 @@ struct Situation {
     std::function<std::unique_ptr<RunningProgram>(const TempDir&, int keys[2], int screens[2])>
         start;
 };
+
+void PrintTo(const Situation& s, std::ostream* os) { *os << s.name; }
 
 int openOutput(const TempDir& dir) {
     return ::open(dir.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,6 +34,8 @@ struct EndingCase {
     int signal;
     const char* typed = nullptr;  // a key of the terminal that sends it, otherwise kill()
 };
+
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<EndingCase>& endingCases() {
     static const std::vector<EndingCase> cases = {
