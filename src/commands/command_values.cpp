@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "design/core_choice.h"
-#include "design/specification.h"
+#include "design/winding_entry.h"
 #include "tables/core_table.h"
 
 namespace trafoc {

@@ -5,8 +5,8 @@
 #include <ostream>
 
 #include "design/performance_evaluation.h"
-#include "design/specification.h"
 #include "design/winding_buildup.h"
+#include "design/winding_entry.h"
 
 namespace trafoc {
 

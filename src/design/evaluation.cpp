@@ -3,8 +3,8 @@
 #include "design/core_choice.h"
 #include "design/electrical_design.h"
 #include "design/performance_evaluation.h"
-#include "design/specification.h"
 #include "design/winding_buildup.h"
+#include "design/winding_entry.h"
 #include "tables/core_table.h"
 
 namespace trafoc {

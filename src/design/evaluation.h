@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "design/design_state.h"
-#include "design/specification.h"
+#include "design/winding_entry.h"
 
 namespace trafoc {
 

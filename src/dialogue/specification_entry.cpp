@@ -4,7 +4,7 @@
 
 #include "console/colours.h"
 #include "console/prompts.h"
-#include "design/specification.h"
+#include "design/winding_entry.h"
 #include "tables/core_table.h"
 
 namespace trafoc {

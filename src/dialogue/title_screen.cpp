@@ -6,7 +6,7 @@
 
 #include "console/colours.h"
 #include "console/prompts.h"
-#include "design/specification.h"
+#include "design/winding_entry.h"
 
 namespace trafoc {
 

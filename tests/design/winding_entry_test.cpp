@@ -1,6 +1,6 @@
 // The secondary power of the windings entered and the limits it is held to.
 
-#include "design/specification.h"
+#include "design/winding_entry.h"
 
 #include <gtest/gtest.h>
 

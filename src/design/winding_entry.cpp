@@ -1,4 +1,4 @@
-#include "design/specification.h"
+#include "design/winding_entry.h"
 
 #include <cmath>
 #include <limits>
