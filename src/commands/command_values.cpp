@@ -132,21 +132,6 @@ Read<Interleaving> readInterleaving(std::string_view option, std::string_view te
            quotedText(text);
 }
 
-double DecimalGrid::value(long long units) const {
-    return static_cast<double>(units) / static_cast<double>(powerOfTen(decimals));
-}
-
-long long DecimalGrid::unitsOf(double v) const {
-    return std::llround(v * static_cast<double>(powerOfTen(decimals)));
-}
-
-long long DecimalGrid::countFrom(long long first) const {
-    if (first > stop) return 0;
-    return (stop - first) / step + 1;
-}
-
-long long DecimalGrid::largestCount() const { return countFrom(fromRecommendation ? 0 : start); }
-
 Read<DecimalGrid> readGrid(std::string_view option, std::string_view text,
                            bool recommendedAllowed) {
     const std::string form =

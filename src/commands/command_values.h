@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "design/evaluation.h"
+#include "design/search.h"
 
 namespace trafoc {
 
@@ -47,35 +48,15 @@ Read<double> readCore(std::string_view text, const DesignRequest& request);
 double markedCore(const DesignRequest& request);
 
 // --interleave yes|no (and either, where allowed).
-enum class Interleaving { Yes, No, Either };
 Read<Interleaving> readInterleaving(std::string_view option, std::string_view text,
                                     bool eitherAllowed);
 
 // A grid START:STOP:STEP of decimal values (digits with at most one point), each value exactly
-// the number the decimal it stands for reads as, so that it can be typed into the dialogue and
-// gives the same design. A current-density grid may start at "recommended".
-struct DecimalGrid {
-    bool fromRecommendation = false;
-    int decimals = 0;     // the values are whole multiples of 10^-decimals
-    long long start = 0;  // in those units (unused from the recommendation)
-    long long stop = 0;
-    long long step = 1;
-
-    double value(long long units) const;
-    long long unitsOf(double value) const;  // the nearest whole number of units
-    // How many values the grid holds from `first` (in units) on: 0 when first > stop.
-    long long countFrom(long long first) const;
-    // The most values it can hold (from the recommendation: from 0 on).
-    long long largestCount() const;
-};
-
+// the number the decimal it stands for reads as. A current-density grid may start at
+// "recommended".
 Read<DecimalGrid> readGrid(std::string_view option, std::string_view text, bool recommendedAllowed);
 
 // --cores A-B or a single number: whole core numbers within the table.
-struct CoreRange {
-    int first = 1;
-    int last = 36;
-};
 Read<CoreRange> readCoreRange(std::string_view text);
 
 // A whole number from `least` to `most`.

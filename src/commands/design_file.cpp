@@ -15,7 +15,6 @@
 #include <sstream>
 
 #include "design/core_choice.h"
-#include "design/performance_evaluation.h"
 
 namespace trafoc {
 
@@ -221,8 +220,8 @@ OrderedJson designDocument(const DesignEntries& entries, const Evaluation& evalu
             windings.push_back(windingDocument(k, evaluation.windings[k]));
         document["windings"] = windings;
         document["design"] = stateDocument(d);
-        document["derived"] = {{"copperMass", copperMass(d, evaluation.windings)},
-                               {"voltageRegulation", voltageRegulation(evaluation.windings)}};
+        document["derived"] = {{"copperMass", evaluation.copperMass},
+                               {"voltageRegulation", evaluation.voltageRegulation}};
     }
     return document;
 }

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <ostream>
 
-#include "design/performance_evaluation.h"
 #include "design/winding_buildup.h"
 #include "design/winding_entry.h"
 
@@ -128,8 +127,8 @@ void writeDesignText(std::ostream& stream, const DesignEntries& entries, const E
     out << '\n';
     resultLine(out, "Recommended density", d.recommendedCurrentDensity, "A/mm2");
     resultLine(out, "Total loss", d.totalLoss, "W");
-    resultLine(out, "Voltage regulation", voltageRegulation(w), "%");
-    resultLine(out, "Copper mass", copperMass(d, w), "kg");
+    resultLine(out, "Voltage regulation", e.voltageRegulation, "%");
+    resultLine(out, "Copper mass", e.copperMass, "kg");
     stream << out.text;
 }
 

@@ -1,18 +1,13 @@
 #include "commands/search.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdio>
 #include <map>
 #include <ostream>
-#include <vector>
+#include <string>
 
 #include "commands/design_file.h"
 #include "commands/design_text.h"
 #include "commands/exit_status.h"
-#include "design/electrical_design.h"
-#include "design/performance_evaluation.h"
-#include "tables/core_table.h"
+#include "design/search.h"
 
 namespace trafoc {
 
@@ -20,65 +15,9 @@ namespace {
 
 constexpr int kMostListed = 1000;
 
-enum class Ranking { Core, Loss, Rise, Efficiency, Copper };
-
-struct Constraint {
-    const char* option;
-    bool upper;  // the figure may be at most the limit (else at least)
-    std::optional<double> limit;
-};
-
-struct Settings {
-    DesignRequest request;
-    CoreRange cores;
-    DecimalGrid flux;
-    DecimalGrid density;
-    Interleaving interleave = Interleaving::Yes;
-    // --max-rise, --min-efficiency, --min-reserve, --max-regulation
-    std::array<Constraint, 4> constraints{{{"--max-rise", true, {}},
-                                           {"--min-efficiency", false, {}},
-                                           {"--min-reserve", false, {}},
-                                           {"--max-regulation", true, {}}}};
-    Ranking by = Ranking::Core;
-    int top = 10;
-};
-
-struct Candidate {
-    DesignEntries entries;
-    Evaluation evaluation;
-    double first = 0;     // the ranking's key, smaller is better
-    double second = 0;    // its second key
-    long long order = 0;  // the order of evaluation, for ties
-};
-
-bool better(const Candidate& a, const Candidate& b) {
-    if (a.first != b.first) return a.first < b.first;
-    if (a.second != b.second) return a.second < b.second;
-    return a.order < b.order;
-}
-
-void rankingKeys(Ranking by, const Evaluation& e, double& first, double& second) {
-    const DesignState& d = e.design;
-    second = 0;
-    switch (by) {
-        case Ranking::Core:
-            first = d.chosenCore.ratedPower;
-            second = d.totalLoss;
-            return;
-        case Ranking::Loss:
-            first = d.totalLoss;
-            return;
-        case Ranking::Rise:
-            first = d.temperatureRise;
-            return;
-        case Ranking::Efficiency:
-            first = -d.transformerEfficiency;
-            return;
-        case Ranking::Copper:
-            first = copperMass(d, e.windings);
-            return;
-    }
-}
+// The option of each limit, in the order of Limit.
+constexpr const char* kLimitOptions[kLimitCount] = {"--max-rise", "--min-efficiency",
+                                                    "--min-reserve", "--max-regulation"};
 
 const char* rankingText(Ranking by) {
     switch (by) {
@@ -96,51 +35,11 @@ const char* rankingText(Ranking by) {
     return "";
 }
 
-// The best designs seen so far, at most `size` of them: a heap with the worst on top.
-class BestList {
-  public:
-    explicit BestList(std::size_t size) : size_(size) {}
-
-    bool wouldKeep(double first, double second, long long order) const {
-        if (heap_.size() < size_) return true;
-        const Candidate& worst = heap_.front();
-        Candidate probe;
-        probe.first = first;
-        probe.second = second;
-        probe.order = order;
-        return better(probe, worst);
-    }
-
-    void offer(Candidate candidate) {
-        if (heap_.size() == size_) {
-            std::pop_heap(heap_.begin(), heap_.end(), better);
-            heap_.pop_back();
-        }
-        heap_.push_back(std::move(candidate));
-        std::push_heap(heap_.begin(), heap_.end(), better);
-    }
-
-    std::vector<Candidate> sorted() const {
-        std::vector<Candidate> list = heap_;
-        std::sort(list.begin(), list.end(), better);
-        return list;
-    }
-
-  private:
-    std::size_t size_;
-    std::vector<Candidate> heap_;
-};
-
+// What the search found, with how many designs each refusal rule and each limit excluded, by
+// name.
 struct Outcome {
-    long long evaluated = 0;
-    long long met = 0;
-    // How many designs each refusal rule and each constraint excluded (counted by rule and by
-    // constraint while searching, by name at the end).
-    std::array<long long, static_cast<std::size_t>(Refusal::Unevaluable) + 1>
-        refused{};  // the last rule
-    std::array<long long, 4> failed{};
+    SearchResult result;
     std::map<std::string, long long> excluded;
-    std::vector<Candidate> best;
 };
 
 Read<std::optional<double>> readLimit(const char* option, const std::string& text) {
@@ -150,8 +49,8 @@ Read<std::optional<double>> readLimit(const char* option, const std::string& tex
     return std::optional<double>(*value);
 }
 
-Read<Settings> readSettings(const SearchOptions& o) {
-    Settings s;
+Read<SearchSpace> readSettings(const SearchOptions& o) {
+    SearchSpace s;
     auto request = readRequest(o.windings);
     if (auto* error = std::get_if<std::string>(&request)) return *error;
     s.request = std::get<DesignRequest>(request);
@@ -168,10 +67,10 @@ Read<Settings> readSettings(const SearchOptions& o) {
     if (auto* error = std::get_if<std::string>(&interleave)) return *error;
     s.interleave = std::get<Interleaving>(interleave);
     const std::string* limits[] = {&o.maxRise, &o.minEfficiency, &o.minReserve, &o.maxRegulation};
-    for (std::size_t i = 0; i < s.constraints.size(); ++i) {
-        auto limit = readLimit(s.constraints[i].option, *limits[i]);
+    for (std::size_t i = 0; i < kLimitCount; ++i) {
+        auto limit = readLimit(kLimitOptions[i], *limits[i]);
         if (auto* error = std::get_if<std::string>(&limit)) return *error;
-        s.constraints[i].limit = std::get<std::optional<double>>(limit);
+        s.limits[i] = std::get<std::optional<double>>(limit);
     }
     static const std::pair<const char*, Ranking> rankings[] = {{"core", Ranking::Core},
                                                                {"loss", Ranking::Loss},
@@ -189,7 +88,7 @@ Read<Settings> readSettings(const SearchOptions& o) {
         return "--by: expected core, loss, rise, efficiency or copper, got " + quotedText(o.by);
     auto top = readCount("--top", o.top, 1, kMostListed);
     if (auto* error = std::get_if<std::string>(&top)) return *error;
-    s.top = std::get<int>(top);
+    s.top = static_cast<std::size_t>(std::get<int>(top));
 
     const long long ways = s.interleave == Interleaving::Either ? 2 : 1;
     const long long coreCount = s.cores.last - s.cores.first + 1;
@@ -203,90 +102,15 @@ Read<Settings> readSettings(const SearchOptions& o) {
     return s;
 }
 
-// Whether a design meets every constraint; each one it fails is counted.
-bool meetsConstraints(const Settings& s, const Evaluation& e, Outcome& outcome) {
-    const DesignState& d = e.design;
-    const double figures[] = {d.temperatureRise, d.transformerEfficiency, d.buildReserve, 0};
-    bool meets = true;
-    for (std::size_t i = 0; i < s.constraints.size(); ++i) {
-        const Constraint& c = s.constraints[i];
-        if (!c.limit) continue;
-        const double value = i == 3 ? voltageRegulation(e.windings) : figures[i];
-        const bool ok = c.upper ? value <= *c.limit : value >= *c.limit;
-        if (!ok) {
-            ++outcome.failed[i];
-            meets = false;
-        }
+Outcome search(const SearchSpace& s) {
+    Outcome outcome{searchDesigns(s), {}};
+    const SearchResult& r = outcome.result;
+    for (std::size_t i = 0; i < r.refused.size(); ++i) {
+        if (r.refused[i] > 0)
+            outcome.excluded[std::string(refusalName(static_cast<Refusal>(i)))] = r.refused[i];
     }
-    return meets;
-}
-
-Outcome search(const Settings& s) {
-    Outcome outcome;
-    BestList best(static_cast<std::size_t>(s.top));
-    std::vector<bool> ways;
-    if (s.interleave != Interleaving::No) ways.push_back(true);
-    if (s.interleave != Interleaving::Yes) ways.push_back(false);
-    const auto ways_count = static_cast<long long>(ways.size());
-
-    for (int core = s.cores.first; core <= s.cores.last; ++core) {
-        for (long long f = s.flux.start; f <= s.flux.stop; f += s.flux.step) {
-            const double fluxDensity = s.flux.value(f);
-            const Evaluation turns = evaluateThroughTurns(s.request, core, fluxDensity);
-            if (!turns.fits()) {
-                outcome.evaluated += ways_count;
-                outcome.refused[static_cast<std::size_t>(turns.refusal)] += ways_count;
-                continue;
-            }
-            const double recommended = turns.design.recommendedCurrentDensity;
-            long long first = s.density.start;
-            if (s.density.fromRecommendation) {
-                if (currentDensityRangeEmpty(recommended)) {
-                    // No current density can be taken: one refused design each way.
-                    outcome.evaluated += ways_count;
-                    outcome.refused[static_cast<std::size_t>(Refusal::CurrentDensityRangeEmpty)] +=
-                        ways_count;
-                    continue;
-                }
-                first = s.density.unitsOf(recommended);
-            }
-            for (long long j = first; j <= s.density.stop; j += s.density.step) {
-                const double density = s.density.value(j);
-                for (bool interleaved : ways) {
-                    const Evaluation e = completeDesign(turns, density, interleaved);
-                    const long long order = outcome.evaluated++;
-                    if (!e.fits()) {
-                        ++outcome.refused[static_cast<std::size_t>(e.refusal)];
-                        continue;
-                    }
-                    if (!meetsConstraints(s, e, outcome)) continue;
-                    ++outcome.met;
-                    double key1 = 0;
-                    double key2 = 0;
-                    rankingKeys(s.by, e, key1, key2);
-                    if (!best.wouldKeep(key1, key2, order)) continue;
-                    Candidate c;
-                    c.entries.request = s.request;
-                    c.entries.choices = {static_cast<double>(core), fluxDensity, density,
-                                         interleaved};
-                    c.evaluation = e;
-                    c.first = key1;
-                    c.second = key2;
-                    c.order = order;
-                    best.offer(std::move(c));
-                }
-            }
-        }
-    }
-    outcome.best = best.sorted();
-    for (std::size_t r = 0; r < outcome.refused.size(); ++r) {
-        if (outcome.refused[r] > 0)
-            outcome.excluded[std::string(refusalName(static_cast<Refusal>(r)))] =
-                outcome.refused[r];
-    }
-    for (std::size_t i = 0; i < s.constraints.size(); ++i) {
-        if (outcome.failed[i] > 0) outcome.excluded[s.constraints[i].option] = outcome.failed[i];
-    }
+    for (std::size_t i = 0; i < kLimitCount; ++i)
+        if (r.failed[i] > 0) outcome.excluded[kLimitOptions[i]] = r.failed[i];
     return outcome;
 }
 
@@ -321,30 +145,31 @@ std::string cell(const std::string& text, std::size_t width) {
     return text.size() >= width ? text + " " : std::string(width - text.size(), ' ') + text;
 }
 
-void writeText(std::ostream& out, const Settings& s, const Outcome& outcome) {
-    out << "Evaluated " << outcome.evaluated << " designs: cores " << s.cores.first << " to "
+void writeText(std::ostream& out, const SearchSpace& s, const Outcome& outcome) {
+    const SearchResult& r = outcome.result;
+    out << "Evaluated " << r.evaluated << " designs: cores " << s.cores.first << " to "
         << s.cores.last << ", flux densities " << gridText(s.flux, "T") << ", current densities "
         << gridText(s.density, "A/mm2") << ", " << waysText(s.interleave) << ".\n";
-    out << outcome.met << " of them meet the constraints";
-    if (outcome.best.empty()) {
+    out << r.met << " of them meet the constraints";
+    if (r.best.empty()) {
         out << ".\n";
         return;
     }
-    out << "; the best " << outcome.best.size() << " by " << rankingText(s.by) << ":\n\n";
+    out << "; the best " << r.best.size() << " by " << rankingText(s.by) << ":\n\n";
     out << "Rank  Core  Type    Flux [T]  J [A/mm2]  Interl.  Loss [W]  Eff. [%]  Rise [K]"
            "  Reserve [%]  Regul. [%]  Copper [kg]\n";
     int rank = 0;
-    for (const Candidate& c : outcome.best) {
+    for (const SearchCandidate& c : r.best) {
         const DesignState& d = c.evaluation.design;
-        out << cell(std::to_string(++rank), 4) << cell(exactNumber(c.entries.choices.coreNumber), 6)
-            << "  " << d.chosenCore.typeCode << cell(shownNumber(d.fluxDensity), 10)
+        out << cell(std::to_string(++rank), 4) << cell(exactNumber(c.choices.coreNumber), 6) << "  "
+            << d.chosenCore.typeCode << cell(shownNumber(d.fluxDensity), 10)
             << cell(shownNumber(d.currentDensity), 11) << "  "
-            << (c.entries.choices.interleaved ? "yes    " : "no     ")
-            << cell(shownNumber(d.totalLoss), 9) << cell(shownNumber(d.transformerEfficiency), 10)
+            << (c.choices.interleaved ? "yes    " : "no     ") << cell(shownNumber(d.totalLoss), 9)
+            << cell(shownNumber(d.transformerEfficiency), 10)
             << cell(shownNumber(d.temperatureRise), 10) << cell(shownNumber(d.buildReserve), 13)
-            << cell(shownNumber(voltageRegulation(c.evaluation.windings)), 12)
-            << cell(shownNumber(copperMass(d, c.evaluation.windings)), 13) << '\n';
-        out << "      keys: " << dialogueKeys(c.entries, c.evaluation) << '\n';
+            << cell(shownNumber(c.evaluation.voltageRegulation), 12)
+            << cell(shownNumber(c.evaluation.copperMass), 13) << '\n';
+        out << "      keys: " << dialogueKeys({s.request, c.choices}, c.evaluation) << '\n';
     }
 }
 
@@ -360,18 +185,20 @@ nlohmann::ordered_json gridDocument(const DecimalGrid& grid) {
     return document;
 }
 
-nlohmann::ordered_json searchDocument(const Settings& s, const Outcome& outcome) {
+nlohmann::ordered_json searchDocument(const SearchSpace& s, const Outcome& outcome) {
+    const SearchResult& r = outcome.result;
     static const char* names[] = {"core", "loss", "rise", "efficiency", "copper"};
     nlohmann::ordered_json constraints = nlohmann::ordered_json::object();
     static const char* keys[] = {"maxRise", "minEfficiency", "minReserve", "maxRegulation"};
-    for (std::size_t i = 0; i < s.constraints.size(); ++i)
-        if (s.constraints[i].limit) constraints[keys[i]] = *s.constraints[i].limit;
+    for (std::size_t i = 0; i < kLimitCount; ++i)
+        if (s.limits[i]) constraints[keys[i]] = *s.limits[i];
     nlohmann::ordered_json designs = nlohmann::ordered_json::array();
     int rank = 0;
-    for (const Candidate& c : outcome.best) {
+    for (const SearchCandidate& c : r.best) {
+        const DesignEntries entries{s.request, c.choices};
         designs.push_back({{"rank", ++rank},
-                           {"keys", dialogueKeys(c.entries, c.evaluation)},
-                           {"design", designDocument(c.entries, c.evaluation)}});
+                           {"keys", dialogueKeys(entries, c.evaluation)},
+                           {"design", designDocument(entries, c.evaluation)}});
     }
     nlohmann::ordered_json excluded = nlohmann::ordered_json::object();
     for (const auto& [name, count] : outcome.excluded) excluded[name] = count;
@@ -385,10 +212,10 @@ nlohmann::ordered_json searchDocument(const Settings& s, const Outcome& outcome)
                                                             : "no"},
         {"constraints", constraints},
         {"by", names[static_cast<int>(s.by)]},
-        {"evaluated", outcome.evaluated},
-        {"met", outcome.met},
+        {"evaluated", r.evaluated},
+        {"met", r.met},
         {"excluded", excluded}};
-    if (outcome.met == 0) document["mostExcludedBy"] = mostExcluding(outcome).first;
+    if (r.met == 0) document["mostExcludedBy"] = mostExcluding(outcome).first;
     document["designs"] = designs;
     return document;
 }
@@ -442,20 +269,20 @@ int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err
         err << "trafoc search: " << *error << '\n';
         return kStatusUsage;
     }
-    const Settings& s = std::get<Settings>(read);
+    const SearchSpace& s = std::get<SearchSpace>(read);
     const Outcome outcome = search(s);
     if (options.format == "json") {
         out << searchDocument(s, outcome).dump(2) << '\n';
     } else {
         writeText(out, s, outcome);
     }
-    if (outcome.met == 0) {
+    if (outcome.result.met == 0) {
         const auto [name, count] = mostExcluding(outcome);
         if (count == 0) {
             err << "trafoc search: no design lies within the grids\n";
         } else {
             err << "trafoc search: no design meets the constraints; the most designs (" << count
-                << " of " << outcome.evaluated << ") were excluded by "
+                << " of " << outcome.result.evaluated << ") were excluded by "
                 << (name.starts_with("--") ? "the constraint " : "the rule ") << name << '\n';
         }
     }
@@ -464,7 +291,7 @@ int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err
         err << "trafoc search: cannot write the output\n";
         return kStatusOutputFailed;
     }
-    return outcome.met > 0 ? kStatusFits : kStatusRefused;
+    return outcome.result.met > 0 ? kStatusFits : kStatusRefused;
 }
 
 }  // namespace trafoc

@@ -127,6 +127,11 @@ Refusal stepsFromCurrentDensity(std::optional<double> currentDensity, bool inter
     return Refusal::None;
 }
 
+void deriveFigures(Evaluation& e) {
+    e.copperMass = copperMass(e.design, e.windings);
+    e.voltageRegulation = voltageRegulation(e.windings);
+}
+
 }  // namespace
 
 Evaluation evaluateThroughTurns(const DesignRequest& request, double coreNumber,
@@ -153,7 +158,17 @@ Evaluation completeDesign(const Evaluation& throughTurns, std::optional<double> 
         stepsFromCurrentDensity(currentDensity, interleaved, e);
         e.refusal = Refusal::Unevaluable;
         e.winding = k;
+        return e;
     }
+    deriveFigures(e);
+    return e;
+}
+
+Evaluation fittingEvaluation(const DesignState& design, const WindingSet& windings) {
+    Evaluation e;
+    e.design = design;
+    e.windings = windings;
+    deriveFigures(e);
     return e;
 }
 

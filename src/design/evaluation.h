@@ -70,6 +70,10 @@ struct Evaluation {
     // Every figure up to the step that refused (all of them for a design that fits).
     DesignState design{};
     WindingSet windings{};
+    // Of a design that fits (0 otherwise): the figures the dialogue does not show, for the
+    // calculator, the search and design files.
+    double copperMass = 0;         // kg
+    double voltageRegulation = 0;  // %
 
     bool fits() const { return refusal == Refusal::None; }
 };
@@ -86,6 +90,11 @@ Evaluation evaluateThroughTurns(const DesignRequest& request, double coreNumber,
                                 double fluxDensity);
 Evaluation completeDesign(const Evaluation& throughTurns, std::optional<double> currentDensity,
                           bool interleaved);
+
+// The evaluation of a design the dialogue has taken through the window check and the
+// performance (it fits): the design and windings with the figures derived from them, the same
+// as evaluateDesign gives for the entries the dialogue holds.
+Evaluation fittingEvaluation(const DesignState& design, const WindingSet& windings);
 
 // The design state after the winding entry: starting values, the windings and the secondary
 // power, as the dialogue holds them when the core table is shown.

@@ -1,0 +1,177 @@
+#include "design/search.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "design/electrical_design.h"
+
+namespace trafoc {
+
+namespace {
+
+long long powerOfTen(int n) {
+    long long p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+
+bool better(const SearchCandidate& a, const SearchCandidate& b) {
+    if (a.first != b.first) return a.first < b.first;
+    if (a.second != b.second) return a.second < b.second;
+    return a.order < b.order;
+}
+
+// The best designs seen so far, at most `size` of them: a heap with the worst on top.
+class BestList {
+  public:
+    explicit BestList(std::size_t size) : size_(size) {}
+
+    bool wouldKeep(double first, double second, long long order) const {
+        if (heap_.size() < size_) return true;
+        SearchCandidate probe;
+        probe.first = first;
+        probe.second = second;
+        probe.order = order;
+        return better(probe, heap_.front());
+    }
+
+    void offer(SearchCandidate candidate) {
+        if (heap_.size() == size_) {
+            std::pop_heap(heap_.begin(), heap_.end(), better);
+            heap_.pop_back();
+        }
+        heap_.push_back(std::move(candidate));
+        std::push_heap(heap_.begin(), heap_.end(), better);
+    }
+
+    std::vector<SearchCandidate> sorted() && {
+        std::sort(heap_.begin(), heap_.end(), better);
+        return std::move(heap_);
+    }
+
+  private:
+    std::size_t size_;
+    std::vector<SearchCandidate> heap_;
+};
+
+// Whether a design that fits meets every limit; each one it fails is counted.
+bool meetsLimits(const SearchSpace& space, const Evaluation& e, SearchResult& result) {
+    const DesignState& d = e.design;
+    const double figures[kLimitCount] = {d.temperatureRise, d.transformerEfficiency, d.buildReserve,
+                                         e.voltageRegulation};
+    constexpr bool upper[kLimitCount] = {true, false, false, true};
+    bool meets = true;
+    for (std::size_t i = 0; i < kLimitCount; ++i) {
+        const std::optional<double>& limit = space.limits[i];
+        if (!limit) continue;
+        const bool ok = upper[i] ? figures[i] <= *limit : figures[i] >= *limit;
+        if (!ok) {
+            ++result.failed[i];
+            meets = false;
+        }
+    }
+    return meets;
+}
+
+}  // namespace
+
+double DecimalGrid::value(long long units) const {
+    return static_cast<double>(units) / static_cast<double>(powerOfTen(decimals));
+}
+
+long long DecimalGrid::unitsOf(double v) const {
+    return std::llround(v * static_cast<double>(powerOfTen(decimals)));
+}
+
+long long DecimalGrid::countFrom(long long first) const {
+    if (first > stop) return 0;
+    return (stop - first) / step + 1;
+}
+
+long long DecimalGrid::largestCount() const { return countFrom(fromRecommendation ? 0 : start); }
+
+void rankingKeys(Ranking by, const Evaluation& e, double& first, double& second) {
+    const DesignState& d = e.design;
+    second = 0;
+    switch (by) {
+        case Ranking::Core:
+            first = d.chosenCore.ratedPower;
+            second = d.totalLoss;
+            return;
+        case Ranking::Loss:
+            first = d.totalLoss;
+            return;
+        case Ranking::Rise:
+            first = d.temperatureRise;
+            return;
+        case Ranking::Efficiency:
+            first = -d.transformerEfficiency;
+            return;
+        case Ranking::Copper:
+            first = e.copperMass;
+            return;
+    }
+}
+
+SearchResult searchDesigns(const SearchSpace& space) {
+    SearchResult result;
+    BestList best(std::max<std::size_t>(space.top, 1));
+    std::vector<bool> ways;
+    if (space.interleave != Interleaving::No) ways.push_back(true);
+    if (space.interleave != Interleaving::Yes) ways.push_back(false);
+    const auto wayCount = static_cast<long long>(ways.size());
+    const DecimalGrid& flux = space.flux;
+    const DecimalGrid& grid = space.density;
+
+    for (int core = space.cores.first; core <= space.cores.last; ++core) {
+        for (long long f = flux.start; f <= flux.stop; f += flux.step) {
+            const double fluxDensity = flux.value(f);
+            const Evaluation turns = evaluateThroughTurns(space.request, core, fluxDensity);
+            if (!turns.fits()) {
+                result.evaluated += wayCount;
+                result.refused[static_cast<std::size_t>(turns.refusal)] += wayCount;
+                continue;
+            }
+            const double recommended = turns.design.recommendedCurrentDensity;
+            long long first = grid.start;
+            if (grid.fromRecommendation) {
+                if (currentDensityRangeEmpty(recommended)) {
+                    // No current density can be taken: one refused design each way.
+                    result.evaluated += wayCount;
+                    result.refused[static_cast<std::size_t>(Refusal::CurrentDensityRangeEmpty)] +=
+                        wayCount;
+                    continue;
+                }
+                first = grid.unitsOf(recommended);
+            }
+            for (long long j = first; j <= grid.stop; j += grid.step) {
+                const double density = grid.value(j);
+                for (bool interleaved : ways) {
+                    Evaluation e = completeDesign(turns, density, interleaved);
+                    const long long order = result.evaluated++;
+                    if (!e.fits()) {
+                        ++result.refused[static_cast<std::size_t>(e.refusal)];
+                        continue;
+                    }
+                    if (!meetsLimits(space, e, result)) continue;
+                    ++result.met;
+                    double key1 = 0;
+                    double key2 = 0;
+                    rankingKeys(space.by, e, key1, key2);
+                    if (!best.wouldKeep(key1, key2, order)) continue;
+                    SearchCandidate c;
+                    c.choices = {static_cast<double>(core), fluxDensity, density, interleaved};
+                    c.evaluation = std::move(e);
+                    c.first = key1;
+                    c.second = key2;
+                    c.order = order;
+                    best.offer(std::move(c));
+                }
+            }
+        }
+    }
+    result.best = std::move(best).sorted();
+    return result;
+}
+
+}  // namespace trafoc
