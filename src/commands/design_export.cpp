@@ -4,9 +4,9 @@
 
 namespace trafoc {
 
-void DesignExport::resultsShown(const DesignRequest& request, const DesignChoices& choices) {
+void DesignExport::resultsShown(const DesignRequest& request, const DesignChoices& choices,
+                                const Evaluation& e) {
     const DesignEntries entries{request, choices};
-    const Evaluation e = evaluateDesign(request, choices);
     std::optional<std::string> failed;
     try {
         failed = writeDesignFile(path_, designDocument(entries, e));

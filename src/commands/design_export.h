@@ -15,8 +15,9 @@ class DesignExport : public DesignObserver {
   public:
     explicit DesignExport(std::string path) : path_(std::move(path)) {}
 
-    // Evaluates the entries and writes the design file; never throws for a failed write.
-    void resultsShown(const DesignRequest& request, const DesignChoices& choices) override;
+    // Writes the design file of the design shown; never throws for a failed write.
+    void resultsShown(const DesignRequest& request, const DesignChoices& choices,
+                      const Evaluation& evaluation) override;
 
     // The first write that failed, as one line; nothing when every write succeeded.
     const std::optional<std::string>& failure() const { return failure_; }

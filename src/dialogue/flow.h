@@ -30,12 +30,14 @@ enum class FlowStage {
     End,
 };
 
-// Told of every design the results screen shows, with the entries that give it (for keeping
-// the design outside the dialogue). The dialogue itself does no input or output with it.
+// Told of every design the results screen shows, with the entries that give it and the design
+// as the dialogue holds it (for keeping the design outside the dialogue). The dialogue itself
+// does no input or output with it.
 class DesignObserver {
   public:
     virtual ~DesignObserver() = default;
-    virtual void resultsShown(const DesignRequest& request, const DesignChoices& choices) = 0;
+    virtual void resultsShown(const DesignRequest& request, const DesignChoices& choices,
+                              const Evaluation& evaluation) = 0;
 };
 
 // Everything one run of the program works on: the console, the clock, the printer target,

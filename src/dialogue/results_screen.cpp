@@ -5,6 +5,7 @@
 #include "console/colours.h"
 #include "console/prompts.h"
 #include "design/date_time_text.h"
+#include "design/evaluation.h"
 #include "design/performance_evaluation.h"
 #include "dialogue/result_lines.h"
 #include "dialogue/screen_grids.h"
@@ -113,7 +114,8 @@ FlowStage showResults(Dialogue& dialogue) {
     console.setForeground(colour::kLightMagenta);
     console.printText(kContinuePrompt);
     if (dialogue.observer != nullptr)
-        dialogue.observer->resultsShown(enteredRequest(dialogue), enteredChoices(dialogue));
+        dialogue.observer->resultsShown(enteredRequest(dialogue), enteredChoices(dialogue),
+                                        fittingEvaluation(dialogue.design, dialogue.windings));
     console.waitForKey(kKeyReturn);
     return FlowStage::MainMenu;
 }

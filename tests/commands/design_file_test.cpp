@@ -169,6 +169,31 @@ TEST(DesignExport, EveryResultsScreenIsWrittenAndGivesTheSameDesign) {
     }
 }
 
+// The file written from the dialogue's own design is, to the byte, the document calc writes
+// for the same entries, and of a design that fits.
+TEST(DesignExport, TheDialoguesDesignIsWrittenAsCalcWritesIt) {
+    const std::string keys[] = {
+        "\ra1\r12\r1\r10\r1.2\r3.2\r\raa\r",
+        "\rn230\ra3.5\r6.3\r2\r24\r.5\r250\r.05\r16.4\r1.1\r4\r\rn\r\r",
+        // Two secondaries at the recommended current density, then another core from the menu.
+        "\ra2\r15\r2\r6.3\r1\r14\r1.6\r4.846\r\raa\r\r412\r1.6\r4.6\r\raa\r",
+    };
+    for (const std::string& k : keys) {
+        SCOPED_TRACE(k);
+        test::TempDir dir;
+        DesignExport exporter(dir.file("export.json"));
+        auto rig = test::makeRig();
+        rig->dialogue.observer = &exporter;
+        rig->type(k);
+        ASSERT_EQ(rig->runUntilKeysEnd(), FlowStage::ShowResults);
+        const std::string written = test::readFile(dir.file("export.json"));
+        const DesignEntries entries = readOk(written);
+        const Evaluation e = evaluateDesign(entries.request, entries.choices);
+        ASSERT_TRUE(e.fits()) << refusalName(e.refusal);
+        EXPECT_EQ(written, designDocument(entries, e).dump(2) + "\n");
+    }
+}
+
 TEST(DesignExport, AnotherCoreFromTheMenuIsWrittenOverTheFirst) {
     test::TempDir dir;
     DesignExport exporter(dir.file("export.json"));
