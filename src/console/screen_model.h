@@ -95,7 +95,3 @@ class ScreenModel {
 };
 
 }  // namespace trafoc
-
-// What a front-end without pixels shows of the model (box characters, text rows), for the
-// readers of this header.
-#include "console/box_characters.h"  // IWYU pragma: export

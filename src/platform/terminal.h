@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "console/box_characters.h"
 #include "console/devices.h"
 #include "console/screen_model.h"
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "console/box_characters.h"
+
 namespace trafoc {
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "console/box_characters.h"
 #include "render/font_glyphs.h"
 
 namespace trafoc {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/box_characters.h"
 #include "console/console.h"
 #include "console/printer_stream.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/box_characters.h"
 #include "platform/signals.h"
 
 namespace trafoc {

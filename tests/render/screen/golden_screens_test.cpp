@@ -74,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Dialogue, GoldenScreens, ::testing::ValuesIn(kGoldenScr
                              return name;
                          });
 
-const Rgb kWhite = paletteColour(colours::kWhite);
-const Rgb kBlack = paletteColour(colours::kBlack);
+const Rgb kWhite = paletteColour(colour::kWhite);
+const Rgb kBlack = paletteColour(colour::kBlack);
 
 // Every pixel of a horizontal or vertical segment, ends included, is white.
 void expectWhiteSegment(const ScreenImage& image, int x1, int y1, int x2, int y2) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "console/box_characters.h"
 #include "console/console.h"
 #include "render/palette.h"
 #include "render/png_file.h"
@@ -23,7 +24,7 @@ namespace trafoc {
 namespace {
 
 namespace fs = std::filesystem;
-namespace c = colours;
+namespace c = colour;
 
 constexpr std::string_view kToResults = "\ra1\r12\r1\r10\r1.2\r3.2\r\raa\r";
 

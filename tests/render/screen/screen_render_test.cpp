@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "console/box_characters.h"
 #include "console/console.h"
 #include "render/font_glyphs.h"
 #include "render/palette.h"
@@ -12,7 +13,7 @@
 namespace trafoc {
 namespace {
 
-namespace c = colours;
+namespace c = colour;
 
 // The colours of the palette, by number, as 0xRRGGBB.
 constexpr std::uint32_t kExpectedPalette[16] = {
