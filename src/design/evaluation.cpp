@@ -127,12 +127,12 @@ Refusal stepsFromCurrentDensity(std::optional<double> currentDensity, bool inter
     return Refusal::None;
 }
 
+}  // namespace
+
 void deriveFigures(Evaluation& e) {
     e.copperMass = copperMass(e.design, e.windings);
     e.voltageRegulation = voltageRegulation(e.windings);
 }
-
-}  // namespace
 
 Evaluation evaluateThroughTurns(const DesignRequest& request, double coreNumber,
                                 double fluxDensity) {
@@ -145,6 +145,13 @@ Evaluation evaluateThroughTurns(const DesignRequest& request, double coreNumber,
 
 Evaluation completeDesign(const Evaluation& throughTurns, std::optional<double> currentDensity,
                           bool interleaved) {
+    Evaluation e = completeUnderived(throughTurns, currentDensity, interleaved);
+    if (e.fits()) deriveFigures(e);
+    return e;
+}
+
+Evaluation completeUnderived(const Evaluation& throughTurns, std::optional<double> currentDensity,
+                             bool interleaved) {
     Evaluation e = throughTurns;
     if (e.refusal != Refusal::None) return e;
     e.refusal = stepsFromCurrentDensity(currentDensity, interleaved, e);
@@ -158,9 +165,7 @@ Evaluation completeDesign(const Evaluation& throughTurns, std::optional<double> 
         stepsFromCurrentDensity(currentDensity, interleaved, e);
         e.refusal = Refusal::Unevaluable;
         e.winding = k;
-        return e;
     }
-    deriveFigures(e);
     return e;
 }
 

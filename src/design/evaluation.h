@@ -91,6 +91,13 @@ Evaluation evaluateThroughTurns(const DesignRequest& request, double coreNumber,
 Evaluation completeDesign(const Evaluation& throughTurns, std::optional<double> currentDensity,
                           bool interleaved);
 
+// completeDesign with the derived figures (copper mass, regulation) left at 0, for a search
+// that needs them only for the designs it keeps: deriveFigures then fills them in, and
+// completeUnderived and deriveFigures together give completeDesign to the last bit.
+Evaluation completeUnderived(const Evaluation& throughTurns, std::optional<double> currentDensity,
+                             bool interleaved);
+void deriveFigures(Evaluation& evaluation);
+
 // The evaluation of a design the dialogue has taken through the window check and the
 // performance (it fits): the design and windings with the figures derived from them, the same
 // as evaluateDesign gives for the entries the dialogue holds.

@@ -122,6 +122,10 @@ SearchResult searchDesigns(const SearchSpace& space) {
     const auto wayCount = static_cast<long long>(ways.size());
     const DecimalGrid& flux = space.flux;
     const DecimalGrid& grid = space.density;
+    // The derived figures are taken for every design only where a limit or the ranking reads
+    // them; else only for the designs the best list keeps.
+    const bool deriveEach =
+        space.by == Ranking::Copper || space.limits[static_cast<std::size_t>(Limit::MaxRegulation)];
 
     for (int core = space.cores.first; core <= space.cores.last; ++core) {
         for (long long f = flux.start; f <= flux.stop; f += flux.step) {
@@ -147,12 +151,13 @@ SearchResult searchDesigns(const SearchSpace& space) {
             for (long long j = first; j <= grid.stop; j += grid.step) {
                 const double density = grid.value(j);
                 for (bool interleaved : ways) {
-                    Evaluation e = completeDesign(turns, density, interleaved);
+                    Evaluation e = completeUnderived(turns, density, interleaved);
                     const long long order = result.evaluated++;
                     if (!e.fits()) {
                         ++result.refused[static_cast<std::size_t>(e.refusal)];
                         continue;
                     }
+                    if (deriveEach) deriveFigures(e);
                     if (!meetsLimits(space, e, result)) continue;
                     ++result.met;
                     double key1 = 0;
@@ -162,6 +167,7 @@ SearchResult searchDesigns(const SearchSpace& space) {
                     SearchCandidate c;
                     c.choices = {static_cast<double>(core), fluxDensity, density, interleaved};
                     c.evaluation = std::move(e);
+                    if (!deriveEach) deriveFigures(c.evaluation);
                     c.first = key1;
                     c.second = key2;
                     c.order = order;
