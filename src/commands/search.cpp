@@ -1,5 +1,6 @@
 #include "commands/search.h"
 
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <string>
@@ -18,6 +19,9 @@ constexpr int kMostListed = 1000;
 // The option of each limit, in the order of Limit.
 constexpr const char* kLimitOptions[kLimitCount] = {"--max-rise", "--min-efficiency",
                                                     "--min-reserve", "--max-regulation"};
+
+// The name of each ranking for --by and the JSON document, in the order of Ranking.
+constexpr const char* kRankingNames[] = {"core", "loss", "rise", "efficiency", "copper"};
 
 const char* rankingText(Ranking by) {
     switch (by) {
@@ -72,15 +76,10 @@ Read<SearchSpace> readSettings(const SearchOptions& o) {
         if (auto* error = std::get_if<std::string>(&limit)) return *error;
         s.limits[i] = std::get<std::optional<double>>(limit);
     }
-    static const std::pair<const char*, Ranking> rankings[] = {{"core", Ranking::Core},
-                                                               {"loss", Ranking::Loss},
-                                                               {"rise", Ranking::Rise},
-                                                               {"efficiency", Ranking::Efficiency},
-                                                               {"copper", Ranking::Copper}};
     bool known = false;
-    for (const auto& [name, ranking] : rankings) {
-        if (o.by == name) {
-            s.by = ranking;
+    for (std::size_t i = 0; i < std::size(kRankingNames); ++i) {
+        if (o.by == kRankingNames[i]) {
+            s.by = static_cast<Ranking>(i);
             known = true;
         }
     }
@@ -187,7 +186,6 @@ nlohmann::ordered_json gridDocument(const DecimalGrid& grid) {
 
 nlohmann::ordered_json searchDocument(const SearchSpace& s, const Outcome& outcome) {
     const SearchResult& r = outcome.result;
-    static const char* names[] = {"core", "loss", "rise", "efficiency", "copper"};
     nlohmann::ordered_json constraints = nlohmann::ordered_json::object();
     static const char* keys[] = {"maxRise", "minEfficiency", "minReserve", "maxRegulation"};
     for (std::size_t i = 0; i < kLimitCount; ++i)
@@ -211,7 +209,7 @@ nlohmann::ordered_json searchDocument(const SearchSpace& s, const Outcome& outco
                        : s.interleave == Interleaving::Yes  ? "yes"
                                                             : "no"},
         {"constraints", constraints},
-        {"by", names[static_cast<int>(s.by)]},
+        {"by", kRankingNames[static_cast<std::size_t>(s.by)]},
         {"evaluated", r.evaluated},
         {"met", r.met},
         {"excluded", excluded}};
