@@ -218,6 +218,38 @@ TEST(EvaluateDesign, CopperMassAndRegulationOfTheWorkedDesign) {
     EXPECT_EQ(round3(voltageRegulation(e.windings)), 16.979);
 }
 
+// The evaluation keeps the derived figures of a design that fits, for every reader: the same
+// whether the design is evaluated whole, in the search's parts, or taken from the dialogue's
+// own state; a refused design has none.
+TEST(EvaluateDesign, KeepsTheDerivedFiguresOfADesignThatFits) {
+    const Evaluation e = evaluateDesign(workedRequest(), workedChoices());
+    ASSERT_TRUE(e.fits());
+    EXPECT_EQ(e.copperMass, copperMass(e.design, e.windings));
+    EXPECT_EQ(e.voltageRegulation, voltageRegulation(e.windings));
+    EXPECT_EQ(round3(e.voltageRegulation), 16.979);
+
+    const DesignChoices c = workedChoices();
+    Evaluation parts =
+        completeUnderived(evaluateThroughTurns(workedRequest(), c.coreNumber, c.fluxDensity),
+                          c.currentDensity, c.interleaved);
+    EXPECT_EQ(parts.copperMass, 0);
+    EXPECT_EQ(parts.voltageRegulation, 0);
+    deriveFigures(parts);
+    const Evaluation held = fittingEvaluation(e.design, e.windings);
+    for (const Evaluation* other : {static_cast<const Evaluation*>(&parts), &held}) {
+        EXPECT_TRUE(other->fits());
+        EXPECT_TRUE(other->design == e.design);
+        EXPECT_TRUE(other->windings == e.windings);
+        EXPECT_EQ(other->copperMass, e.copperMass);
+        EXPECT_EQ(other->voltageRegulation, e.voltageRegulation);
+    }
+
+    const Evaluation refused = evaluateDesign(workedRequest(), {1, 1.2, 3.2, true});
+    ASSERT_EQ(refused.refusal, Refusal::WindowTooSmall);
+    EXPECT_EQ(refused.copperMass, 0);
+    EXPECT_EQ(refused.voltageRegulation, 0);
+}
+
 // A design refused as unevaluable keeps the figures up to the window check: no performance.
 TEST(EvaluateDesign, UnevaluableKeepsTheFiguresUpToTheWindowCheck) {
     DesignRequest request = workedRequest();
