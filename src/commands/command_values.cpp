@@ -5,6 +5,7 @@
 
 #include "design/core_choice.h"
 #include "design/winding_entry.h"
+#include "platform/message_text.h"
 #include "tables/core_table.h"
 
 namespace trafoc {
@@ -17,17 +18,7 @@ constexpr int kMostGridDecimals = 9;
 
 }  // namespace
 
-std::string quotedText(std::string_view text) {
-    // Shown in a one-line message: control bytes become '?', and a long text is cut short.
-    constexpr std::size_t kLongest = 60;
-    std::string shown;
-    for (char c : text.substr(0, kLongest)) {
-        const auto byte = static_cast<unsigned char>(c);
-        shown += byte < 0x20 || byte == 0x7f ? '?' : c;
-    }
-    if (text.size() > kLongest) shown += "...";
-    return "'" + shown + "'";
-}
+std::string quotedText(std::string_view text) { return inQuotes(text, Quoted::Short); }
 
 namespace {
 

@@ -18,7 +18,7 @@ namespace trafoc {
 template <typename T>
 using Read = std::variant<T, std::string>;
 
-// A text from outside quoted for a one-line message: control bytes shown as '?', cut short.
+// A text from outside quoted for a one-line message: inQuotes(text, Quoted::Short).
 std::string quotedText(std::string_view text);
 
 // A whole argument as a number, as the dialogue reads an entry (digits with a point and an
