@@ -113,6 +113,25 @@ Read<double> readCore(std::string_view text, const DesignRequest& request) {
     return *number;
 }
 
+std::optional<std::string> readDensities(const std::string* flux, std::string_view fluxMissing,
+                                         const std::string* currentDensity,
+                                         DesignChoices& choices) {
+    if (flux != nullptr) {
+        if (flux->empty()) return "--flux: missing " + std::string(fluxMissing);
+        const auto density = parseNumber(*flux);
+        if (!density) return "--flux: not a finite number: " + quotedText(*flux);
+        choices.fluxDensity = *density;
+    }
+    if (currentDensity != nullptr && *currentDensity != "recommended") {
+        const auto density = parseNumber(*currentDensity);
+        if (!density)
+            return "--current-density: expected a finite number or recommended, got " +
+                   quotedText(*currentDensity);
+        choices.currentDensity = *density;
+    }
+    return std::nullopt;
+}
+
 Read<Interleaving> readInterleaving(std::string_view option, std::string_view text,
                                     bool eitherAllowed) {
     if (text == "yes") return Interleaving::Yes;

@@ -46,6 +46,14 @@ Read<double> readCore(std::string_view text, const DesignRequest& request);
 // The core the table marks for the secondary power of a request (0 when none is rated for it).
 double markedCore(const DesignRequest& request);
 
+// --flux T and --current-density J|recommended of one design into `choices`, in that order: the
+// flux density a finite number (not given: "--flux: missing " and `fluxMissing`), the current
+// density a finite number or `recommended` (the choice left as it is). A sweep passes nullptr
+// for the one it varies. The message that refuses one, or nothing.
+std::optional<std::string> readDensities(const std::string* flux, std::string_view fluxMissing,
+                                         const std::string* currentDensity,
+                                         DesignChoices& choices);
+
 // --interleave yes|no (and either, where allowed).
 enum class Interleaving { Yes, No, Either };
 Read<Interleaving> readInterleaving(std::string_view option, std::string_view text,
