@@ -1,5 +1,6 @@
 #include "commands/calc.h"
 
+#include <CLI/CLI.hpp>
 #include <ostream>
 
 #include "commands/design_file.h"

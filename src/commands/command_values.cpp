@@ -1,5 +1,6 @@
 #include "command_values.h"
 
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
 

@@ -3,7 +3,6 @@
 // decimal values for the search and the sweep. Every reader returns the value or a one-line
 // message that names what is wrong with it.
 
-#include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +10,10 @@
 #include <vector>
 
 #include "design/evaluation.h"
+
+namespace CLI {
+class App;
+}
 
 namespace trafoc {
 
@@ -51,8 +54,7 @@ double markedCore(const DesignRequest& request);
 // density a finite number or `recommended` (the choice left as it is). A sweep passes nullptr
 // for the one it varies. The message that refuses one, or nothing.
 std::optional<std::string> readDensities(const std::string* flux, std::string_view fluxMissing,
-                                         const std::string* currentDensity,
-                                         DesignChoices& choices);
+                                         const std::string* currentDensity, DesignChoices& choices);
 
 // --interleave yes|no (and either, where allowed).
 enum class Interleaving { Yes, No, Either };

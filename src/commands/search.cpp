@@ -1,5 +1,6 @@
 #include "commands/search.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
 #include <cstdio>
