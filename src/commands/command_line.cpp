@@ -509,11 +509,8 @@ CommandLineError refusedExtra(const std::string& extra) {
 }
 
 // CLI11's own message on one line.
-CommandLineError oneLine(const CLI::Error& error) {
-    std::string message = error.what();
-    for (char& c : message)
-        if (c == '\n' || c == '\r') c = ' ';
-    return CommandLineError{message + " (see --help)"};
+CommandLineError refusedByParser(const CLI::Error& error) {
+    return CommandLineError{oneLine(error.what()) + " (see --help)"};
 }
 
 }  // namespace
@@ -564,7 +561,7 @@ std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::st
         options.helpText = app.help();
         return options;
     } catch (const CLI::ParseError& error) {
-        return oneLine(error);
+        return refusedByParser(error);
     }
 
     const std::vector<std::string> extras = app.remaining(true);
@@ -598,17 +595,6 @@ std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::st
 }
 
 namespace {
-
-// A parser's message on one line: control bytes become blanks, none at the end.
-std::string parserMessage(std::string_view text) {
-    std::string line;
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        line += byte < 0x20 || byte == 0x7f ? ' ' : c;
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    return line;
-}
 
 // A standard descriptor that is closed at start gets a stand-in that fails every transfer as a
 // closed one would (/dev/null opened the other way round), so that no file the program opens
@@ -669,7 +655,7 @@ int runDesignCommand(std::span<const std::string_view> args, std::ostream& out, 
         out << app.help("", CLI::AppFormatMode::All);
         return kStatusFits;
     } catch (const CLI::ParseError& e) {
-        err << kProgram << ": " << parserMessage(e.what()) << '\n';
+        err << kProgram << ": " << oneLine(e.what()) << '\n';
         return kStatusUsage;
     }
     const std::string name = app.get_subcommands().front()->get_name();

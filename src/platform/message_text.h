@@ -36,6 +36,18 @@ inline std::string inQuotes(std::string_view text, Quoted shown = Quoted::Whole)
     return line + "'";
 }
 
+// A message from elsewhere (a parser's) as one line: control bytes become blanks, none is left
+// at the end.
+inline std::string oneLine(std::string_view text) {
+    std::string line;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        line += byte < 32 || byte == 127 ? ' ' : c;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+}
+
 // "program: message" and a line end on standard error.
 inline void complain(std::string_view program, std::string_view message) {
     std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(program.size()), program.data(),
