@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package on this machine: built with the release preset (make package), the release
-# trafoc loading nothing but libc, libm and the loader, installed with dpkg -i, used from its
+# trafoc loading nothing but libc, libm and the loader (nothing at all where it is linked as a
+# static position-independent executable), installed with dpkg -i, used from its
 # installed path (version, the worked design, the man page, the completion), then removed and
 # purged with nothing of it left behind. Run by .ci/run as root.
 set -euo pipefail
@@ -20,7 +21,7 @@ desktop=build/release/trafoc-desktop_${version}_amd64.deb
 debs=("$deb")
 [[ -f $desktop ]] && debs+=("$desktop")
 
-# The shared libraries the release trafoc loads: libc, libm and the loader, nothing else.
+# The shared libraries the release trafoc loads: libc, libm and the loader at most.
 needed=$(readelf -d build/release/trafoc | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
 for library in $needed; do
     case $library in

@@ -186,9 +186,30 @@ endfunction()
 
 function(trafoc_link_statically target)
   trafoc_rewrite_links_of(${target})
-  target_link_options(${target} PRIVATE
-    $<$<CONFIG:Release>:-static-libstdc++ -static-libgcc -Wl,--as-needed -Wl,--gc-sections>)
+  # With TRAFOC_STATIC_PIE libc and libm come from their archives as well, as a static
+  # position-independent executable: no loader, no shared library to map and resolve at start,
+  # and the program's addresses still randomised (-static-pie takes every library from its
+  # archive; with -static-libgcc beside it GCC 12 links a program that crashes at start).
+  if(TRAFOC_STATIC_PIE)
+    target_link_options(${target} PRIVATE $<$<CONFIG:Release>:-static-pie -Wl,--gc-sections>)
+  else()
+    target_link_options(${target} PRIVATE
+      $<$<CONFIG:Release>:-static-libstdc++ -static-libgcc -Wl,--as-needed -Wl,--gc-sections>)
+  endif()
 endfunction()
+
+# Whether the C library has the archive of a static position-independent executable (rcrt1.o).
+if(NOT DEFINED TRAFOC_STATIC_PIE)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=rcrt1.o
+                  OUTPUT_VARIABLE rcrt1 OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(IS_ABSOLUTE "${rcrt1}" AND EXISTS "${rcrt1}")
+    set(static_pie_default ON)
+  else()
+    set(static_pie_default OFF)
+  endif()
+  option(TRAFOC_STATIC_PIE "Link the optimised trafoc as a static position-independent executable"
+         ${static_pie_default})
+endif()
 
 if(TARGET trafoc)
   trafoc_link_statically(trafoc)

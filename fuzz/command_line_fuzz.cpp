@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/command_line.h"
+#include "commands/command_line.h"
 #include "platform/key_script.h"
 
 namespace {

@@ -1,5 +1,6 @@
 # Reads every source of src/ and fails, naming the file and the include, where a layer includes
-# a layer it may not: each layer includes only itself and the layers below it.
+# a layer it may not: each layer includes only itself and the layers below it, and the program's
+# main.cpp only the commands layer.
 #   cmake -DSOURCE_DIR=.../src -P layer_includes.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -32,6 +33,14 @@ foreach(layer IN LISTS layers)
       endif()
     endforeach()
   endforeach()
+endforeach()
+
+# The program's main only hands its arguments to the command line.
+file(STRINGS "${SOURCE_DIR}/main.cpp" includes REGEX "^[ \t]*#[ \t]*include")
+foreach(line IN LISTS includes)
+  if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"commands/[^\"]*\"")
+    string(APPEND faults "src/main.cpp: main includes more than the commands layer: ${line}\n")
+  endif()
 endforeach()
 
 if(faults)

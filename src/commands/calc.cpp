@@ -1,5 +1,6 @@
 #include "commands/calc.h"
 
+#include <CLI/CLI.hpp>
 #include <ostream>
 
 #include "commands/design_file.h"
@@ -21,18 +22,9 @@ Read<DesignEntries> entriesFromOptions(const CalcOptions& options) {
     if (auto* error = std::get_if<std::string>(&core)) return *error;
     entries.choices.coreNumber = std::get<double>(core);
 
-    if (options.flux.empty()) return std::string("--flux: missing (or give --design)");
-    const auto flux = parseNumber(options.flux);
-    if (!flux) return "--flux: not a finite number: " + quotedText(options.flux);
-    entries.choices.fluxDensity = *flux;
-
-    if (options.currentDensity != "recommended") {
-        const auto density = parseNumber(options.currentDensity);
-        if (!density)
-            return "--current-density: expected a finite number or recommended, got " +
-                   quotedText(options.currentDensity);
-        entries.choices.currentDensity = *density;
-    }
+    if (auto refused = readDensities(&options.flux, "(or give --design)", &options.currentDensity,
+                                     entries.choices))
+        return *refused;
     auto interleave = readInterleaving("--interleave", options.interleave, false);
     if (auto* error = std::get_if<std::string>(&interleave)) return *error;
     entries.choices.interleaved = std::get<Interleaving>(interleave) == Interleaving::Yes;

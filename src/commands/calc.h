@@ -1,11 +1,14 @@
 #pragma once
 // `trafoc calc`: one design through the engine, nothing interactive.
 
-#include <CLI/CLI.hpp>
 #include <iosfwd>
 #include <string>
 
 #include "commands/command_values.h"
+
+namespace CLI {
+class App;
+}
 
 namespace trafoc {
 

@@ -1,10 +1,12 @@
 #include "command_values.h"
 
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
 
 #include "design/core_choice.h"
 #include "design/winding_entry.h"
+#include "platform/message_text.h"
 #include "tables/core_table.h"
 
 namespace trafoc {
@@ -17,17 +19,7 @@ constexpr int kMostGridDecimals = 9;
 
 }  // namespace
 
-std::string quotedText(std::string_view text) {
-    // Shown in a one-line message: control bytes become '?', and a long text is cut short.
-    constexpr std::size_t kLongest = 60;
-    std::string shown;
-    for (char c : text.substr(0, kLongest)) {
-        const auto byte = static_cast<unsigned char>(c);
-        shown += byte < 0x20 || byte == 0x7f ? '?' : c;
-    }
-    if (text.size() > kLongest) shown += "...";
-    return "'" + shown + "'";
-}
+std::string quotedText(std::string_view text) { return inQuotes(text, Quoted::Short); }
 
 namespace {
 
@@ -120,6 +112,25 @@ Read<double> readCore(std::string_view text, const DesignRequest& request) {
     const auto number = parseNumber(text);
     if (!number) return "--core: expected a core number 1 to 36 or auto, got " + quotedText(text);
     return *number;
+}
+
+std::optional<std::string> readDensities(const std::string* flux, std::string_view fluxMissing,
+                                         const std::string* currentDensity,
+                                         DesignChoices& choices) {
+    if (flux != nullptr) {
+        if (flux->empty()) return "--flux: missing " + std::string(fluxMissing);
+        const auto density = parseNumber(*flux);
+        if (!density) return "--flux: not a finite number: " + quotedText(*flux);
+        choices.fluxDensity = *density;
+    }
+    if (currentDensity != nullptr && *currentDensity != "recommended") {
+        const auto density = parseNumber(*currentDensity);
+        if (!density)
+            return "--current-density: expected a finite number or recommended, got " +
+                   quotedText(*currentDensity);
+        choices.currentDensity = *density;
+    }
+    return std::nullopt;
 }
 
 Read<Interleaving> readInterleaving(std::string_view option, std::string_view text,

@@ -3,7 +3,6 @@
 // decimal values for the search and the sweep. Every reader returns the value or a one-line
 // message that names what is wrong with it.
 
-#include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,13 +12,17 @@
 #include "design/evaluation.h"
 #include "design/search.h"
 
+namespace CLI {
+class App;
+}
+
 namespace trafoc {
 
 // A value or the message that refuses it.
 template <typename T>
 using Read = std::variant<T, std::string>;
 
-// A text from outside quoted for a one-line message: control bytes shown as '?', cut short.
+// A text from outside quoted for a one-line message: inQuotes(text, Quoted::Short).
 std::string quotedText(std::string_view text);
 
 // A whole argument as a number, as the dialogue reads an entry (digits with a point and an
@@ -46,6 +49,13 @@ Read<double> readCore(std::string_view text, const DesignRequest& request);
 
 // The core the table marks for the secondary power of a request (0 when none is rated for it).
 double markedCore(const DesignRequest& request);
+
+// --flux T and --current-density J|recommended of one design into `choices`, in that order: the
+// flux density a finite number (not given: "--flux: missing " and `fluxMissing`), the current
+// density a finite number or `recommended` (the choice left as it is). A sweep passes nullptr
+// for the one it varies. The message that refuses one, or nothing.
+std::optional<std::string> readDensities(const std::string* flux, std::string_view fluxMissing,
+                                         const std::string* currentDensity, DesignChoices& choices);
 
 // --interleave yes|no (and either, where allowed).
 Read<Interleaving> readInterleaving(std::string_view option, std::string_view text,

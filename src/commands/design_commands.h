@@ -20,7 +20,8 @@ struct DesignCommandLimits {
     long long sweepDesigns = kMostSweepDesigns;
 };
 
-// Parses the arguments after the program name (the subcommand first) and runs the subcommand.
+// Parses the arguments after the program name (the subcommand first) and runs the subcommand
+// (commands/command_line.cpp, on the one app of the command line).
 // `--help` prints the subcommand's usage (status 0); a wrong command line is one line on `err`
 // naming the option (status 2); otherwise the subcommand's own status.
 int runDesignCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,

@@ -1,11 +1,18 @@
 #pragma once
-// The exit statuses of the subcommands that design without the dialogue.
+// The exit statuses of trafoc, of every subcommand and of the helpers trafoc-window and
+// trafoc-render; an ending signal N gives 128+N.
 
 namespace trafoc {
 
-inline constexpr int kStatusFits = 0;          // a design that fits (a search that found one)
-inline constexpr int kStatusUsage = 2;         // a wrong command line or design file
-inline constexpr int kStatusRefused = 3;       // refused by a rule (no design met the constraints)
-inline constexpr int kStatusOutputFailed = 1;  // the output could not be written
+// Done: the dialogue ended, a design fits, a search found one, a stream was rendered.
+inline constexpr int kStatusFits = 0;
+// The output could not be written (or the input of render-report read).
+inline constexpr int kStatusOutputFailed = 1;
+// A wrong command line or design file, a terminal, window or helper that cannot be used.
+inline constexpr int kStatusUsage = 2;
+// Refused by a rule (no design met the constraints).
+inline constexpr int kStatusRefused = 3;
+// render-report: more pages than --max-pages (those pages are written).
+inline constexpr int kStatusTooManyPages = 3;
 
 }  // namespace trafoc

@@ -12,16 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "commands/exit_status.h"
+#include "platform/message_text.h"
 #include "render/helper_lookup.h"
 #include "render/page_text.h"
 
 namespace trafoc {
 namespace {
 
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
-
-void say(const std::string& message) { std::fprintf(stderr, "trafoc: %s\n", message.c_str()); }
+void say(const std::string& message) { complain("trafoc", message); }
 
 std::string reason() { return std::strerror(errno); }
 
@@ -82,7 +81,7 @@ int renderTextHere(const RenderReportOptions& options) {
         fd = ::open(options.input.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
             say(inputName + ": " + reason());
-            return kFailed;
+            return kStatusOutputFailed;
         }
     }
     std::string text;
@@ -103,17 +102,17 @@ int renderTextHere(const RenderReportOptions& options) {
     if (fd != STDIN_FILENO) ::close(fd);
     if (!readError.empty()) {
         say(readError);
-        return kFailed;
+        return kStatusOutputFailed;
     }
     rendering.finish();
     if (const std::string failure = writeWhole(options.output, text); !failure.empty()) {
         say(failure);
-        return kFailed;
+        return kStatusOutputFailed;
     }
     if (rendering.pageLimitReached()) {
         say(inputName + ": more than " + std::to_string(options.maxPages) +
             " pages, stopped after page " + std::to_string(options.maxPages) + " (--max-pages)");
-        return kRenderReportTooManyPages;
+        return kStatusTooManyPages;
     }
     return 0;
 }
@@ -125,7 +124,7 @@ int renderThroughHelper(const RenderReportOptions& options) {
     if (!helper) {
         say(std::string(kRenderHelperName) +
             " (needed for PDF and PNG) is not installed beside trafoc or in ../libexec/trafoc/");
-        return kUsage;
+        return kStatusUsage;
     }
     std::vector<std::string> words{
         helper->string(),
@@ -149,7 +148,7 @@ int renderThroughHelper(const RenderReportOptions& options) {
     argv.push_back(nullptr);
     ::execv(argv.front(), argv.data());
     say(helper->string() + ": " + reason());
-    return kUsage;
+    return kStatusUsage;
 }
 
 }  // namespace

@@ -3,11 +3,9 @@
 // as the FX-80 prints it. Plain text is rendered here; PDF and PNG pages by the trafoc-render
 // helper, which this command hands over to.
 
-#include "platform/command_line.h"
+#include "commands/command_line.h"
 
 namespace trafoc {
-
-inline constexpr int kRenderReportTooManyPages = 3;
 
 // Runs the command; returns the exit status (0 done, 1 input or output failed, 2 no helper, 3
 // more pages than --max-pages). Messages are one line on standard error.

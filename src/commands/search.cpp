@@ -1,5 +1,6 @@
 #include "commands/search.h"
 
+#include <CLI/CLI.hpp>
 #include <iterator>
 #include <map>
 #include <ostream>

@@ -3,11 +3,14 @@
 // with and without interleaves; the designs the dialogue accepts that meet the constraints,
 // ranked, the best few with the keys that give them in the dialogue.
 
-#include <CLI/CLI.hpp>
 #include <iosfwd>
 #include <string>
 
 #include "commands/command_values.h"
+
+namespace CLI {
+class App;
+}
 
 namespace trafoc {
 

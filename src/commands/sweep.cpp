@@ -1,5 +1,6 @@
 #include "commands/sweep.h"
 
+#include <CLI/CLI.hpp>
 #include <ostream>
 
 #include "commands/design_file.h"
@@ -44,20 +45,10 @@ Read<Settings> readSettings(const SweepOptions& o) {
     if (s.grid.largestCount() > o.mostDesigns)
         return "--vary: more than " + std::to_string(o.mostDesigns) + " values; use a larger step";
 
-    if (s.varyFlux) {
-        if (o.currentDensity != "recommended") {
-            const auto density = parseNumber(o.currentDensity);
-            if (!density)
-                return "--current-density: expected a finite number or recommended, got " +
-                       quotedText(o.currentDensity);
-            s.entries.choices.currentDensity = *density;
-        }
-    } else {
-        if (o.flux.empty()) return std::string("--flux: missing (the fixed flux density)");
-        const auto flux = parseNumber(o.flux);
-        if (!flux) return "--flux: not a finite number: " + quotedText(o.flux);
-        s.entries.choices.fluxDensity = *flux;
-    }
+    // The quantity that does not vary is fixed for every point.
+    if (auto refused = readDensities(s.varyFlux ? nullptr : &o.flux, "(the fixed flux density)",
+                                     s.varyFlux ? &o.currentDensity : nullptr, s.entries.choices))
+        return *refused;
     return s;
 }
 

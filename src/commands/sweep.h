@@ -2,12 +2,15 @@
 // `trafoc sweep`: one core, one quantity (the flux density or the current density) varied over
 // a range, the other fixed; a table for a plot or a spreadsheet.
 
-#include <CLI/CLI.hpp>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "commands/command_values.h"
+
+namespace CLI {
+class App;
+}
 
 namespace trafoc {
 

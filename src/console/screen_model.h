@@ -1,9 +1,12 @@
 #pragma once
 // What the operator sees, as data: the 80 x 25 text screen or the 80 x 30 graphics screen with
 // its 640 x 480 layer of line pixels. Front-ends only show this model; tests read it directly.
+// The pixel layer is allocated when a graphics screen is first shown (or a pixel is first
+// drawn), so that a dialogue on the text screens never pays for it.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 namespace trafoc {
@@ -31,6 +34,11 @@ struct Cell {
 class ScreenModel {
   public:
     ScreenModel();
+    ScreenModel(const ScreenModel& other);
+    ScreenModel& operator=(const ScreenModel& other);
+    ScreenModel(ScreenModel&&) noexcept = default;
+    ScreenModel& operator=(ScreenModel&&) noexcept = default;
+    ~ScreenModel() = default;
 
     ScreenMode mode() const { return mode_; }
     int rows() const { return mode_ == ScreenMode::Text ? kTextRows : kGraphicsRows; }
@@ -51,7 +59,7 @@ class ScreenModel {
     void setRowRun(int x1, int x2, int y, std::uint8_t colour);
     void setColumnRun(int x, int y1, int y2, std::uint8_t colour);
     // All line pixels, row by row (index y * kPixelWidth + x), for front-ends and renderers.
-    std::span<const std::uint8_t> pixels() const { return pixels_; }
+    std::span<const std::uint8_t> pixels() const;
     // The pixel rows that may hold lit pixels, top to bottom (none while top > bottom).
     int litTop() const { return litTop_; }
     int litBottom() const { return litBottom_; }
@@ -78,15 +86,20 @@ class ScreenModel {
     bool operator==(const ScreenModel& other) const {
         return cursorRow == other.cursorRow && cursorColumn == other.cursorColumn &&
                cursorVisible == other.cursorVisible && mode_ == other.mode_ &&
-               cells_ == other.cells_ && pixels_ == other.pixels_;
+               cells_ == other.cells_ && samePixels(other);
     }
 
   private:
+    struct FreePixels {
+        void operator()(std::uint8_t* pixels) const;
+    };
     void touchPixels();
+    std::uint8_t* writablePixels();  // the layer, allocated (all black) on first use
+    bool samePixels(const ScreenModel& other) const;
 
     ScreenMode mode_ = ScreenMode::Text;
     std::array<std::array<Cell, kColumns>, kGraphicsRows> cells_{};
-    std::array<std::uint8_t, kPixelWidth * kPixelHeight> pixels_{};
+    std::unique_ptr<std::uint8_t[], FreePixels> pixels_;  // none: every pixel black
     // The pixel rows that may hold lit pixels (none while top > bottom), so that clearing and
     // scrolling touch only the part of the pixel layer that lines were drawn in.
     int litTop_ = kPixelHeight;

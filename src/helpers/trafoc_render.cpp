@@ -21,7 +21,9 @@
 #include <optional>
 #include <string>
 
+#include "commands/exit_status.h"
 #include "helpers/output_file.h"
+#include "platform/message_text.h"
 #include "render/cairo/page_drawing.h"
 #include "render/fx80_interpreter.h"
 #include "render/page_text.h"
@@ -31,15 +33,9 @@ namespace {
 
 using namespace trafoc;
 
-constexpr int kStatusFailed = 1;
-constexpr int kStatusUsage = 2;
-constexpr int kStatusTooManyPages = 3;
 constexpr std::string_view kProgram = "trafoc-render";
 
-void say(const std::string& message) {
-    std::string line = std::string(kProgram) + ": " + message + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
-}
+void say(const std::string& message) { complain(kProgram, message); }
 
 bool endsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -163,7 +159,7 @@ int render(const Options& options) {
         fd = ::open(options.input.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
             say(inputName + ": " + std::strerror(errno));
-            return kStatusFailed;
+            return kStatusOutputFailed;
         }
     }
 
@@ -194,12 +190,12 @@ int render(const Options& options) {
     if (fd != STDIN_FILENO) ::close(fd);
     if (!readError.empty()) {
         say(readError);
-        return kStatusFailed;
+        return kStatusOutputFailed;
     }
     interpreter.finish();
     if (!rendering->finish(interpreter.pagesDelivered())) {
         say(rendering->error());
-        return kStatusFailed;
+        return kStatusOutputFailed;
     }
     if (interpreter.pageLimitReached()) {
         say(inputName + ": more than " + std::to_string(options.maxPages) +
@@ -267,6 +263,6 @@ int main(int argc, char** argv) {
         return render(options);
     } catch (const RenderError& e) {
         say(e.what());
-        return kStatusFailed;
+        return kStatusOutputFailed;
     }
 }

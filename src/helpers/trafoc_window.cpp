@@ -15,27 +15,18 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/design_export.h"
+#include "commands/command_line.h"
+#include "commands/dialogue.h"
+#include "commands/exit_status.h"
 #include "console/console.h"
-#include "dialogue/flow.h"
-#include "platform/clocks.h"
-#include "platform/command_line.h"
-#include "platform/printer_formats.h"
-#include "platform/printer_sinks.h"
-#include "platform/signals.h"
+#include "platform/message_text.h"
 #include "platform/window/sdl_window.h"
-#include "render/helper_lookup.h"
 
 namespace {
 
 using namespace trafoc;
 
-constexpr int kUsageStatus = 2;
-constexpr int kFailureStatus = 1;
-
-void complain(std::string_view message) {
-    std::fprintf(stderr, "trafoc-window: %.*s\n", static_cast<int>(message.size()), message.data());
-}
+constexpr std::string_view kProgram = "trafoc-window";
 
 // A command line refused for an option of scripted runs: a script or a dump has no place in a
 // window, whatever else is wrong with the command line, and that is what the operator is told.
@@ -58,8 +49,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const auto parsed = parseCommandLine(args);
     if (const auto* error = std::get_if<CommandLineError>(&parsed)) {
-        complain(refusedInAWindow(args).value_or(error->message));
-        return kUsageStatus;
+        complain(kProgram, refusedInAWindow(args).value_or(error->message));
+        return kStatusUsage;
     }
     const Options& given = std::get<Options>(parsed);
     if (given.action == Options::Action::Help || given.action == Options::Action::Version) {
@@ -68,59 +59,42 @@ int main(int argc, char** argv) {
                                      : std::string("trafoc-window ") + TRAFOC_VERSION + "\n";
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
             std::fflush(stdout) != 0) {
-            complain(std::string("cannot write to standard output: ") + std::strerror(errno));
-            return kFailureStatus;
+            complain(kProgram,
+                     std::string("cannot write to standard output: ") + std::strerror(errno));
+            return kStatusOutputFailed;
         }
         return 0;
     }
     const auto* dialogueOptions = std::get_if<DialogueOptions>(&given.command);
     if (dialogueOptions == nullptr) {
-        complain("the window runs the dialogue only");
-        return kUsageStatus;
+        complain(kProgram, "the window runs the dialogue only");
+        return kStatusUsage;
     }
     const DialogueOptions& options = *dialogueOptions;
     if (options.scripted()) {
-        complain(std::string(options.keysText ? "--keys" : "--keys-file") +
-                 " is for scripted runs of trafoc; the window takes its keys from the operator");
-        return kUsageStatus;
+        complain(
+            kProgram,
+            std::string(options.keysText ? "--keys" : "--keys-file") +
+                " is for scripted runs of trafoc; the window takes its keys from the operator");
+        return kStatusUsage;
     }
 
-    installSignalHandlers();
-    const std::unique_ptr<Clock> clock = makeClock(options.now);
-    const DialoguePrinter printer = makeDialoguePrinter(options, false);
-    const auto sayWhereTheReportsWent = [&] {
-        if (const std::string summary = printer.summary(options.printerFormat); !summary.empty())
-            std::fprintf(stderr, "trafoc: %s\n", summary.c_str());
-    };
-
-    try {
-        auto opened = SdlWindow::open();
-        if (const auto* error = std::get_if<std::string>(&opened)) {
-            complain(*error);
-            return kUsageStatus;
-        }
-        auto window = std::move(std::get<std::unique_ptr<SdlWindow>>(opened));
-        auto console = std::make_unique<Console>(*window, *window);
-        Dialogue dialogue{*console, *clock, *printer.sink};
-        // --export FILE: every design the results screen shows is written to FILE.
-        std::optional<DesignExport> exporter;
-        if (options.exportFile) exporter.emplace(*options.exportFile);
-        dialogue.observer = exporter ? &*exporter : nullptr;
-        try {
-            runDialogue(dialogue);
-        } catch (const WindowClosed&) {
-            // Closing the window ends the program as the menu's "Konec" does.
-        }
-        sayWhereTheReportsWent();
-        if (exporter && exporter->failure()) {
-            complain(*exporter->failure());
-            return kFailureStatus;
-        }
-        return 0;
-    } catch (const Terminated& ended) {
-        return ended.exitStatus();
-    } catch (const std::exception& failure) {
-        complain(failure.what());
-        return kFailureStatus;
-    }
+    // The window is the display and the keyboard; closing it ends the program as the menu's
+    // "Konec" does.
+    const DialogueEnding ending =
+        runDialogueOn(options, kProgram, false, [](const RunOnConsole& run) {
+            auto opened = SdlWindow::open();
+            if (const auto* error = std::get_if<std::string>(&opened)) {
+                complain(kProgram, *error);
+                return kStatusUsage;
+            }
+            auto window = std::move(std::get<std::unique_ptr<SdlWindow>>(opened));
+            auto console = std::make_unique<Console>(*window, *window);
+            try {
+                run(*console);
+            } catch (const WindowClosed&) {
+            }
+            return kStatusFits;
+        });
+    return ending.signal != 0 ? 128 + ending.signal : ending.status;
 }

@@ -177,21 +177,4 @@ std::string printedSummary(int reports, std::string_view target, PrinterFormat f
     return line + std::string(target);
 }
 
-DialoguePrinter makeDialoguePrinter(const DialogueOptions& options, bool quietErrors) {
-    DialoguePrinter printer;
-    printer.target = options.printer.empty()
-                         ? std::string(defaultPrinterTarget(options.printerFormat))
-                         : options.printer;
-    std::optional<std::filesystem::path> helper;
-    if (options.printerFormat == PrinterFormat::Pdf) helper = findHelper(kRenderHelperName);
-    printer.sink = std::make_unique<CountingSink>(
-        makeFormattedPrinterSink(printer.target, options.printerFormat, helper, quietErrors,
-                                 options.printerTimeout.value_or(kPrinterTimeout)));
-    return printer;
-}
-
-std::string DialoguePrinter::summary(PrinterFormat format) const {
-    return printedSummary(sink->printed(), target, format);
-}
-
 }  // namespace trafoc

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "console/printer_stream.h"
-#include "platform/command_line.h"
 #include "platform/printer_sinks.h"
 
 namespace trafoc {
+
+// The form the printed report takes on its target (--printer-format).
+enum class PrinterFormat { Raw, Pdf, Text };
 
 // The target of the reports when the operator names none: LPT1.prn for the raw stream, and a
 // file of its own for each rendering, so that a PDF or text never overwrites or joins a file of
@@ -110,16 +112,5 @@ std::unique_ptr<ByteSink> makeFormattedPrinterSink(
 // "2 reports appended to LPT1.prn", "1 report written to report.pdf", "1 report sent to |lp";
 // empty when none was printed.
 std::string printedSummary(int reports, std::string_view target, PrinterFormat format);
-
-// The printer of a dialogue run with these options: its target (the format's default when none
-// is given), the trafoc-render helper for pdf, the time-out. `quietErrors` while a terminal shows
-// the dialogue (a printer command's messages would garble it).
-struct DialoguePrinter {
-    std::string target;
-    std::unique_ptr<CountingSink> sink;
-    // "2 reports appended to LPT1.prn", or empty when nothing was printed.
-    std::string summary(PrinterFormat format) const;
-};
-DialoguePrinter makeDialoguePrinter(const DialogueOptions& options, bool quietErrors);
 
 }  // namespace trafoc

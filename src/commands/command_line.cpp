@@ -1,17 +1,37 @@
-#include "platform/command_line.h"
+#include "commands/command_line.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <iostream>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <sstream>
 
+#include "commands/calc.h"
+#include "commands/design_commands.h"
+#include "commands/dialogue.h"
+#include "commands/exit_status.h"
+#include "commands/render_report.h"
+#include "commands/search.h"
+#include "commands/sweep.h"
 #include "platform/clocks.h"
 #include "platform/key_script.h"
 #include "platform/message_text.h"
 #include "platform/printer_sinks.h"
+#include "platform/text_display.h"
 
 namespace trafoc {
 namespace {
+
+constexpr std::string_view kProgram = "trafoc";
 
 constexpr long long kLongestPrinterTimeoutMs = 3'600'000;
 
@@ -337,18 +357,22 @@ std::variant<RenderReportOptions, CommandLineError> readRenderReportOptions(
 
 // ---- the program ----
 
+// trafoc's command line: one CLI11 app for the program (the dialogue, without a subcommand) and
+// every subcommand. Only the options of the subcommand being run are declared: a subcommand no
+// argument names is listed by --help but has none.
 struct CommandLineApp {
-    CLI::App app{
-        "Designs single-phase mains transformers on C-cores, in a full-screen dialogue\n"
-        "in the terminal. Without --keys or --keys-file it runs in the terminal it is\n"
-        "started from.\n",
-        "trafoc"};
+    CLI::App app{"", "trafoc"};
+    // The dialogue and render-report.
     CLI::Option* version = nullptr;
     DialogueArguments dialogue;  // without a subcommand
     CLI::App* dialogueCommand = nullptr;
     DialogueArguments dialogueCommandArguments;
     CLI::App* renderReportCommand = nullptr;
     RenderReportArguments renderReportArguments;
+    // The subcommands that design without the dialogue.
+    CalcOptions calc;
+    SearchOptions search;
+    SweepOptions sweep;
 };
 
 void setUpApp(CLI::App& app) {
@@ -359,9 +383,18 @@ void setUpApp(CLI::App& app) {
     app.allow_extras();
 }
 
-std::unique_ptr<CommandLineApp> buildApp() {
+bool named(std::span<const std::string_view> args, std::string_view word) {
+    return std::find(args.begin(), args.end(), word) != args.end();
+}
+
+// The program and its subcommands dialogue and render-report.
+std::unique_ptr<CommandLineApp> buildApp(std::span<const std::string_view> args) {
     auto cli = std::make_unique<CommandLineApp>();
     CLI::App& app = cli->app;
+    app.description(
+        "Designs single-phase mains transformers on C-cores, in a full-screen dialogue\n"
+        "in the terminal. Without --keys or --keys-file it runs in the terminal it is\n"
+        "started from.\n");
     setUpApp(app);
     cli->version = app.add_flag("--version")->description("show the version");
     cli->dialogue = addDialogueOptions(app);
@@ -373,18 +406,36 @@ std::unique_ptr<CommandLineApp> buildApp() {
     cli->dialogueCommand =
         app.add_subcommand("dialogue", "the dialogue, in the terminal or scripted (default)");
     setUpApp(*cli->dialogueCommand);
-    cli->dialogueCommandArguments = addDialogueOptions(*cli->dialogueCommand);
+    if (named(args, "dialogue"))
+        cli->dialogueCommandArguments = addDialogueOptions(*cli->dialogueCommand);
     cli->dialogueCommand->footer(std::string(kKeyScriptHelp) + "\n" + kExitStatusHelp);
 
     cli->renderReportCommand = app.add_subcommand(
         "render-report", "a saved printer stream as PDF, PNG pages or plain text");
     setUpApp(*cli->renderReportCommand);
-    cli->renderReportArguments = addRenderReportOptions(*cli->renderReportCommand);
+    if (named(args, "render-report"))
+        cli->renderReportArguments = addRenderReportOptions(*cli->renderReportCommand);
     cli->renderReportCommand->footer(
         "Every report of the stream begins a page; bytes that are no FX-80 command are\n"
         "skipped. Exit status: 0 when done; 1 when IN cannot be read or OUT cannot be\n"
         "written; 2 for a wrong command line or a missing trafoc-render helper; 3 when\n"
         "the stream needs more than --max-pages pages (those pages are written).\n");
+    return cli;
+}
+
+// The program with the one subcommand calc, search or sweep that `name` names: CLI11's own
+// help and messages.
+std::unique_ptr<CommandLineApp> buildDesignApp(std::string_view name,
+                                               const DesignCommandLimits& limits) {
+    auto cli = std::make_unique<CommandLineApp>();
+    CLI::App& app = cli->app;
+    app.description("Designs single-phase mains transformers on C-cores");
+    app.require_subcommand(1, 1);
+    cli->search.mostDesigns = limits.searchDesigns;
+    cli->sweep.mostDesigns = limits.sweepDesigns;
+    if (name == "calc") addCalcCommand(app, cli->calc);
+    if (name == "search") addSearchCommand(app, cli->search);
+    if (name == "sweep") addSweepCommand(app, cli->sweep);
     return cli;
 }
 
@@ -458,11 +509,8 @@ CommandLineError refusedExtra(const std::string& extra) {
 }
 
 // CLI11's own message on one line.
-CommandLineError oneLine(const CLI::Error& error) {
-    std::string message = error.what();
-    for (char& c : message)
-        if (c == '\n' || c == '\r') c = ' ';
-    return CommandLineError{message + " (see --help)"};
+CommandLineError refusedByParser(const CLI::Error& error) {
+    return CommandLineError{oneLine(error.what()) + " (see --help)"};
 }
 
 }  // namespace
@@ -492,7 +540,7 @@ std::optional<std::chrono::milliseconds> parsePrinterTimeout(std::string_view te
 }
 
 std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::string_view> args) {
-    auto cli = buildApp();
+    auto cli = buildApp(args);
     CLI::App& app = cli->app;
     std::optional<std::size_t> windowAt;
     auto normalised = normalise(app, args, windowAt);
@@ -513,7 +561,7 @@ std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::st
         options.helpText = app.help();
         return options;
     } catch (const CLI::ParseError& error) {
-        return oneLine(error);
+        return refusedByParser(error);
     }
 
     const std::vector<std::string> extras = app.remaining(true);
@@ -544,6 +592,102 @@ std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::st
     }
     options.command = std::move(std::get<DialogueOptions>(dialogue));
     return options;
+}
+
+namespace {
+
+// A standard descriptor that is closed at start gets a stand-in that fails every transfer as a
+// closed one would (/dev/null opened the other way round), so that no file the program opens
+// later takes its number: screens must never go into the printer's file or a key file.
+void holdClosedStandardDescriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int standIn = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+        if (standIn >= 0 && standIn != fd) {
+            dup2(standIn, fd);
+            ::close(standIn);
+        }
+    }
+}
+
+// Writes the whole text to standard output; 0, or the errno of the write that failed.
+int writeStandardOutput(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
+        if (n > 0) {
+            text.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return n < 0 ? errno : EIO;
+        }
+    }
+    return 0;
+}
+
+// --help and --version: status 1 with one line when standard output cannot take the text.
+int show(std::string_view text) {
+    if (const int error = writeStandardOutput(text); error != 0) {
+        complain(kProgram, std::string("cannot write to standard output: ") + std::strerror(error));
+        return kStatusOutputFailed;
+    }
+    return kStatusFits;
+}
+
+}  // namespace
+
+bool isDesignCommand(std::string_view firstArgument) {
+    return firstArgument == "calc" || firstArgument == "search" || firstArgument == "sweep";
+}
+
+int runDesignCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
+                     const DesignCommandLimits& limits) {
+    auto cli = buildDesignApp(args.empty() ? std::string_view{} : args.front(), limits);
+    CLI::App& app = cli->app;
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return kStatusFits;
+    } catch (const CLI::CallForAllHelp&) {
+        out << app.help("", CLI::AppFormatMode::All);
+        return kStatusFits;
+    } catch (const CLI::ParseError& e) {
+        err << kProgram << ": " << oneLine(e.what()) << '\n';
+        return kStatusUsage;
+    }
+    const std::string name = app.get_subcommands().front()->get_name();
+    if (name == "calc") return runCalc(cli->calc, out, err);
+    if (name == "search") return runSearch(cli->search, out, err);
+    return runSweep(cli->sweep, out, err);
+}
+
+int runProgram(int argc, char** argv) {
+    holdClosedStandardDescriptors();
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    // The subcommands that design without the dialogue: calc, search, sweep.
+    if (!args.empty() && isDesignCommand(args.front())) {
+        try {
+            return runDesignCommand(args, std::cout, std::cerr);
+        } catch (const std::exception& failure) {
+            complain(kProgram, failure.what());
+            return kStatusOutputFailed;
+        }
+    }
+    auto parsed = parseCommandLine(args);
+    if (const auto* error = std::get_if<CommandLineError>(&parsed)) {
+        complain(kProgram, error->message);
+        return kStatusUsage;
+    }
+    const Options& options = std::get<Options>(parsed);
+    if (options.action == Options::Action::Help) return show(options.helpText);
+    if (options.action == Options::Action::Version)
+        return show(std::string("trafoc ") + TRAFOC_VERSION + "\n");
+    if (const auto* render = std::get_if<RenderReportOptions>(&options.command))
+        return runRenderReport(*render);
+    return runDialogueCommand(std::get<DialogueOptions>(options.command));
 }
 
 }  // namespace trafoc

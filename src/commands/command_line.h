@@ -1,11 +1,13 @@
 #pragma once
-// The command line. `trafoc` with no subcommand, or `trafoc dialogue`, is the dialogue: with no
-// options it runs in the terminal; --keys or --keys-file runs it from a script of keystrokes and
-// writes screens as text.
+// The command line of trafoc: one CLI11 app for the program and every subcommand. `trafoc` with
+// no subcommand, or `trafoc dialogue`, is the dialogue: with no options it runs in the terminal;
+// --keys or --keys-file runs it from a script of keystrokes and writes screens as text. calc,
+// search and sweep declare their options in their own files (addCalcCommand, ...) and are run by
+// runDesignCommand (commands/design_commands.h).
 //
-// Each subcommand has a struct of its options (DialogueOptions) and, in command_line.cpp, a
-// function that declares them on its CLI11 app and one that checks what was given and fills
-// the struct. A new subcommand adds its struct to Options::command and those two functions.
+// The dialogue and render-report each have a struct of their options (DialogueOptions) and, in
+// command_line.cpp, a function that declares them on the app and one that checks what was given
+// and fills the struct. Only the options of the subcommand being run are declared.
 
 #include <chrono>
 #include <optional>
@@ -16,14 +18,12 @@
 #include <vector>
 
 #include "console/devices.h"
+#include "platform/printer_formats.h"
 
 namespace trafoc {
 
 // How a scripted run writes its screens (--dump-format).
 enum class DumpFormat { Text, Ansi, Png };
-
-// The form the printed report takes on its target (--printer-format).
-enum class PrinterFormat { Raw, Pdf, Text };
 
 // The dialogue (no subcommand, or `dialogue`).
 struct DialogueOptions {
@@ -81,5 +81,9 @@ std::optional<std::chrono::milliseconds> parsePrinterTimeout(std::string_view te
 // or after "=" (--keys=TEXT); an option given twice is an error. Nothing is opened or read
 // here: a key file is opened when the dialogue starts.
 std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::string_view> args);
+
+// The program: runs what the arguments ask for (a subcommand, or the dialogue) and gives the
+// exit status (commands/exit_status.h). Wrong arguments are one line on standard error.
+int runProgram(int argc, char** argv);
 
 }  // namespace trafoc

@@ -1,7 +1,7 @@
 // The command line, in-process and through the built program: scripted runs, the text they
 // write, and the one-line errors with status 2.
 
-#include "platform/command_line.h"
+#include "commands/command_line.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
