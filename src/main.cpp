@@ -83,6 +83,11 @@ int show(std::string_view text) {
     return 0;
 }
 
+// The language --language chose (checked by the command line).
+Language languageOf(const DialogueOptions& options) {
+    return languageNamed(options.language).value_or(Language::Czech);
+}
+
 // Keys from the script, screens as text on standard output (or as PNG files in the dump
 // folder). When the keys run out the screen of that moment is written; a dialogue that ends by
 // itself writes nothing more.
@@ -99,7 +104,7 @@ int runScripted(const DialogueOptions& options, Clock& clock, ByteSink& printer,
     if (options.dumpFormat == DumpFormat::Png) {
         ScreenPngDump display(options.dumpDir, options.dumpEach);
         auto console = std::make_unique<Console>(display, keyboard);
-        Dialogue dialogue{*console, clock, printer};
+        Dialogue dialogue{*console, clock, printer, languageOf(options)};
         dialogue.observer = observer;
         try {
             runDialogue(dialogue);
@@ -117,7 +122,7 @@ int runScripted(const DialogueOptions& options, Clock& clock, ByteSink& printer,
     TextDisplay display(screens, options.dumpEach,
                         options.dumpFormat == DumpFormat::Ansi ? ansiScreenText : screenText);
     auto console = std::make_unique<Console>(display, keyboard);
-    Dialogue dialogue{*console, clock, printer};
+    Dialogue dialogue{*console, clock, printer, languageOf(options)};
     dialogue.observer = observer;
     try {
         try {
@@ -138,7 +143,7 @@ int runScripted(const DialogueOptions& options, Clock& clock, ByteSink& printer,
 
 // The dialogue in the terminal. The terminal is given back when `terminal` goes, also while
 // an ending signal (Terminated) unwinds through here.
-int runInTerminal(Clock& clock, ByteSink& printer, DesignObserver* observer) {
+int runInTerminal(Clock& clock, ByteSink& printer, DesignObserver* observer, Language language) {
     auto opened = Terminal::open();
     if (const auto* error = std::get_if<std::string>(&opened)) {
         complain(*error);
@@ -146,7 +151,7 @@ int runInTerminal(Clock& clock, ByteSink& printer, DesignObserver* observer) {
     }
     auto terminal = std::move(std::get<std::unique_ptr<Terminal>>(opened));
     auto console = std::make_unique<Console>(*terminal, *terminal);
-    Dialogue dialogue{*console, clock, printer};
+    Dialogue dialogue{*console, clock, printer, language};
     dialogue.observer = observer;
     runDialogue(dialogue);
     return 0;
@@ -156,7 +161,7 @@ int runDialogueWith(const DialogueOptions& options, DesignObserver* observer) {
     const std::unique_ptr<Clock> clock = makeClock(options.now);
     const DialoguePrinter printer = makeDialoguePrinter(options, !options.scripted());
     const int status = options.scripted() ? runScripted(options, *clock, *printer.sink, observer)
-                                          : runInTerminal(*clock, *printer.sink, observer);
+                                          : runInTerminal(*clock, *printer.sink, observer, languageOf(options));
     // Where the reports went, once the terminal is given back (never into the screens).
     if (const std::string summary = printer.summary(options.printerFormat); !summary.empty())
         complain(summary);

@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
         }
         auto window = std::move(std::get<std::unique_ptr<SdlWindow>>(opened));
         auto console = std::make_unique<Console>(*window, *window);
-        Dialogue dialogue{*console, *clock, *printer.sink};
+        Dialogue dialogue{*console, *clock, *printer.sink,
+                          languageNamed(options.language).value_or(Language::Czech)};
         // --export FILE: every design the results screen shows is written to FILE.
         std::optional<DesignExport> exporter;
         if (options.exportFile) exporter.emplace(*options.exportFile);
