@@ -42,8 +42,8 @@ void spacesTo(Console& console, int column) {
 void printHeader(Console& console, int row, Language language) {
     console.moveTo(row, 9);
     console.setColours(colour::kWhite, colour::kBlue);
-    console.printText(text(language, Text::CoreTableHeadingLeft));
-    console.printText(text(language, Text::CoreTableHeadingRight));
+    console.printText(text(language, TextKey::CoreTableHeadingLeft));
+    console.printText(text(language, TextKey::CoreTableHeadingRight));
     console.endLine();
 }
 
@@ -94,7 +94,7 @@ FlowStage selectCore(Dialogue& dialogue) {
         console.showTextScreen();
         console.setColours(colour::kLightCyan, colour::kBlack);
         console.printBlanks(8);
-        console.printText(say(dialogue, Text::SecondaryPowerIs));
+        console.printText(say(dialogue, TextKey::SecondaryPowerIs));
         console.printNumber(design.secondaryPower);
         console.printText(" [W]");
         console.endLine();
@@ -104,7 +104,7 @@ FlowStage selectCore(Dialogue& dialogue) {
         console.moveTo(2, 1);
         console.setColours(colour::kYellow, colour::kBlack);
         console.printBlanks(8);
-        console.printText(say(dialogue, Text::ChooseCore));
+        console.printText(say(dialogue, TextKey::ChooseCore));
         console.setColours(colour::kWhite, colour::kBlack);
         console.moveTo(2, 53);
         double entry = console.readNumber();

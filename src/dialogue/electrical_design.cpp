@@ -14,7 +14,7 @@ FlowStage startElectricalDesign(Dialogue& dialogue) {
     estimateInputPower(design);
     console.clearScreen();
     console.setForeground(colour::kLightCyan);
-    console.printText(say(dialogue, Text::PrimaryInputPower));
+    console.printText(say(dialogue, TextKey::PrimaryInputPower));
     console.tabTo(41);
     console.printNumber(design.inputPower);
     console.setForeground(colour::kLightGreen);
@@ -26,7 +26,7 @@ FlowStage startElectricalDesign(Dialogue& dialogue) {
         console.beep();
         console.setForeground(colour::kLightRed);
         console.endLine();
-        console.printText(say(dialogue, Text::PowerZero));
+        console.printText(say(dialogue, TextKey::PowerZero));
         console.endLine();
         return FlowStage::TitleReturnPrompt;
     }
@@ -38,7 +38,7 @@ FlowStage askFluxDensity(Dialogue& dialogue) {
     for (;;) {
         console.setForeground(colour::kLightCyan);
         console.endLine();
-        console.printText(say(dialogue, Text::RecommendedFluxDensity));
+        console.printText(say(dialogue, TextKey::RecommendedFluxDensity));
         console.tabTo(42);
         console.printText("1.0 - 1.6");
         console.setForeground(colour::kLightGreen);
@@ -47,7 +47,7 @@ FlowStage askFluxDensity(Dialogue& dialogue) {
         console.endLine();
         console.setForeground(colour::kYellow);
         console.endLine();
-        console.printText(say(dialogue, Text::ChooseFluxDensity));
+        console.printText(say(dialogue, TextKey::ChooseFluxDensity));
         console.tabTo(40);
         const double entry = console.readNumber();
         // A refused entry is asked again below it, without a word.
@@ -62,11 +62,11 @@ void showOutOfRange(Dialogue& dialogue, int windingNumber) {
     Console& console = dialogue.console;
     console.beep();
     console.setForeground(colour::kWhite);
-    console.printText(say(dialogue, Text::WindingNumber));
+    console.printText(say(dialogue, TextKey::WindingNumber));
     console.printNumber(windingNumber);
-    console.printText(say(dialogue, Text::OutOfDesignRange));
+    console.printText(say(dialogue, TextKey::OutOfDesignRange));
     console.endLine();
-    adviseAndWait(dialogue, {Text::ChangeWindings});
+    adviseAndWait(dialogue, {TextKey::ChangeWindings});
 }
 
 namespace {
@@ -97,7 +97,7 @@ void printTurnsOf(Dialogue& dialogue, int k) {
         console.printNumber(k);
     }
     console.setForeground(colour::kLightCyan);
-    printQuantity(console, "", windings[k].turns, say(dialogue, Text::TurnsUnit));
+    printQuantity(console, "", windings[k].turns, say(dialogue, TextKey::TurnsUnit));
 }
 
 }  // namespace
@@ -116,13 +116,13 @@ FlowStage showTurns(Dialogue& dialogue) {
         showOutOfRange(dialogue, k < 0 ? 0 : k);
         return FlowStage::EnterSpecification;
     }
-    printQuantity(console, say(dialogue, Text::TurnsPerVoltIs), round3(design.turnsPerVolt),
-                  say(dialogue, Text::TurnsUnit));
+    printQuantity(console, say(dialogue, TextKey::TurnsPerVoltIs), round3(design.turnsPerVolt),
+                  say(dialogue, TextKey::TurnsUnit));
     console.endLine();
     console.endLine();
 
     console.setForeground(colour::kLightCyan);
-    console.printText(say(dialogue, Text::PrimaryTurns));
+    console.printText(say(dialogue, TextKey::PrimaryTurns));
     printTurnsOf(dialogue, 0);
     console.endLine();
 
@@ -131,14 +131,14 @@ FlowStage showTurns(Dialogue& dialogue) {
         // flux density, chosen again on the way) mends it.
         console.beep();
         console.setForeground(colour::kWhite);
-        console.printText(say(dialogue, Text::PrimaryTurnsZero));
+        console.printText(say(dialogue, TextKey::PrimaryTurnsZero));
         console.endLine();
-        adviseAndWait(dialogue, {Text::RaisePrimaryVoltage});
+        adviseAndWait(dialogue, {TextKey::RaisePrimaryVoltage});
         return FlowStage::EnterSpecification;
     }
 
     console.setForeground(colour::kLightCyan);
-    console.printText(say(dialogue, Text::SecondaryTurns));
+    console.printText(say(dialogue, TextKey::SecondaryTurns));
     for (int k = 1; k <= windings.lastIndex(); ++k) printTurnsOf(dialogue, k);
     console.endLine();
     return FlowStage::AskCurrentDensity;
@@ -150,7 +150,7 @@ FlowStage askCurrentDensity(Dialogue& dialogue) {
     recommendCurrentDensity(design);
     for (;;) {
         console.setForeground(colour::kLightCyan);
-        console.printText(say(dialogue, Text::RecommendedCurrentDensity));
+        console.printText(say(dialogue, TextKey::RecommendedCurrentDensity));
         console.tabTo(41);
         console.printPicture("##.#", design.recommendedCurrentDensity);
         console.setForeground(colour::kLightGreen);
@@ -160,7 +160,7 @@ FlowStage askCurrentDensity(Dialogue& dialogue) {
         console.endLine();
 
         console.setForeground(colour::kYellow);
-        console.printText(say(dialogue, Text::ChooseCurrentDensity));
+        console.printText(say(dialogue, TextKey::ChooseCurrentDensity));
         console.printPicture("##.#", design.recommendedCurrentDensity);
         console.printText(" - 5 >");
         console.tabTo(40);
@@ -175,7 +175,7 @@ FlowStage askCurrentDensity(Dialogue& dialogue) {
         console.endLine();
         console.setForeground(colour::kLightRed);
         console.beep();
-        console.printText(say(dialogue, Text::ValueOutOfRange));
+        console.printText(say(dialogue, TextKey::ValueOutOfRange));
         console.endLine();
         console.endLine();
         console.setForeground(colour::kLightCyan);
@@ -198,7 +198,7 @@ FlowStage sizeConductors(Dialogue& dialogue) {
     }
     console.endLine();
     console.setForeground(colour::kLightCyan);
-    console.printText(say(dialogue, Text::WireDiameters));
+    console.printText(say(dialogue, TextKey::WireDiameters));
     for (int k = 0; k <= windings.lastIndex(); ++k) {
         console.setForeground(colour::kLightCyan);
         console.tabTo(30);

@@ -57,22 +57,22 @@ FlowStage runStage(Dialogue& dialogue, FlowStage stage) {
 }
 
 void waitForReturn(Dialogue& dialogue) {
-    waitForReturn(dialogue.console, say(dialogue, Text::ReturnPrompt));
+    waitForReturn(dialogue.console, say(dialogue, TextKey::ReturnPrompt));
 }
 
 void showReturnPromptAt(Dialogue& dialogue, int row, int column) {
-    showReturnPromptAt(dialogue.console, row, column, say(dialogue, Text::ReturnPrompt));
+    showReturnPromptAt(dialogue.console, row, column, say(dialogue, TextKey::ReturnPrompt));
 }
 
-void adviseAndWait(Dialogue& dialogue, std::initializer_list<Text> advice) {
+void adviseAndWait(Dialogue& dialogue, std::initializer_list<TextKey> advice) {
     std::vector<std::string_view> lines;
-    for (Text key : advice) lines.push_back(say(dialogue, key));
-    adviseAndWait(dialogue.console, lines, say(dialogue, Text::ReturnPrompt));
+    for (TextKey key : advice) lines.push_back(say(dialogue, key));
+    adviseAndWait(dialogue.console, lines, say(dialogue, TextKey::ReturnPrompt));
 }
 
 bool readYesNo(Dialogue& dialogue) {
-    return readYesNo(dialogue.console, say(dialogue, Text::YesKey).front(),
-                     say(dialogue, Text::NoKey).front());
+    return readYesNo(dialogue.console, say(dialogue, TextKey::YesKey).front(),
+                     say(dialogue, TextKey::NoKey).front());
 }
 
 DesignRequest enteredRequest(const Dialogue& dialogue) {

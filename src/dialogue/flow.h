@@ -57,14 +57,14 @@ struct Dialogue {
 };
 
 // The text of a key in the dialogue's language.
-inline std::string_view say(const Dialogue& dialogue, Text key) {
+inline std::string_view say(const Dialogue& dialogue, TextKey key) {
     return text(dialogue.language, key);
 }
 
 // The shared prompts in the dialogue's language.
 void waitForReturn(Dialogue& dialogue);
 void showReturnPromptAt(Dialogue& dialogue, int row, int column);
-void adviseAndWait(Dialogue& dialogue, std::initializer_list<Text> advice);
+void adviseAndWait(Dialogue& dialogue, std::initializer_list<TextKey> advice);
 bool readYesNo(Dialogue& dialogue);
 
 // The entries that give the dialogue's current design: the request as entered and the choices

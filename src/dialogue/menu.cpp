@@ -8,18 +8,18 @@ namespace trafoc {
 namespace {
 
 struct MenuChoice {
-    Text text;
+    TextKey text;
     char key;
     FlowStage next;
 };
 
 // The five choices, drawn on rows 10, 12, ... 18 in this order.
 constexpr MenuChoice kChoices[] = {
-    {Text::MenuResults, '1', FlowStage::ShowWindingPrescription},
-    {Text::MenuPrint, '2', FlowStage::PrintReport},
-    {Text::MenuNewDesign, '3', FlowStage::EnterSpecification},
-    {Text::MenuOtherCore, '4', FlowStage::SelectCore},
-    {Text::MenuQuit, '5', FlowStage::End},
+    {TextKey::MenuResults, '1', FlowStage::ShowWindingPrescription},
+    {TextKey::MenuPrint, '2', FlowStage::PrintReport},
+    {TextKey::MenuNewDesign, '3', FlowStage::EnterSpecification},
+    {TextKey::MenuOtherCore, '4', FlowStage::SelectCore},
+    {TextKey::MenuQuit, '5', FlowStage::End},
 };
 
 void drawMenu(Dialogue& dialogue) {
@@ -36,7 +36,7 @@ void drawMenu(Dialogue& dialogue) {
     }
     console.moveTo(4, 32);
     console.setForeground(colour::kWhite);
-    console.printText(say(dialogue, Text::MenuTitle));
+    console.printText(say(dialogue, TextKey::MenuTitle));
     console.endLine();
     console.drawBox(130, 105, 465, 320, colour::kWhite);
     console.drawBox(134, 109, 461, 316, colour::kWhite);

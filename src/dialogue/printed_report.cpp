@@ -41,7 +41,7 @@ void printTitle(PrinterStream& out, const StampedTime& stamp, Language language)
     out.printBlanks(1);
     out.printText(printDateText(stamp));
     out.printBlanks(4);
-    out.printText(text(language, Text::ReportTitle));
+    out.printText(text(language, TextKey::ReportTitle));
     out.printBlanks(5);
     out.printText(timeText(stamp));
     out.endLine();
@@ -55,9 +55,9 @@ void printWindingTable(PrinterStream& out, const WindingSet& windings, Language 
     setTabStops(out, {16, 29, 44, 59});
     out.endLine();
     emptyLine(out);
-    out.printText(text(language, Text::ReportWindingHeading));
+    out.printText(text(language, TextKey::ReportWindingHeading));
     out.endLine();
-    out.printText(text(language, Text::ReportWindingRule));
+    out.printText(text(language, TextKey::ReportWindingRule));
     out.endLine();
     for (int k = 0; k <= windings.lastIndex(); ++k) {
         const Winding& w = windings[k];
@@ -78,9 +78,9 @@ void printWindingTable(PrinterStream& out, const WindingSet& windings, Language 
 }
 
 void printNoLoadTable(PrinterStream& out, const WindingSet& windings, Language language) {
-    out.printText(text(language, Text::ReportNoLoadHeading));
+    out.printText(text(language, TextKey::ReportNoLoadHeading));
     out.endLine();
-    out.printText(text(language, Text::ReportNoLoadRule));
+    out.printText(text(language, TextKey::ReportNoLoadRule));
     out.endLine();
     // The stops are sent at the start of the primary's row, with no line end after them.
     setTabStops(out, {4, 16, 35, 56});
@@ -105,9 +105,9 @@ void printNoLoadTable(PrinterStream& out, const WindingSet& windings, Language l
 }
 
 void printInterleaveTable(PrinterStream& out, const WindingSet& windings, Language language) {
-    out.printText(text(language, Text::ReportInterleaveHeading));
+    out.printText(text(language, TextKey::ReportInterleaveHeading));
     out.endLine();
-    out.printText(text(language, Text::ReportInterleaveRule));
+    out.printText(text(language, TextKey::ReportInterleaveRule));
     out.endLine();
     for (int k = 0; k <= windings.lastIndex(); ++k) {
         const Winding& w = windings[k];
@@ -123,7 +123,7 @@ void printInterleaveTable(PrinterStream& out, const WindingSet& windings, Langua
         out.endLine();
     }
     emptyLine(out);
-    out.printText(text(language, Text::ReportBetweenWindings));
+    out.printText(text(language, TextKey::ReportBetweenWindings));
     out.endLine();
     emptyLine(out);
 }
@@ -131,7 +131,7 @@ void printInterleaveTable(PrinterStream& out, const WindingSet& windings, Langua
 void printResultList(PrinterStream& out, const DesignState& design, Language language) {
     setTabStops(out, {25, 40});
     out.endLine();
-    out.printText(text(language, Text::ReportCoreTypeC));
+    out.printText(text(language, TextKey::ReportCoreTypeC));
     out.printByte(kTab);
     out.printBlanks(5);
     out.printText(design.chosenCore.typeCode);
@@ -143,9 +143,9 @@ void printResultList(PrinterStream& out, const DesignState& design, Language lan
         out.printText(text(language, line.unit));
         out.endLine();
     }
-    out.printText(text(language, Text::ReportWindowReserve));
+    out.printText(text(language, TextKey::ReportWindowReserve));
     printResultValue(out, design.buildReserve);
-    out.printText(text(language, Text::UnitPercent));
+    out.printText(text(language, TextKey::UnitPercent));
     out.printByte(kCarriageReturn);
     out.endLine();
 }
@@ -169,7 +169,7 @@ void showSwitchOnPrompt(Dialogue& dialogue) {
     console.showTextScreen();
     console.moveTo(10, 28);
     console.setForeground(colour::kLightCyan);
-    console.printText(say(dialogue, Text::SwitchPrinterOn));
+    console.printText(say(dialogue, TextKey::SwitchPrinterOn));
     console.endLine();
     showReturnPromptAt(dialogue, 23, 26);
 }
@@ -220,17 +220,17 @@ std::string_view printerFaultText(PrinterFault fault, Language language) {
         case PrinterFault::None:
             return {};
         case PrinterFault::CannotOpen:
-            return text(language, Text::PrinterCannotOpen);
+            return text(language, TextKey::PrinterCannotOpen);
         case PrinterFault::WriteFailed:
             break;
         case PrinterFault::DiskFull:
-            return text(language, Text::PrinterDiskFull);
+            return text(language, TextKey::PrinterDiskFull);
         case PrinterFault::Timeout:
-            return text(language, Text::PrinterTimeout);
+            return text(language, TextKey::PrinterTimeout);
         case PrinterFault::CommandFailed:
-            return text(language, Text::PrinterCommandFailed);
+            return text(language, TextKey::PrinterCommandFailed);
     }
-    return text(language, Text::PrinterWriteFailed);
+    return text(language, TextKey::PrinterWriteFailed);
 }
 
 FlowStage printReport(Dialogue& dialogue) {

@@ -7,24 +7,24 @@
 namespace trafoc {
 
 struct ResultLine {
-    Text label;
+    TextKey label;
     double DesignState::*quantity;
-    Text unit;
+    TextKey unit;
 };
 
 // The Czech current density's label ends in a blank: the report prints it before the value's
 // tab.
 inline constexpr ResultLine kResultLines[] = {
-    {Text::LossNumber, &DesignState::lossNumber, Text::UnitLossNumber},
-    {Text::FluxDensity, &DesignState::fluxDensity, Text::UnitFluxDensity},
-    {Text::CurrentDensity, &DesignState::currentDensity, Text::UnitCurrentDensity},
-    {Text::TurnsPerVolt, &DesignState::turnsPerVolt, Text::UnitTurnsPerVolt},
-    {Text::CoreLoss, &DesignState::coreLoss, Text::UnitWatt},
-    {Text::CopperLoss, &DesignState::copperLoss, Text::UnitWatt},
-    {Text::Efficiency, &DesignState::transformerEfficiency, Text::UnitPercent},
-    {Text::TemperatureRise, &DesignState::temperatureRise, Text::UnitTemperatureRise},
-    {Text::NoLoadCurrent, &DesignState::noLoadCurrent, Text::UnitAmpere},
-    {Text::InputPower, &DesignState::inputPower, Text::UnitWatt},
+    {TextKey::LossNumber, &DesignState::lossNumber, TextKey::UnitLossNumber},
+    {TextKey::FluxDensity, &DesignState::fluxDensity, TextKey::UnitFluxDensity},
+    {TextKey::CurrentDensity, &DesignState::currentDensity, TextKey::UnitCurrentDensity},
+    {TextKey::TurnsPerVolt, &DesignState::turnsPerVolt, TextKey::UnitTurnsPerVolt},
+    {TextKey::CoreLoss, &DesignState::coreLoss, TextKey::UnitWatt},
+    {TextKey::CopperLoss, &DesignState::copperLoss, TextKey::UnitWatt},
+    {TextKey::Efficiency, &DesignState::transformerEfficiency, TextKey::UnitPercent},
+    {TextKey::TemperatureRise, &DesignState::temperatureRise, TextKey::UnitTemperatureRise},
+    {TextKey::NoLoadCurrent, &DesignState::noLoadCurrent, TextKey::UnitAmpere},
+    {TextKey::InputPower, &DesignState::inputPower, TextKey::UnitWatt},
 };
 
 }  // namespace trafoc

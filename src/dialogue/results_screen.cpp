@@ -18,7 +18,7 @@ void showResultLines(Dialogue& dialogue) {
     console.endLine();  // row 1 stays empty; the frame's top edge runs through it
     console.setForeground(colour::kLightCyan);
     console.printBlanks(11);
-    console.printText(say(dialogue, Text::CoreTypeC));
+    console.printText(say(dialogue, TextKey::CoreTypeC));
     console.setForeground(colour::kYellow);
     console.tabTo(41);
     console.printText(design.chosenCore.typeCode);
@@ -42,7 +42,7 @@ void showNoLoadTable(Dialogue& dialogue) {
     const WindingSet& windings = dialogue.windings;
     console.moveTo(16, 11);
     console.setForeground(colour::kLightCyan);
-    console.printText(say(dialogue, Text::NoLoadTableHeading));
+    console.printText(say(dialogue, TextKey::NoLoadTableHeading));
     console.endLine();
     console.endLine();
 
@@ -79,11 +79,11 @@ void showDateLine(Dialogue& dialogue, const StampedTime& stamp) {
     console.setForeground(colour::kWhite);
     console.endLine();
     console.printBlanks(17);
-    console.printText(say(dialogue, Text::DesignFinishedOn));
+    console.printText(say(dialogue, TextKey::DesignFinishedOn));
     console.printText(designDateText(stamp));
-    console.printText(say(dialogue, Text::DesignFinishedAt));
+    console.printText(say(dialogue, TextKey::DesignFinishedAt));
     console.printText(timeText(stamp).substr(0, 5));
-    console.printText(say(dialogue, Text::DesignFinishedHours));
+    console.printText(say(dialogue, TextKey::DesignFinishedHours));
     console.endLine();
 }
 
@@ -116,7 +116,7 @@ FlowStage showResults(Dialogue& dialogue) {
 
     console.moveTo(29, 28);
     console.setForeground(colour::kLightMagenta);
-    console.printText(say(dialogue, Text::ContinuePrompt));
+    console.printText(say(dialogue, TextKey::ContinuePrompt));
     if (dialogue.observer != nullptr)
         dialogue.observer->resultsShown(enteredRequest(dialogue), enteredChoices(dialogue));
     console.waitForKey(kKeyReturn);

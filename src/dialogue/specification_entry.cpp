@@ -22,7 +22,7 @@ Confirmation confirmPrimaryVoltage(Dialogue& dialogue) {
     console.setColours(colour::kYellow, colour::kBlack);
     for (int i = 0; i < 3; ++i) console.endLine();
 
-    console.printText(say(dialogue, Text::PrimaryVoltageIs));
+    console.printText(say(dialogue, TextKey::PrimaryVoltageIs));
     console.printNumber(dialogue.windings[0].voltage);
     console.printText("V /");
     console.printNumber(dialogue.design.frequency);
@@ -31,23 +31,23 @@ Confirmation confirmPrimaryVoltage(Dialogue& dialogue) {
     console.endLine();
 
     console.setForeground(colour::kLightGreen);
-    console.printText(say(dialogue, Text::AcceptVoltage));
+    console.printText(say(dialogue, TextKey::AcceptVoltage));
     console.setForeground(colour::kLightCyan);
     if (readYesNo(dialogue)) {
-        console.printText(say(dialogue, Text::YesWord));
+        console.printText(say(dialogue, TextKey::YesWord));
         console.endLine();
         return Confirmation::Accepted;
     }
-    console.printText(say(dialogue, Text::NoKey));
+    console.printText(say(dialogue, TextKey::NoKey));
     console.endLine();
     console.endLine();
     console.endLine();
 
     console.setForeground(colour::kWhite);
-    double voltage = console.readNumber(say(dialogue, Text::PrimaryVoltageEntry));
+    double voltage = console.readNumber(say(dialogue, TextKey::PrimaryVoltageEntry));
     while (!(voltage > 0)) {
         console.beep();
-        voltage = console.readNumber(say(dialogue, Text::PrimaryVoltageEntry));
+        voltage = console.readNumber(say(dialogue, TextKey::PrimaryVoltageEntry));
     }
     dialogue.windings[0].voltage = voltage;
     return Confirmation::NewVoltage;
@@ -59,14 +59,14 @@ double askSecondaryCount(Dialogue& dialogue) {
     for (;;) {
         console.endLine();
         console.setForeground(colour::kWhite);
-        console.printText(say(dialogue, Text::SecondaryCountEntry));
+        console.printText(say(dialogue, TextKey::SecondaryCountEntry));
         console.setForeground(colour::kLightGreen);
         double count = console.readNumber();
         if (count > kMaxSecondaries) {
             console.beep();
             console.endLine();
             console.setForeground(colour::kLightRed);
-            console.printText(say(dialogue, Text::AtMostSevenSecondaries));
+            console.printText(say(dialogue, TextKey::AtMostSevenSecondaries));
             console.endLine();
         } else if (!(count >= 1)) {
             console.beep();
@@ -93,14 +93,14 @@ void askSecondary(Dialogue& dialogue, Winding& winding, int k) {
     double voltage = 0;
     for (;;) {
         console.endLine();
-        printSecondaryLabel(console, k, say(dialogue, Text::SecondaryVoltageEntry));
+        printSecondaryLabel(console, k, say(dialogue, TextKey::SecondaryVoltageEntry));
         voltage = console.readNumber();
         if (voltage > 0) break;
         console.beep();
     }
     double current = 0;
     for (;;) {
-        printSecondaryLabel(console, k, say(dialogue, Text::SecondaryCurrentEntry));
+        printSecondaryLabel(console, k, say(dialogue, TextKey::SecondaryCurrentEntry));
         current = console.readNumber();
         if (current > 0) break;
         console.beep();
@@ -135,9 +135,9 @@ FlowStage enterSpecification(Dialogue& dialogue) {
     dialogue.design.secondaryPower = secondaryPower(windings);
     switch (checkSecondaryPower(dialogue.design.secondaryPower)) {
         case PowerVerdict::TooLarge:
-            return refuse(console, say(dialogue, Text::PowerTooLarge));
+            return refuse(console, say(dialogue, TextKey::PowerTooLarge));
         case PowerVerdict::Zero:
-            return refuse(console, say(dialogue, Text::PowerZero));
+            return refuse(console, say(dialogue, TextKey::PowerZero));
         case PowerVerdict::Accepted:
             break;
     }

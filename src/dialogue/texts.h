@@ -14,7 +14,7 @@ namespace trafoc {
 enum class Language { Czech, English };
 
 // Every text of the screens and of the report, grouped by the screen that shows it.
-enum class Text {
+enum class TextKey {
     // the title screen; the help is one text of thirteen lines, each ended by a line feed
     ProgramTitle,
     TitleHelp,
@@ -132,11 +132,11 @@ enum class Text {
     ReportWindowReserve,
 };
 
-inline constexpr int kTextCount = static_cast<int>(Text::ReportWindowReserve) + 1;
+inline constexpr int kTextCount = static_cast<int>(TextKey::ReportWindowReserve) + 1;
 
 // One entry of a language's table.
 struct TextEntry {
-    Text key;
+    TextKey key;
     std::string_view text;
 };
 
@@ -144,12 +144,12 @@ struct TextEntry {
 std::span<const TextEntry> textEntries(Language language);
 
 // The text of a key in a language.
-std::string_view text(Language language, Text key);
+std::string_view text(Language language, TextKey key);
 
 // The language named by its code ("cs", "en"), nothing for any other name.
 std::optional<Language> languageNamed(std::string_view code);
 
 // The key of an interleave material's name.
-Text materialText(InterleaveMaterial material);
+TextKey materialText(InterleaveMaterial material);
 
 }  // namespace trafoc

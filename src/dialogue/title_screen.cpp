@@ -50,12 +50,12 @@ FlowStage startUp(Dialogue& dialogue) {
     console.showTextScreen();
     startDesign(dialogue.design, dialogue.windings);
 
-    drawTitleBand(console, say(dialogue, Text::ProgramTitle));
+    drawTitleBand(console, say(dialogue, TextKey::ProgramTitle));
     console.endLine();
     console.endLine();
 
     console.setColours(colour::kYellow, colour::kBlack);
-    std::string_view help = say(dialogue, Text::TitleHelp);
+    std::string_view help = say(dialogue, TextKey::TitleHelp);
     while (!help.empty()) {
         const std::size_t end = help.find('\n');
         console.printBlanks(5);

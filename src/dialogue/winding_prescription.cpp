@@ -16,12 +16,12 @@ void showWindingTable(Dialogue& dialogue) {
     const WindingSet& windings = dialogue.windings;
     console.moveTo(1, 28);
     console.setForeground(colour::kWhite);
-    console.printText(say(dialogue, Text::PrescriptionTitle));
+    console.printText(say(dialogue, TextKey::PrescriptionTitle));
     console.endLine();
 
     console.moveTo(4, 19);
     console.setForeground(colour::kYellow);
-    console.printText(say(dialogue, Text::WindingTableHeading));
+    console.printText(say(dialogue, TextKey::WindingTableHeading));
     console.endLine();
     console.endLine();
 
@@ -48,12 +48,12 @@ void showInterleaveTable(Dialogue& dialogue, double rowOffset) {
     const WindingSet& windings = dialogue.windings;
     console.moveTo(nearestWhole(rowOffset + 10), 31);
     console.setForeground(colour::kWhite);
-    console.printText(say(dialogue, Text::InterleaveTableTitle));
+    console.printText(say(dialogue, TextKey::InterleaveTableTitle));
     console.endLine();
 
     console.moveTo(nearestWhole(rowOffset + 13), 17);
     console.setForeground(colour::kYellow);
-    console.printText(say(dialogue, Text::InterleaveTableHeading));
+    console.printText(say(dialogue, TextKey::InterleaveTableHeading));
     console.endLine();
     console.endLine();
 
@@ -77,11 +77,11 @@ void showInterleaveTable(Dialogue& dialogue, double rowOffset) {
     console.endLine();
     console.setForeground(colour::kWhite);
     console.tabTo(15);
-    console.printText(say(dialogue, Text::BetweenWindings));
+    console.printText(say(dialogue, TextKey::BetweenWindings));
     console.endLine();
     console.setForeground(colour::kLightCyan);
     console.tabTo(15);
-    console.printText(say(dialogue, Text::BetweenWindingsMaterial));
+    console.printText(say(dialogue, TextKey::BetweenWindingsMaterial));
     console.endLine();
 }
 
@@ -114,7 +114,7 @@ FlowStage showWindingPrescription(Dialogue& dialogue) {
         console.endLine();
         console.setForeground(colour::kLightMagenta);
         console.tabTo(28);
-        console.printText(say(dialogue, Text::ContinuePrompt));
+        console.printText(say(dialogue, TextKey::ContinuePrompt));
         console.endLine();
         console.waitForKey(kKeyReturn);
         console.clearScreen();
@@ -123,7 +123,7 @@ FlowStage showWindingPrescription(Dialogue& dialogue) {
     showInterleaveTable(dialogue, rowOffset);
     console.setForeground(colour::kLightMagenta);
     console.moveTo(29, 28);
-    console.printText(say(dialogue, Text::ContinuePrompt));
+    console.printText(say(dialogue, TextKey::ContinuePrompt));
     drawGrid(console, interleaveTableGrid(count, rowOffset));
 
     console.waitForKey(kKeyReturn);

@@ -15,10 +15,10 @@ FlowStage askInterleaving(Dialogue& dialogue) {
     console.setColours(colour::kYellow, colour::kBlack);
     console.endLine();
     console.endLine();
-    console.printText(say(dialogue, Text::AskInterleaves));
+    console.printText(say(dialogue, TextKey::AskInterleaves));
     const bool interleaved = readYesNo(dialogue);
     console.setForeground(colour::kWhite);
-    console.printText(say(dialogue, interleaved ? Text::YesWord : Text::NoWord));
+    console.printText(say(dialogue, interleaved ? TextKey::YesWord : TextKey::NoWord));
     console.endLine();
     dialogue.interleaved = interleaved;
     if (!interleaved) removeInterleaves(dialogue.windings);
@@ -36,17 +36,17 @@ FlowStage showWindowTooSmall(Dialogue& dialogue) {
     console.endLine();
     console.beep();
     console.setForeground(colour::kWhite);
-    console.printText(say(dialogue, Text::WindowTooSmall));
+    console.printText(say(dialogue, TextKey::WindowTooSmall));
     console.printNumber(design.coreNumber);
-    console.printText(say(dialogue, Text::ShortBy));
+    console.printText(say(dialogue, TextKey::ShortBy));
     console.printNumber(missingShare(design.windingBuild, design.availableBuild));
     console.printText("% )");
     console.endLine();
     const bool anotherCore = someCoreCanCarry(design, dialogue.windings);
     if (anotherCore)
-        adviseAndWait(dialogue, {Text::ChooseLargerCore});
+        adviseAndWait(dialogue, {TextKey::ChooseLargerCore});
     else
-        adviseAndWait(dialogue, {Text::FitsNoCore, Text::ChangeWindings});
+        adviseAndWait(dialogue, {TextKey::FitsNoCore, TextKey::ChangeWindings});
     return anotherCore ? FlowStage::SelectCore : FlowStage::EnterSpecification;
 }
 
@@ -57,13 +57,13 @@ FlowStage acceptReserve(Dialogue& dialogue) {
     DesignState& design = dialogue.design;
     design.buildReserve = buildReserveFor(design.chosenCore.buildHeight, design.windingBuild);
     console.setForeground(colour::kLightCyan);
-    console.printText(say(dialogue, Text::WindowReserveIs));
+    console.printText(say(dialogue, TextKey::WindowReserveIs));
     console.printNumber(shownReserve(design.buildReserve));
     console.printText(" %");
     console.endLine();
     console.setForeground(colour::kYellow);
     console.endLine();
-    console.printText(say(dialogue, Text::AcceptReserve));
+    console.printText(say(dialogue, TextKey::AcceptReserve));
     console.endLine();
     if (!readYesNo(dialogue)) {
         console.clearScreen();
