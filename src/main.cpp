@@ -160,8 +160,9 @@ int runInTerminal(Clock& clock, ByteSink& printer, DesignObserver* observer, Lan
 int runDialogueWith(const DialogueOptions& options, DesignObserver* observer) {
     const std::unique_ptr<Clock> clock = makeClock(options.now);
     const DialoguePrinter printer = makeDialoguePrinter(options, !options.scripted());
-    const int status = options.scripted() ? runScripted(options, *clock, *printer.sink, observer)
-                                          : runInTerminal(*clock, *printer.sink, observer, languageOf(options));
+    const int status = options.scripted()
+                           ? runScripted(options, *clock, *printer.sink, observer)
+                           : runInTerminal(*clock, *printer.sink, observer, languageOf(options));
     // Where the reports went, once the terminal is given back (never into the screens).
     if (const std::string summary = printer.summary(options.printerFormat); !summary.empty())
         complain(summary);

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <ostream>
 
-#include "design/performance_evaluation.h"
 #include "design/interleave_material.h"
+#include "design/performance_evaluation.h"
 #include "design/winding_entry.h"
 #include "dialogue/texts.h"
 

@@ -329,7 +329,8 @@ const ScreenCase kScreens[] = {
 
 )"},
     // Five secondaries: the winding table has the first page.
-    {"PrescriptionFiveSecondariesFirstPage", "\ry5\r12\r1\r24\r0.5\r6\r2\r9\r1\r15\r0.3\r17\r1.2\r5\r\ryy", PrinterFault::None, R"(
+    {"PrescriptionFiveSecondariesFirstPage",
+     "\ry5\r12\r1\r24\r0.5\r6\r2\r9\r1\r15\r0.3\r17\r1.2\r5\r\ryy", PrinterFault::None, R"(
                            Winding prescription
           ┌────────────────┬─────────────┬────────────┬────────────┐
           │                │             │            │            │
@@ -362,7 +363,8 @@ const ScreenCase kScreens[] = {
 
 )"},
     // ... and the interleave table a page of its own.
-    {"PrescriptionFiveSecondariesSecondPage", "\ry5\r12\r1\r24\r0.5\r6\r2\r9\r1\r15\r0.3\r17\r1.2\r5\r\ryy\r", PrinterFault::None, R"(
+    {"PrescriptionFiveSecondariesSecondPage",
+     "\ry5\r12\r1\r24\r0.5\r6\r2\r9\r1\r15\r0.3\r17\r1.2\r5\r\ryy\r", PrinterFault::None, R"(
 
 
 

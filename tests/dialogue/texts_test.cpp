@@ -77,26 +77,26 @@ constexpr Room kRooms[] = {
     {TextKey::WindingNumber, 10},           // flows into the winding's number
     {TextKey::OutOfDesignRange, 60},        // the rest of that row
     {TextKey::ChangeWindings, 79},
-    {TextKey::TurnsPerVoltIs, 40},             // to the value at column 41
-    {TextKey::TurnsUnit, 20},                  // from column 60 to 79
-    {TextKey::PrimaryTurns, 34},               // to the winding's name at column 35
+    {TextKey::TurnsPerVoltIs, 40},  // to the value at column 41
+    {TextKey::TurnsUnit, 20},       // from column 60 to 79
+    {TextKey::PrimaryTurns, 34},    // to the winding's name at column 35
     {TextKey::PrimaryTurnsZero, 79},
     {TextKey::RaisePrimaryVoltage, 79},
     {TextKey::SecondaryTurns, 34},             // to the winding's name at column 35
     {TextKey::RecommendedCurrentDensity, 40},  // to the value at column 41
     {TextKey::ChooseCurrentDensity, 29},       // the range (10 columns) before the entry at 40
     {TextKey::ValueOutOfRange, 79},
-    {TextKey::WireDiameters, 29},            // to "d 0" at column 30
-    {TextKey::Attention, 49},                // from column 31 to 79
-    {TextKey::HeavyCurrentInWinding, 54},    // from column 23, the winding's number after it
-    {TextKey::WireAbove3mm, 57},             // from column 23 to 79
-    {TextKey::SplitTheLoad, 57},             // from column 23 to 79
-    {TextKey::AskInterleaves, 44},           // flows into the answer
-    {TextKey::WindowTooSmall, 32},           // with the core, the share and "% )" on one row
-    {TextKey::ShortBy, 24},                  // the same
+    {TextKey::WireDiameters, 29},          // to "d 0" at column 30
+    {TextKey::Attention, 49},              // from column 31 to 79
+    {TextKey::HeavyCurrentInWinding, 54},  // from column 23, the winding's number after it
+    {TextKey::WireAbove3mm, 57},           // from column 23 to 79
+    {TextKey::SplitTheLoad, 57},           // from column 23 to 79
+    {TextKey::AskInterleaves, 44},         // flows into the answer
+    {TextKey::WindowTooSmall, 32},         // with the core, the share and "% )" on one row
+    {TextKey::ShortBy, 24},                // the same
     {TextKey::ChooseLargerCore, 79},
     {TextKey::FitsNoCore, 79},
-    {TextKey::WindowReserveIs, 60},          // the reserve and " %" after it
+    {TextKey::WindowReserveIs, 60},  // the reserve and " %" after it
     {TextKey::AcceptReserve, 79},
     {TextKey::PrescriptionTitle, 52},        // from column 28, above the frame
     {TextKey::WindingTableHeading, 49},      // from column 19 to the frame at column 68
@@ -108,7 +108,7 @@ constexpr Room kRooms[] = {
     {TextKey::MaterialPaperK30, 25},         // after one blank from column 42 to the frame
     {TextKey::MaterialPaperS1, 25},
     {TextKey::MaterialPressboard, 25},
-    {TextKey::CoreTypeC, 29},                // from column 12 to the type at column 41
+    {TextKey::CoreTypeC, 29},   // from column 12 to the type at column 41
     {TextKey::LossNumber, 22},  // the screen's value at column 36, the report's tab at 25
     {TextKey::FluxDensity, 22},
     {TextKey::CurrentDensity, 22},
@@ -137,21 +137,21 @@ constexpr Room kRooms[] = {
     {TextKey::MenuNewDesign, 20},
     {TextKey::MenuOtherCore, 20},
     {TextKey::MenuQuit, 20},
-    {TextKey::SwitchPrinterOn, 52},        // from column 28 to 79
-    {TextKey::PrinterCannotOpen, 78},      // centred on the row
+    {TextKey::SwitchPrinterOn, 52},    // from column 28 to 79
+    {TextKey::PrinterCannotOpen, 78},  // centred on the row
     {TextKey::PrinterWriteFailed, 78},
     {TextKey::PrinterDiskFull, 78},
     {TextKey::PrinterTimeout, 78},
     {TextKey::PrinterCommandFailed, 78},
-    {TextKey::ReportTitle, 7},             // between the date and the time of the title
-    {TextKey::ReportWindingHeading, 79},   // each column within its tab stops (below)
+    {TextKey::ReportTitle, 7},            // between the date and the time of the title
+    {TextKey::ReportWindingHeading, 79},  // each column within its tab stops (below)
     {TextKey::ReportWindingRule, 79},
-    {TextKey::ReportNoLoadHeading, 79},    // a printed line of 80 columns
+    {TextKey::ReportNoLoadHeading, 79},  // a printed line of 80 columns
     {TextKey::ReportNoLoadRule, 79},
     {TextKey::ReportInterleaveHeading, 79},
     {TextKey::ReportInterleaveRule, 79},
     {TextKey::ReportBetweenWindings, 79},
-    {TextKey::ReportCoreTypeC, 22},        // to the tab at column 25
+    {TextKey::ReportCoreTypeC, 22},  // to the tab at column 25
     {TextKey::ReportWindowReserve, 22},
 };
 
@@ -200,10 +200,10 @@ TEST(TextTables, TitleHelpIsThirteenLinesWithinTheScreen) {
 // Texts whose width is part of the layout: the blue heading bands of the core table and the
 // menu's choices before their keys take exactly the Czech room.
 TEST(TextTables, BandsAndMenuChoicesKeepTheirWidth) {
-    for (TextKey key : {TextKey::CoreTableHeadingLeft, TextKey::CoreTableHeadingRight,
-                        TextKey::MenuResults, TextKey::MenuPrint, TextKey::MenuNewDesign,
-                        TextKey::MenuOtherCore, TextKey::MenuQuit, TextKey::ReturnPrompt,
-                        TextKey::ContinuePrompt})
+    for (TextKey key :
+         {TextKey::CoreTableHeadingLeft, TextKey::CoreTableHeadingRight, TextKey::MenuResults,
+          TextKey::MenuPrint, TextKey::MenuNewDesign, TextKey::MenuOtherCore, TextKey::MenuQuit,
+          TextKey::ReturnPrompt, TextKey::ContinuePrompt})
         EXPECT_EQ(text(Language::English, key).size(), text(Language::Czech, key).size())
             << text(Language::English, key);
 }
@@ -253,8 +253,7 @@ TEST(TextTables, YesAndNoAreTwoLettersAndNoMenuDigit) {
         ASSERT_EQ(yes.size(), 1u);
         ASSERT_EQ(no.size(), 1u);
         EXPECT_NE(yes, no);
-        for (char key : {yes.front(), no.front()})
-            EXPECT_TRUE(key >= 'a' && key <= 'z') << key;
+        for (char key : {yes.front(), no.front()}) EXPECT_TRUE(key >= 'a' && key <= 'z') << key;
     }
     EXPECT_EQ(text(Language::English, TextKey::YesKey), "y");
     EXPECT_EQ(text(Language::Czech, TextKey::YesKey), "a");

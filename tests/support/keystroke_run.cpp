@@ -585,8 +585,8 @@ class CheckingKeyboard : public Keyboard {
         if (const auto ended = printer_.takeEndedPrint()) {
             if (reach_) reach_->prints.push_back(*ended);
             checkPrintOutcome(model, *ended, language_);
-            checkReportDate(std::string_view(printer_.bytes).substr(printer_.printStart()),
-                            moment_, language_);
+            checkReportDate(std::string_view(printer_.bytes).substr(printer_.printStart()), moment_,
+                            language_);
         }
         // Only the bytes printed since the last key (and two before them) are new.
         const std::size_t from = checkedBytes_ >= 2 ? checkedBytes_ - 2 : 0;
