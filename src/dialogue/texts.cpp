@@ -184,7 +184,7 @@ constexpr TextEntry kEnglish[] = {
     {TextKey::WireDiameters, " Wire diameters :"},
     {TextKey::Attention, "W A R N I N G  !!!"},
     {TextKey::HeavyCurrentInWinding, "Heavy current load in winding"},
-    {TextKey::WireAbove3mm, "The wire comes out > 3mm"},
+    {TextKey::WireAbove3mm, "The wire would be > 3mm"},
     {TextKey::SplitTheLoad, "Split the load over more windings !"},
     {TextKey::AskInterleaves, " Windings with interleaves       <y/n>   ?  "},
     {TextKey::WindowTooSmall, " Window too small, core"},

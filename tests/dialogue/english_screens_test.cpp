@@ -219,7 +219,7 @@ const ScreenCase kScreens[] = {
 
 
                       Heavy current load in winding 1
-                      The wire comes out > 3mm
+                      The wire would be > 3mm
 
                       Split the load over more windings !
 
