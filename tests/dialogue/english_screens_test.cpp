@@ -239,6 +239,62 @@ const ScreenCase kScreens[] = {
 
 
 )"},
+    // More than 2600 W refused.
+    {"PowerTooLarge", "\ry1\r1000\r10\r", PrinterFault::None, R"(
+
+
+
+ Primary voltage is  220 V / 50 Hz
+
+ Accept       <y/n>            ? yes
+
+ Number of secondaries         ? 1
+
+
+ 1. secondary voltage   [V]    ? 1000
+ 1. secondary current  [A]    ? 10
+
+ Not designed: PS > 2600 W
+
+
+
+
+
+
+
+
+                            Continue with <RETURN>
+
+
+)"},
+    // A primary of 1 mV gets no turn.
+    {"PrimaryWithoutTurns", "\rn0.001\ry1\r12\r1\r10\r1.2\r", PrinterFault::None, R"(
+ Primary input power :                   17.143            [W]
+
+ Recommended flux density :              1.0 - 1.6         [T]
+
+ Choose the flux density               ? 1.2
+
+ Turns per volt        :                 10.427            [turns]
+
+
+ Primary turns   :                n 0    0                 [turns]
+
+ The primary gets 0 turns !
+
+ Raise the primary voltage !
+
+  Continue with <RETURN>
+
+
+
+
+
+
+
+
+
+)"},
     // Interleaved, the reserve and its question.
     {"WindowReserve", "\ry1\r12\r1\r10\r1.2\r3.2\r\ry", PrinterFault::None, R"(
 
