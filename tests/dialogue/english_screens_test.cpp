@@ -1,7 +1,7 @@
 // The English dialogue, screen by screen: each screen as a literal, and against its Czech twin
-// (the same keys with "a" for yes) the same ruled lines, the same backgrounds and the same
-// screen mode, so that no field or coloured cell moved for the other words. And the English
-// report of the worked design, byte for byte.
+// (the same keys with "a" for yes) the same ruled lines, the same backgrounds, the same colour
+// wherever both show a character, and the same screen mode, so that no field or coloured cell moved
+// for the other words. And the English report of the worked design, byte for byte.
 
 #include <gtest/gtest.h>
 
@@ -588,6 +588,15 @@ TEST_P(EnglishScreen, ShowsTheEnglishWordsInTheFieldsOfTheCzechScreen) {
     ASSERT_EQ(en.mode(), cs.mode());
     EXPECT_EQ(test::backgroundMask(en), test::backgroundMask(cs));
     EXPECT_TRUE(std::ranges::equal(en.pixels(), cs.pixels())) << "the ruled lines differ";
+    // Where both screens show a character, it has the same colour.
+    for (int r = 1; r <= en.rows(); ++r)
+        for (int col = 1; col <= kColumns; ++col) {
+            const Cell& e = en.cell(r, col);
+            const Cell& z = cs.cell(r, col);
+            if (e.ch != ' ' && e.ch != '\0' && z.ch != ' ' && z.ch != '\0') {
+                EXPECT_EQ(e.foreground, z.foreground) << "row " << r << " column " << col;
+            }
+        }
     EXPECT_EQ(en.cursorRow, cs.cursorRow) << "the cursor's row";
     // The same design either way: the words change nothing of the figures.
     EXPECT_TRUE(english->dialogue.design == czech->dialogue.design);
