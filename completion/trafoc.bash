@@ -4,7 +4,7 @@
 
 # The options of each command. The dialogue's are those of trafoc without a subcommand.
 _trafoc_options_dialogue='--keys --keys-file --dump --dump-format --dump-dir --now --printer
-    --printer-format --export --window --help --version'
+    --printer-format --export --window --language --help --version'
 _trafoc_options_calc='--primary --secondary --core --flux --current-density --interleave
     --design --format --help'
 _trafoc_options_search='--primary --secondary --cores --flux --current-density --interleave
@@ -16,7 +16,7 @@ _trafoc_subcommands='dialogue calc search sweep render-report'
 
 # Options that take a value, so that the word after them is not a subcommand or a file.
 _trafoc_takes_value=' --keys --keys-file --dump --dump-format --dump-dir --now --printer
-    --printer-format --printer-timeout --export --primary --secondary --core --cores --flux
+    --printer-format --printer-timeout --export --language --primary --secondary --core --cores --flux
     --current-density --interleave --design --format --max-rise --min-efficiency --min-reserve
     --max-regulation --by --top --vary -o --output --paper --dpi --max-pages '
 
@@ -40,6 +40,7 @@ _trafoc_value() {
     --dump) _trafoc_words 'each' "$cur" ;;
     --dump-format) _trafoc_words $'text\nansi\npng' "$cur" ;;
     --printer-format) _trafoc_words $'raw\npdf\ntext' "$cur" ;;
+    --language) _trafoc_words $'cs\nen' "$cur" ;;
     --paper) _trafoc_words $'a4\nletter' "$cur" ;;
     --by) _trafoc_words $'core\nloss\nrise\nefficiency\ncopper' "$cur" ;;
     --interleave)

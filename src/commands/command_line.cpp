@@ -94,6 +94,7 @@ struct DialogueArguments {
     CLI::Option* printerTimeout = nullptr;
     CLI::Option* window = nullptr;
     CLI::Option* exportFile = nullptr;
+    CLI::Option* language = nullptr;
 };
 
 DialogueArguments addDialogueOptions(CLI::App& app) {
@@ -132,6 +133,9 @@ DialogueArguments addDialogueOptions(CLI::App& app) {
     arguments.exportFile = valueOption(app, "--export", "FILE",
                                        "each time the results are shown, write the design\n"
                                        "there as a design file (for trafoc calc --design)");
+    arguments.language = valueOption(app, "--language", "cs|en",
+                                     "the language of the screens and the printed report:\n"
+                                     "Czech (cs, default) or English (en)");
     // For tests of stuck printers; not listed by --help.
     arguments.printerTimeout =
         valueOption(app, "--printer-timeout", "SECONDS", "the printer's time-out")->group("");
@@ -163,6 +167,7 @@ std::variant<DialogueOptions, CommandLineError> readDialogueOptions(const Dialog
     const auto printerFormat = given(&DialogueArguments::printerFormat);
     const bool window = top.window->count() > 0 || (sub != nullptr && sub->window->count() > 0);
     const auto exportFile = given(&DialogueArguments::exportFile);
+    const auto language = given(&DialogueArguments::language);
 
     DialogueOptions options;
     if (keysText && keysFile) return CommandLineError{"--keys and --keys-file exclude each other"};
@@ -240,6 +245,11 @@ std::variant<DialogueOptions, CommandLineError> readDialogueOptions(const Dialog
     if (exportFile) {
         if (exportFile->empty()) return CommandLineError{"--export needs a file"};
         options.exportFile = *exportFile;
+    }
+    if (language) {
+        if (*language != "cs" && *language != "en")
+            return CommandLineError{"--language takes cs or en, not " + inQuotes(*language)};
+        options.language = *language;
     }
     return options;
 }

@@ -39,6 +39,9 @@ struct DialogueOptions {
     // With --window: the arguments as given, but for --window, for the helper.
     std::vector<std::string> windowArguments;
     std::optional<std::string> exportFile;  // --export: each design shown is written there
+    // --language: the code of the screens' and the report's language, "cs" (the default, also
+    // whatever the environment's locale) or "en".
+    std::string language = "cs";
     // --printer-timeout, not shown by --help: how long a printer may stall or a printer command
     // may take (tests of time-outs shorten it); otherwise kPrinterTimeout.
     std::optional<std::chrono::milliseconds> printerTimeout;

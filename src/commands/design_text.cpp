@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <ostream>
 
+#include "design/interleave_material.h"
+#include "design/performance_evaluation.h"
 #include "design/winding_buildup.h"
 #include "design/winding_entry.h"
+#include "dialogue/texts.h"
 
 namespace trafoc {
 
@@ -69,11 +72,7 @@ std::string exactNumber(double value) {
 }
 
 std::string interleaveMaterial(const Winding& w) {
-    if (w.interleaveCount == 0) return "no interleaves";
-    if (w.interleaveThickness == kPaperK30Thickness) return "paper K30, 0.03 mm";
-    if (w.interleaveThickness == kPaperS1Thickness) return "paper S1, 0.065 mm";
-    if (w.interleaveThickness == kPressboardThickness) return "pressboard, 0.1 mm";
-    return "no interleaves";
+    return std::string(text(Language::English, materialText(interleaveMaterialOf(w))));
 }
 
 void writeDesignText(std::ostream& stream, const DesignEntries& entries, const Evaluation& e) {

@@ -12,6 +12,7 @@
 #include "commands/design_export.h"
 #include "commands/exit_status.h"
 #include "dialogue/flow.h"
+#include "dialogue/texts.h"
 #include "platform/clocks.h"
 #include "platform/key_script.h"
 #include "platform/message_text.h"
@@ -142,7 +143,8 @@ DialogueEnding runDialogueOn(const DialogueOptions& options, std::string_view pr
         const std::unique_ptr<Clock> clock = makeClock(options.now);
         const DialoguePrinter printer = makeDialoguePrinter(options, quietPrinter);
         ending.status = frontEnd([&](Console& console) {
-            Dialogue dialogue{console, *clock, *printer.sink};
+            Dialogue dialogue{console, *clock, *printer.sink,
+                              languageNamed(options.language).value_or(Language::Czech)};
             dialogue.observer = exporter ? &*exporter : nullptr;
             runDialogue(dialogue);
         });

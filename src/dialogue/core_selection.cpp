@@ -39,11 +39,11 @@ void spacesTo(Console& console, int column) {
     if (console.column() < column) console.printBlanks(column - console.column());
 }
 
-void printHeader(Console& console, int row) {
+void printHeader(Console& console, int row, Language language) {
     console.moveTo(row, 9);
     console.setColours(colour::kWhite, colour::kBlue);
-    console.printText("  Typ      Jadro      PS [W] ");
-    console.printText("     Typ     Jadro      PS [W]  ");
+    console.printText(text(language, TextKey::CoreTableHeadingLeft));
+    console.printText(text(language, TextKey::CoreTableHeadingRight));
     console.endLine();
 }
 
@@ -70,15 +70,15 @@ void printCoreCells(Console& console, int r, const CellColours& colours) {
 
 }  // namespace
 
-void showCoreTable(Console& console, double secondaryPower) {
-    printHeader(console, kTableTopRow);
+void showCoreTable(Console& console, double secondaryPower, Language language) {
+    printHeader(console, kTableTopRow, language);
     for (int i = 1; i <= kRowsPerHalf; ++i) {
         console.moveTo(screenRowOf(i), numberColumnOf(i));
         printCoreCells(console, i, kPlain);
         printCoreCells(console, i + kRowsPerHalf, kPlain);
         console.endLine();
     }
-    printHeader(console, kBottomHeaderRow);
+    printHeader(console, kBottomHeaderRow, language);
 
     if (int marked = firstAdequateCore(secondaryPower); marked != 0) {
         console.moveTo(screenRowOf(marked), numberColumnOf(marked));
@@ -94,17 +94,17 @@ FlowStage selectCore(Dialogue& dialogue) {
         console.showTextScreen();
         console.setColours(colour::kLightCyan, colour::kBlack);
         console.printBlanks(8);
-        console.printText("Sekundarni vykon  PS = ");
+        console.printText(say(dialogue, TextKey::SecondaryPowerIs));
         console.printNumber(design.secondaryPower);
         console.printText(" [W]");
         console.endLine();
 
-        showCoreTable(console, design.secondaryPower);
+        showCoreTable(console, design.secondaryPower, dialogue.language);
 
         console.moveTo(2, 1);
         console.setColours(colour::kYellow, colour::kBlack);
         console.printBlanks(8);
-        console.printText("Vyberte z tabulky typ jadra podle PS <1-36> ");
+        console.printText(say(dialogue, TextKey::ChooseCore));
         console.setColours(colour::kWhite, colour::kBlack);
         console.moveTo(2, 53);
         double entry = console.readNumber();

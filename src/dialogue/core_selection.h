@@ -10,6 +10,6 @@ namespace trafoc {
 FlowStage selectCore(Dialogue& dialogue);
 
 // The header rows and the 36 table rows, with the first adequate core blinking.
-void showCoreTable(Console& console, double secondaryPower);
+void showCoreTable(Console& console, double secondaryPower, Language language);
 
 }  // namespace trafoc

@@ -14,7 +14,7 @@ FlowStage startElectricalDesign(Dialogue& dialogue) {
     estimateInputPower(design);
     console.clearScreen();
     console.setForeground(colour::kLightCyan);
-    console.printText(" Primarni prikon :");
+    console.printText(say(dialogue, TextKey::PrimaryInputPower));
     console.tabTo(41);
     console.printNumber(design.inputPower);
     console.setForeground(colour::kLightGreen);
@@ -26,7 +26,7 @@ FlowStage startElectricalDesign(Dialogue& dialogue) {
         console.beep();
         console.setForeground(colour::kLightRed);
         console.endLine();
-        console.printText(" Program neresi PS = 0 W ");
+        console.printText(say(dialogue, TextKey::PowerZero));
         console.endLine();
         return FlowStage::TitleReturnPrompt;
     }
@@ -38,7 +38,7 @@ FlowStage askFluxDensity(Dialogue& dialogue) {
     for (;;) {
         console.setForeground(colour::kLightCyan);
         console.endLine();
-        console.printText(" Doporucene syceni jadra :");
+        console.printText(say(dialogue, TextKey::RecommendedFluxDensity));
         console.tabTo(42);
         console.printText("1.0 - 1.6");
         console.setForeground(colour::kLightGreen);
@@ -47,7 +47,7 @@ FlowStage askFluxDensity(Dialogue& dialogue) {
         console.endLine();
         console.setForeground(colour::kYellow);
         console.endLine();
-        console.printText(" Zvolte syceni jadra");
+        console.printText(say(dialogue, TextKey::ChooseFluxDensity));
         console.tabTo(40);
         const double entry = console.readNumber();
         // A refused entry is asked again below it, without a word.
@@ -58,14 +58,15 @@ FlowStage askFluxDensity(Dialogue& dialogue) {
     }
 }
 
-void showOutOfRange(Console& console, int windingNumber) {
+void showOutOfRange(Dialogue& dialogue, int windingNumber) {
+    Console& console = dialogue.console;
     console.beep();
     console.setForeground(colour::kWhite);
-    console.printText(" Vinuti c.");
+    console.printText(say(dialogue, TextKey::WindingNumber));
     console.printNumber(windingNumber);
-    console.printText("mimo rozsah vypoctu !");
+    console.printText(say(dialogue, TextKey::OutOfDesignRange));
     console.endLine();
-    adviseAndWait(console, {" Zmente zadani vinuti !"});
+    adviseAndWait(dialogue, {TextKey::ChangeWindings});
 }
 
 namespace {
@@ -83,7 +84,9 @@ void printQuantity(Console& console, std::string_view label, double value, std::
 }
 
 // The turns of winding k: its name in white at column 35, the turns in light cyan.
-void printTurnsOf(Console& console, const WindingSet& windings, int k) {
+void printTurnsOf(Dialogue& dialogue, int k) {
+    Console& console = dialogue.console;
+    const WindingSet& windings = dialogue.windings;
     console.setForeground(colour::kWhite);
     console.tabTo(35);
     // The primary is named as a text, without the trailing blank of a printed number.
@@ -94,7 +97,7 @@ void printTurnsOf(Console& console, const WindingSet& windings, int k) {
         console.printNumber(k);
     }
     console.setForeground(colour::kLightCyan);
-    printQuantity(console, "", windings[k].turns, "[zav]");
+    printQuantity(console, "", windings[k].turns, say(dialogue, TextKey::TurnsUnit));
 }
 
 }  // namespace
@@ -110,16 +113,17 @@ FlowStage showTurns(Dialogue& dialogue) {
     if (!turnsRepresentable(design, windings)) {
         const int k = firstTurnsOutOfRange(windings);
         discardTurns(design, windings);
-        showOutOfRange(console, k < 0 ? 0 : k);
+        showOutOfRange(dialogue, k < 0 ? 0 : k);
         return FlowStage::EnterSpecification;
     }
-    printQuantity(console, " Pocet zavitu na 1 V  : ", round3(design.turnsPerVolt), "[zav]");
+    printQuantity(console, say(dialogue, TextKey::TurnsPerVoltIs), round3(design.turnsPerVolt),
+                  say(dialogue, TextKey::TurnsUnit));
     console.endLine();
     console.endLine();
 
     console.setForeground(colour::kLightCyan);
-    console.printText(" Pocet zavitu prim. vinuti:");
-    printTurnsOf(console, windings, 0);
+    console.printText(say(dialogue, TextKey::PrimaryTurns));
+    printTurnsOf(dialogue, 0);
     console.endLine();
 
     if (windings[0].turns < 1) {
@@ -127,15 +131,15 @@ FlowStage showTurns(Dialogue& dialogue) {
         // flux density, chosen again on the way) mends it.
         console.beep();
         console.setForeground(colour::kWhite);
-        console.printText(" Pocet zavitu prim. vinuti je 0 !");
+        console.printText(say(dialogue, TextKey::PrimaryTurnsZero));
         console.endLine();
-        adviseAndWait(console, {" Zvyste primarni napeti !"});
+        adviseAndWait(dialogue, {TextKey::RaisePrimaryVoltage});
         return FlowStage::EnterSpecification;
     }
 
     console.setForeground(colour::kLightCyan);
-    console.printText(" Pocet zavitu sek. vinuti :");
-    for (int k = 1; k <= windings.lastIndex(); ++k) printTurnsOf(console, windings, k);
+    console.printText(say(dialogue, TextKey::SecondaryTurns));
+    for (int k = 1; k <= windings.lastIndex(); ++k) printTurnsOf(dialogue, k);
     console.endLine();
     return FlowStage::AskCurrentDensity;
 }
@@ -146,7 +150,7 @@ FlowStage askCurrentDensity(Dialogue& dialogue) {
     recommendCurrentDensity(design);
     for (;;) {
         console.setForeground(colour::kLightCyan);
-        console.printText(" Doporucena proudova hustota :");
+        console.printText(say(dialogue, TextKey::RecommendedCurrentDensity));
         console.tabTo(41);
         console.printPicture("##.#", design.recommendedCurrentDensity);
         console.setForeground(colour::kLightGreen);
@@ -156,7 +160,7 @@ FlowStage askCurrentDensity(Dialogue& dialogue) {
         console.endLine();
 
         console.setForeground(colour::kYellow);
-        console.printText(" Zvolte proud.hustotu  <");
+        console.printText(say(dialogue, TextKey::ChooseCurrentDensity));
         console.printPicture("##.#", design.recommendedCurrentDensity);
         console.printText(" - 5 >");
         console.tabTo(40);
@@ -171,7 +175,7 @@ FlowStage askCurrentDensity(Dialogue& dialogue) {
         console.endLine();
         console.setForeground(colour::kLightRed);
         console.beep();
-        console.printText(" Zadana hodnota mimo rozsah !");
+        console.printText(say(dialogue, TextKey::ValueOutOfRange));
         console.endLine();
         console.endLine();
         console.setForeground(colour::kLightCyan);
@@ -189,12 +193,12 @@ FlowStage sizeConductors(Dialogue& dialogue) {
     // a wire shows nothing of the rows before it.
     const int failing = sizeWindings(dialogue.design, windings);
     if (failing >= 0) {
-        showOverloadWarning(console, failing);
+        showOverloadWarning(dialogue, failing);
         return FlowStage::StartUp;
     }
     console.endLine();
     console.setForeground(colour::kLightCyan);
-    console.printText(" Prumery vodicu :");
+    console.printText(say(dialogue, TextKey::WireDiameters));
     for (int k = 0; k <= windings.lastIndex(); ++k) {
         console.setForeground(colour::kLightCyan);
         console.tabTo(30);
@@ -208,7 +212,7 @@ FlowStage sizeConductors(Dialogue& dialogue) {
         console.endLine();
     }
     computeLayers(dialogue.design, windings);
-    waitForReturn(console);
+    waitForReturn(dialogue);
     return FlowStage::AskInterleaving;
 }
 

@@ -28,6 +28,6 @@ FlowStage sizeConductors(Dialogue& dialogue);
 
 // The message for a winding whose values leave the range of the calculation, with the RETURN
 // wait; the dialogue then goes back to the entry of the windings.
-void showOutOfRange(Console& console, int windingNumber);
+void showOutOfRange(Dialogue& dialogue, int windingNumber);
 
 }  // namespace trafoc

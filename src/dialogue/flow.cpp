@@ -1,5 +1,8 @@
 #include "dialogue/flow.h"
 
+#include <vector>
+
+#include "console/prompts.h"
 #include "dialogue/core_selection.h"
 #include "dialogue/electrical_design.h"
 #include "dialogue/menu.h"
@@ -51,6 +54,25 @@ FlowStage runStage(Dialogue& dialogue, FlowStage stage) {
             return FlowStage::End;
     }
     return FlowStage::End;
+}
+
+void waitForReturn(Dialogue& dialogue) {
+    waitForReturn(dialogue.console, say(dialogue, TextKey::ReturnPrompt));
+}
+
+void showReturnPromptAt(Dialogue& dialogue, int row, int column) {
+    showReturnPromptAt(dialogue.console, row, column, say(dialogue, TextKey::ReturnPrompt));
+}
+
+void adviseAndWait(Dialogue& dialogue, std::initializer_list<TextKey> advice) {
+    std::vector<std::string_view> lines;
+    for (TextKey key : advice) lines.push_back(say(dialogue, key));
+    adviseAndWait(dialogue.console, lines, say(dialogue, TextKey::ReturnPrompt));
+}
+
+bool readYesNo(Dialogue& dialogue) {
+    return readYesNo(dialogue.console, say(dialogue, TextKey::YesKey).front(),
+                     say(dialogue, TextKey::NoKey).front());
 }
 
 DesignRequest enteredRequest(const Dialogue& dialogue) {

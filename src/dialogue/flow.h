@@ -2,11 +2,14 @@
 // The spine of the dialogue: the stages in the order the operator meets them, the one design
 // they work on, and the loop that runs them.
 
+#include <initializer_list>
+
 #include "console/console.h"
 #include "console/printer_stream.h"
 #include "design/date_time_text.h"
 #include "design/design_state.h"
 #include "design/evaluation.h"
+#include "dialogue/texts.h"
 
 namespace trafoc {
 
@@ -40,12 +43,13 @@ class DesignObserver {
                               const Evaluation& evaluation) = 0;
 };
 
-// Everything one run of the program works on: the console, the clock, the printer target,
-// and the single design.
+// Everything one run of the program works on: the console, the clock, the printer target, the
+// language of the screens and the report, and the single design.
 struct Dialogue {
     Console& console;
     Clock& clock;
     ByteSink& printer;
+    Language language = Language::Czech;
     DesignState design{};
     WindingSet windings{};
     // The operator's last answer to the interleave question (a winding of one layer has no
@@ -53,6 +57,17 @@ struct Dialogue {
     bool interleaved = true;
     DesignObserver* observer = nullptr;
 };
+
+// The text of a key in the dialogue's language.
+inline std::string_view say(const Dialogue& dialogue, TextKey key) {
+    return text(dialogue.language, key);
+}
+
+// The shared prompts in the dialogue's language.
+void waitForReturn(Dialogue& dialogue);
+void showReturnPromptAt(Dialogue& dialogue, int row, int column);
+void adviseAndWait(Dialogue& dialogue, std::initializer_list<TextKey> advice);
+bool readYesNo(Dialogue& dialogue);
 
 // The entries that give the dialogue's current design: the request as entered and the choices
 // of core, flux density, current density and interleaving.

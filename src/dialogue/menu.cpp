@@ -8,26 +8,27 @@ namespace trafoc {
 namespace {
 
 struct MenuChoice {
-    std::string_view text;
+    TextKey text;
     char key;
     FlowStage next;
 };
 
 // The five choices, drawn on rows 10, 12, ... 18 in this order.
 constexpr MenuChoice kChoices[] = {
-    {"Vysledky      -->   ", '1', FlowStage::ShowWindingPrescription},
-    {"Tisk (FX-80)  -->   ", '2', FlowStage::PrintReport},
-    {"Nove zadani   -->   ", '3', FlowStage::EnterSpecification},
-    {"Jine jadro    -->   ", '4', FlowStage::SelectCore},
-    {"Konec         -->   ", '5', FlowStage::End},
+    {TextKey::MenuResults, '1', FlowStage::ShowWindingPrescription},
+    {TextKey::MenuPrint, '2', FlowStage::PrintReport},
+    {TextKey::MenuNewDesign, '3', FlowStage::EnterSpecification},
+    {TextKey::MenuOtherCore, '4', FlowStage::SelectCore},
+    {TextKey::MenuQuit, '5', FlowStage::End},
 };
 
-void drawMenu(Console& console) {
+void drawMenu(Dialogue& dialogue) {
+    Console& console = dialogue.console;
     int row = 10;
     for (const MenuChoice& choice : kChoices) {
         console.moveTo(row, 27);
         console.setForeground(colour::kLightCyan);
-        console.printText(choice.text);
+        console.printText(say(dialogue, choice.text));
         console.setForeground(colour::kYellow);
         console.printText(std::string_view(&choice.key, 1));
         console.endLine();
@@ -35,7 +36,7 @@ void drawMenu(Console& console) {
     }
     console.moveTo(4, 32);
     console.setForeground(colour::kWhite);
-    console.printText("M  E  N  U");
+    console.printText(say(dialogue, TextKey::MenuTitle));
     console.endLine();
     console.drawBox(130, 105, 465, 320, colour::kWhite);
     console.drawBox(134, 109, 461, 316, colour::kWhite);
@@ -48,7 +49,7 @@ FlowStage mainMenu(Dialogue& dialogue) {
     // The results screen and the report leave the graphics screen on; a direct entry from the
     // text screen switches to it (which clears it).
     console.showGraphicsScreen();
-    drawMenu(console);
+    drawMenu(dialogue);
     for (;;) {
         const int key = console.readKey();
         for (const MenuChoice& choice : kChoices)

@@ -5,7 +5,8 @@
 
 namespace trafoc {
 
-void showOverloadWarning(Console& console, int windingNumber) {
+void showOverloadWarning(Dialogue& dialogue, int windingNumber) {
+    Console& console = dialogue.console;
     console.clearScreen();
     console.endLine();
     console.endLine();
@@ -13,24 +14,24 @@ void showOverloadWarning(Console& console, int windingNumber) {
     console.setForeground(colour::kYellow);
     console.beep();
     console.printBlanks(30);
-    console.printText("P O Z O R  !!!");
+    console.printText(say(dialogue, TextKey::Attention));
     console.endLine();
     console.endLine();
     console.endLine();
     console.printBlanks(22);
-    console.printText("Velka proudova zatez vinuti c.");
+    console.printText(say(dialogue, TextKey::HeavyCurrentInWinding));
     console.printNumber(windingNumber);
     console.endLine();
     console.printBlanks(22);
-    console.printText("Vodic vychazi > 3mm");
+    console.printText(say(dialogue, TextKey::WireAbove3mm));
     console.endLine();
     console.endLine();
     console.printBlanks(22);
-    console.printText("Rozdelte zatez na vice vinuti !");
+    console.printText(say(dialogue, TextKey::SplitTheLoad));
     console.endLine();
     console.endLine();
     console.printBlanks(26);
-    waitForReturn(console);
+    waitForReturn(dialogue);
 }
 
 }  // namespace trafoc

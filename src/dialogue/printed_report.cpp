@@ -36,12 +36,12 @@ void emptyLine(PrinterStream& out) {
     out.endLine();
 }
 
-void printTitle(PrinterStream& out, const StampedTime& stamp) {
+void printTitle(PrinterStream& out, const StampedTime& stamp, Language language) {
     out.printByte(kShiftOut);
     out.printBlanks(1);
     out.printText(printDateText(stamp));
     out.printBlanks(4);
-    out.printText("Trafo C");
+    out.printText(text(language, TextKey::ReportTitle));
     out.printBlanks(5);
     out.printText(timeText(stamp));
     out.endLine();
@@ -51,13 +51,13 @@ void printTitle(PrinterStream& out, const StampedTime& stamp) {
     out.endLine();
 }
 
-void printWindingTable(PrinterStream& out, const WindingSet& windings) {
+void printWindingTable(PrinterStream& out, const WindingSet& windings, Language language) {
     setTabStops(out, {16, 29, 44, 59});
     out.endLine();
     emptyLine(out);
-    out.printText("  Vinuti\t U [V]\t  I [A]\tn [zav]\td [mm]");
+    out.printText(text(language, TextKey::ReportWindingHeading));
     out.endLine();
-    out.printText("  ------\t -----\t  -----\t-------\t------");
+    out.printText(text(language, TextKey::ReportWindingRule));
     out.endLine();
     for (int k = 0; k <= windings.lastIndex(); ++k) {
         const Winding& w = windings[k];
@@ -77,10 +77,10 @@ void printWindingTable(PrinterStream& out, const WindingSet& windings) {
     emptyLine(out);
 }
 
-void printNoLoadTable(PrinterStream& out, const WindingSet& windings) {
-    out.printText("  Vinuti   Napeti naprazdno [V]    ss odpor [ohm]    Provozni odpor [ohm]");
+void printNoLoadTable(PrinterStream& out, const WindingSet& windings, Language language) {
+    out.printText(text(language, TextKey::ReportNoLoadHeading));
     out.endLine();
-    out.printText("  ------   --------------------    --------------    --------------------");
+    out.printText(text(language, TextKey::ReportNoLoadRule));
     out.endLine();
     // The stops are sent at the start of the primary's row, with no line end after them.
     setTabStops(out, {4, 16, 35, 56});
@@ -104,10 +104,10 @@ void printNoLoadTable(PrinterStream& out, const WindingSet& windings) {
     emptyLine(out);
 }
 
-void printInterleaveTable(PrinterStream& out, const WindingSet& windings) {
-    out.printText("  Vinuti      Vrstev   Pocet prokladu           Material");
+void printInterleaveTable(PrinterStream& out, const WindingSet& windings, Language language) {
+    out.printText(text(language, TextKey::ReportInterleaveHeading));
     out.endLine();
-    out.printText("  ------      ------   --------------           --------");
+    out.printText(text(language, TextKey::ReportInterleaveRule));
     out.endLine();
     for (int k = 0; k <= windings.lastIndex(); ++k) {
         const Winding& w = windings[k];
@@ -119,34 +119,33 @@ void printInterleaveTable(PrinterStream& out, const WindingSet& windings) {
         out.printPicture("###", w.interleaveCount);
         out.printText(" x");
         out.printBlanks(9);
-        out.printText(interleaveMaterialText(windings, k));
+        out.printText(interleaveMaterialText(windings, k, language));
         out.endLine();
     }
     emptyLine(out);
-    out.printText("  Proklady mezi vinutimi:  2x lakovana tkanina 0,1mm");
-    out.printText(" CSN 502612");
+    out.printText(text(language, TextKey::ReportBetweenWindings));
     out.endLine();
     emptyLine(out);
 }
 
-void printResultList(PrinterStream& out, const DesignState& design) {
+void printResultList(PrinterStream& out, const DesignState& design, Language language) {
     setTabStops(out, {25, 40});
     out.endLine();
-    out.printText("  Typ jadra C");
+    out.printText(text(language, TextKey::ReportCoreTypeC));
     out.printByte(kTab);
     out.printBlanks(5);
     out.printText(design.chosenCore.typeCode);
     out.endLine();
     for (const ResultLine& line : kResultLines) {
         out.printBlanks(2);
-        out.printText(line.label);
+        out.printText(text(language, line.label));
         printResultValue(out, design.*line.quantity);
-        out.printText(line.unit);
+        out.printText(text(language, line.unit));
         out.endLine();
     }
-    out.printText("  Rezerva v okenku");
+    out.printText(text(language, TextKey::ReportWindowReserve));
     printResultValue(out, design.buildReserve);
-    out.printText("%");
+    out.printText(text(language, TextKey::UnitPercent));
     out.printByte(kCarriageReturn);
     out.endLine();
 }
@@ -156,21 +155,23 @@ void printResultList(PrinterStream& out, const DesignState& design) {
 void writeReport(PrinterStream& out, const Dialogue& dialogue, const StampedTime& stamp) {
     auto healthy = [&out] { return out.fault() == PrinterFault::None; };
     initialise(out);
-    if (healthy()) printTitle(out, stamp);
-    if (healthy()) printWindingTable(out, dialogue.windings);
-    if (healthy()) printNoLoadTable(out, dialogue.windings);
-    if (healthy()) printInterleaveTable(out, dialogue.windings);
-    if (healthy()) printResultList(out, dialogue.design);
+    const Language language = dialogue.language;
+    if (healthy()) printTitle(out, stamp, language);
+    if (healthy()) printWindingTable(out, dialogue.windings, language);
+    if (healthy()) printNoLoadTable(out, dialogue.windings, language);
+    if (healthy()) printInterleaveTable(out, dialogue.windings, language);
+    if (healthy()) printResultList(out, dialogue.design, language);
     if (healthy()) initialise(out);
 }
 
-void showSwitchOnPrompt(Console& console) {
+void showSwitchOnPrompt(Dialogue& dialogue) {
+    Console& console = dialogue.console;
     console.showTextScreen();
     console.moveTo(10, 28);
     console.setForeground(colour::kLightCyan);
-    console.printText("Zapnete tiskarnu !");
+    console.printText(say(dialogue, TextKey::SwitchPrinterOn));
     console.endLine();
-    showReturnPromptAt(console, 23, 26);
+    showReturnPromptAt(dialogue, 23, 26);
 }
 
 // The detail of a fault as one row can show it: plain ASCII (anything else as '?'), cut to the
@@ -187,13 +188,14 @@ std::string detailRow(std::string_view detail) {
 
 // The fault in light red in the middle of row 10 of a cleared text screen, the target and the
 // reason (when the sink knows them) in the middle of row 12, and the RETURN wait.
-void showFault(Console& console, PrinterFault fault, std::string_view detail) {
-    const std::string_view text = printerFaultText(fault);
+void showFault(Dialogue& dialogue, PrinterFault fault, std::string_view detail) {
+    Console& console = dialogue.console;
+    const std::string_view message = printerFaultText(fault, dialogue.language);
     console.setColours(colour::kYellow, colour::kBlack);
     console.clearScreen();
-    console.moveTo(10, static_cast<int>(kColumns - text.size()) / 2 + 1);
+    console.moveTo(10, static_cast<int>(kColumns - message.size()) / 2 + 1);
     console.setColours(colour::kLightRed, colour::kBlack);
-    console.printText(text);
+    console.printText(message);
     console.endLine();
     if (const std::string row = detailRow(detail); !row.empty()) {
         console.moveTo(12, (kColumns - static_cast<int>(row.size())) / 2 + 1);
@@ -201,7 +203,7 @@ void showFault(Console& console, PrinterFault fault, std::string_view detail) {
         console.printText(row);
         console.endLine();
     }
-    showReturnPromptAt(console, 23, 26);
+    showReturnPromptAt(dialogue, 23, 26);
     console.waitForKey(kKeyReturn);
 }
 
@@ -213,27 +215,27 @@ void printResultValue(PrinterStream& printer, double value) {
     printer.printByte(kTab);
 }
 
-std::string_view printerFaultText(PrinterFault fault) {
+std::string_view printerFaultText(PrinterFault fault, Language language) {
     switch (fault) {
         case PrinterFault::None:
             return {};
         case PrinterFault::CannotOpen:
-            return " Tiskarnu nelze otevrit ! ";
+            return text(language, TextKey::PrinterCannotOpen);
         case PrinterFault::WriteFailed:
-            return " Chyba tiskarny, tisk nebyl dokoncen ! ";
+            break;
         case PrinterFault::DiskFull:
-            return " Neni misto pro tisk, tisk nebyl dokoncen ! ";
+            return text(language, TextKey::PrinterDiskFull);
         case PrinterFault::Timeout:
-            return " Tiskarna neodpovida, tisk nebyl dokoncen ! ";
+            return text(language, TextKey::PrinterTimeout);
         case PrinterFault::CommandFailed:
-            return " Tiskovy prikaz selhal, tisk nebyl dokoncen ! ";
+            return text(language, TextKey::PrinterCommandFailed);
     }
-    return " Chyba tiskarny, tisk nebyl dokoncen ! ";
+    return text(language, TextKey::PrinterWriteFailed);
 }
 
 FlowStage printReport(Dialogue& dialogue) {
     Console& console = dialogue.console;
-    showSwitchOnPrompt(console);
+    showSwitchOnPrompt(dialogue);
     console.waitForKey(kKeyReturn);
 
     const StampedTime stamp = readStamp(dialogue.clock);
@@ -243,7 +245,7 @@ FlowStage printReport(Dialogue& dialogue) {
         writeReport(printer, dialogue, stamp);
         fault = printer.close();
     }
-    if (fault != PrinterFault::None) showFault(console, fault, dialogue.printer.faultDetail());
+    if (fault != PrinterFault::None) showFault(dialogue, fault, dialogue.printer.faultDetail());
 
     console.setGraphicsScreen();
     return FlowStage::MainMenu;

@@ -16,6 +16,6 @@ FlowStage printReport(Dialogue& dialogue);
 void printResultValue(PrinterStream& printer, double value);
 
 // The message shown for a printer fault (empty for PrinterFault::None).
-std::string_view printerFaultText(PrinterFault fault);
+std::string_view printerFaultText(PrinterFault fault, Language language = Language::Czech);
 
 }  // namespace trafoc

@@ -13,11 +13,13 @@
 namespace trafoc {
 namespace {
 
-void showResultLines(Console& console, const DesignState& design) {
+void showResultLines(Dialogue& dialogue) {
+    Console& console = dialogue.console;
+    const DesignState& design = dialogue.design;
     console.endLine();  // row 1 stays empty; the frame's top edge runs through it
     console.setForeground(colour::kLightCyan);
     console.printBlanks(11);
-    console.printText("Typ C jadra");
+    console.printText(say(dialogue, TextKey::CoreTypeC));
     console.setForeground(colour::kYellow);
     console.tabTo(41);
     console.printText(design.chosenCore.typeCode);
@@ -26,20 +28,22 @@ void showResultLines(Console& console, const DesignState& design) {
     for (const ResultLine& line : kResultLines) {
         console.setForeground(colour::kLightCyan);
         console.printBlanks(11);
-        console.printText(line.label);
+        console.printText(say(dialogue, line.label));
         console.tabTo(36);
         showResultValue(console, design.*line.quantity);
         console.tabTo(57);
-        console.printText(line.unit);
+        console.printText(say(dialogue, line.unit));
         console.endLine();
     }
 }
 
 // The no-load table: the resistances of every winding, the no-load voltage of each secondary.
-void showNoLoadTable(Console& console, const WindingSet& windings) {
+void showNoLoadTable(Dialogue& dialogue) {
+    Console& console = dialogue.console;
+    const WindingSet& windings = dialogue.windings;
     console.moveTo(16, 11);
     console.setForeground(colour::kLightCyan);
-    console.printText("Napeti naprazdno [V]     ss odpor [ohm]    Provozni odpor [ohm]");
+    console.printText(say(dialogue, TextKey::NoLoadTableHeading));
     console.endLine();
     console.endLine();
 
@@ -71,15 +75,16 @@ void showNoLoadTable(Console& console, const WindingSet& windings) {
     }
 }
 
-void showDateLine(Console& console, const StampedTime& stamp) {
+void showDateLine(Dialogue& dialogue, const StampedTime& stamp) {
+    Console& console = dialogue.console;
     console.setForeground(colour::kWhite);
     console.endLine();
     console.printBlanks(17);
-    console.printText("Navrh ukoncen dne  ");
+    console.printText(say(dialogue, TextKey::DesignFinishedOn));
     console.printText(designDateText(stamp));
-    console.printText("  v  ");
+    console.printText(say(dialogue, TextKey::DesignFinishedAt));
     console.printText(timeText(stamp).substr(0, 5));
-    console.printText("  hodin");
+    console.printText(say(dialogue, TextKey::DesignFinishedHours));
     console.endLine();
 }
 
@@ -102,17 +107,17 @@ FlowStage showResults(Dialogue& dialogue) {
 
     // The prescription leaves the graphics screen on; a direct entry switches to it.
     console.showGraphicsScreen();
-    showResultLines(console, dialogue.design);
+    showResultLines(dialogue);
     drawGrid(console, std::array{kResultFrame});
 
-    showNoLoadTable(console, dialogue.windings);
+    showNoLoadTable(dialogue);
     drawGrid(console, noLoadTableGrid(count));
 
-    showDateLine(console, readStamp(dialogue.clock));
+    showDateLine(dialogue, readStamp(dialogue.clock));
 
     console.moveTo(29, 28);
     console.setForeground(colour::kLightMagenta);
-    console.printText(kContinuePrompt);
+    console.printText(say(dialogue, TextKey::ContinuePrompt));
     if (dialogue.observer != nullptr)
         dialogue.observer->resultsShown(enteredRequest(dialogue), enteredChoices(dialogue),
                                         fittingEvaluation(dialogue.design, dialogue.windings));

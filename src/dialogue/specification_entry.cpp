@@ -22,7 +22,7 @@ Confirmation confirmPrimaryVoltage(Dialogue& dialogue) {
     console.setColours(colour::kYellow, colour::kBlack);
     for (int i = 0; i < 3; ++i) console.endLine();
 
-    console.printText(" Primarni napeti je ");
+    console.printText(say(dialogue, TextKey::PrimaryVoltageIs));
     console.printNumber(dialogue.windings[0].voltage);
     console.printText("V /");
     console.printNumber(dialogue.design.frequency);
@@ -31,41 +31,42 @@ Confirmation confirmPrimaryVoltage(Dialogue& dialogue) {
     console.endLine();
 
     console.setForeground(colour::kLightGreen);
-    console.printText(" Vyhovuje     <a/n>            ? ");
+    console.printText(say(dialogue, TextKey::AcceptVoltage));
     console.setForeground(colour::kLightCyan);
-    if (readYesNo(console)) {
-        console.printText("ano");
+    if (readYesNo(dialogue)) {
+        console.printText(say(dialogue, TextKey::YesWord));
         console.endLine();
         return Confirmation::Accepted;
     }
-    console.printText("n");
+    console.printText(say(dialogue, TextKey::NoKey));
     console.endLine();
     console.endLine();
     console.endLine();
 
     console.setForeground(colour::kWhite);
-    double voltage = console.readNumber(" Primarni napeti ");
+    double voltage = console.readNumber(say(dialogue, TextKey::PrimaryVoltageEntry));
     while (!(voltage > 0)) {
         console.beep();
-        voltage = console.readNumber(" Primarni napeti ");
+        voltage = console.readNumber(say(dialogue, TextKey::PrimaryVoltageEntry));
     }
     dialogue.windings[0].voltage = voltage;
     return Confirmation::NewVoltage;
 }
 
 // Step 6: the number of secondaries, 1 to 7, kept as entered.
-double askSecondaryCount(Console& console) {
+double askSecondaryCount(Dialogue& dialogue) {
+    Console& console = dialogue.console;
     for (;;) {
         console.endLine();
         console.setForeground(colour::kWhite);
-        console.printText(" Pocet sekundarnich vinuti     ");
+        console.printText(say(dialogue, TextKey::SecondaryCountEntry));
         console.setForeground(colour::kLightGreen);
         double count = console.readNumber();
         if (count > kMaxSecondaries) {
             console.beep();
             console.endLine();
             console.setForeground(colour::kLightRed);
-            console.printText(" Max. 7 sekundarnich vinuti !");
+            console.printText(say(dialogue, TextKey::AtMostSevenSecondaries));
             console.endLine();
         } else if (!(count >= 1)) {
             console.beep();
@@ -87,18 +88,19 @@ void printSecondaryLabel(Console& console, int k, std::string_view label) {
 }
 
 // Step 7: voltage and current of secondary k, each above 0.
-void askSecondary(Console& console, Winding& winding, int k) {
+void askSecondary(Dialogue& dialogue, Winding& winding, int k) {
+    Console& console = dialogue.console;
     double voltage = 0;
     for (;;) {
         console.endLine();
-        printSecondaryLabel(console, k, ". sekundarni napeti   [V]    ");
+        printSecondaryLabel(console, k, say(dialogue, TextKey::SecondaryVoltageEntry));
         voltage = console.readNumber();
         if (voltage > 0) break;
         console.beep();
     }
     double current = 0;
     for (;;) {
-        printSecondaryLabel(console, k, ". sekundarni proud    [A]    ");
+        printSecondaryLabel(console, k, say(dialogue, TextKey::SecondaryCurrentEntry));
         current = console.readNumber();
         if (current > 0) break;
         console.beep();
@@ -127,15 +129,15 @@ FlowStage enterSpecification(Dialogue& dialogue) {
     loadCoreTable();
 
     WindingSet& windings = dialogue.windings;
-    windings.secondaryCount = askSecondaryCount(console);
-    for (int k = 1; k <= windings.lastIndex(); ++k) askSecondary(console, windings[k], k);
+    windings.secondaryCount = askSecondaryCount(dialogue);
+    for (int k = 1; k <= windings.lastIndex(); ++k) askSecondary(dialogue, windings[k], k);
 
     dialogue.design.secondaryPower = secondaryPower(windings);
     switch (checkSecondaryPower(dialogue.design.secondaryPower)) {
         case PowerVerdict::TooLarge:
-            return refuse(console, kTooLargeMessage);
+            return refuse(console, say(dialogue, TextKey::PowerTooLarge));
         case PowerVerdict::Zero:
-            return refuse(console, kZeroPowerMessage);
+            return refuse(console, say(dialogue, TextKey::PowerZero));
         case PowerVerdict::Accepted:
             break;
     }

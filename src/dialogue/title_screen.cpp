@@ -1,6 +1,5 @@
 #include "dialogue/title_screen.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -18,23 +17,7 @@ constexpr int kTitleWidth = 78;
 const std::string kTitleRule(kTitleWidth, '*');
 const std::string kTitleBand(kTitleWidth, ' ');
 
-constexpr std::array<std::string_view, 13> kHelpText{
-    "   Pomoci tohoto programu muzete navrhovat trafa s C jadrem o vykonu",
-    "na sekundaru  0,6 az 2600 W. Jestlize  se  ve specialnich  pripadech",
-    "dostanete do situace, kdy  zadani  nelze  splnit,  poda  Vam program",
-    "odpovidajici hlaseni. V tabulce Vam  budou  pro vypocet  nabidnuty C",
-    "jadra i s typovym  oznacenim.  Program  rovnez  pracuje  s  tabulkou",
-    "normalizovanych dratu do prumeru 3,0 mm.",
-    "   Navrhujete-li trafo pro  trvalou  maximalni zatez nezapomente, ze",
-    "pro optimalni  ucinnost  by  se  ztraty  ve  vinuti  mely  priblizne",
-    "rovnat ztratam v jadru. Toho se dosahne  volbou nekterych  parametru",
-    "v prubehu navrhu. Opakovanim  vypoctu s ruznymi  parametry dosahnete",
-    "pozadovane vysledky.",
-    "   Rutina pro tisk (menu, bod 2) je napsana pro tiskarnu Epson FX-80",
-    "a kompatibilni typy.",
-};
-
-void drawTitleBand(Console& console) {
+void drawTitleBand(Console& console, std::string_view title) {
     console.setColours(colour::kWhite, colour::kBlue);
     console.printText(kTitleRule);
     console.endLine();
@@ -45,7 +28,7 @@ void drawTitleBand(Console& console) {
 
     console.printText("   QOLT/1992");
     console.setForeground(colour::kWhite);
-    console.printText("         Navrh transformatoru s C jadrem");
+    console.printText(title);
     console.setForeground(colour::kLightCyan);
     console.printBlanks(kTitleWidth + 1 - console.column());
     console.endLine();
@@ -67,21 +50,24 @@ FlowStage startUp(Dialogue& dialogue) {
     console.showTextScreen();
     startDesign(dialogue.design, dialogue.windings);
 
-    drawTitleBand(console);
+    drawTitleBand(console, say(dialogue, TextKey::ProgramTitle));
     console.endLine();
     console.endLine();
 
     console.setColours(colour::kYellow, colour::kBlack);
-    for (std::string_view line : kHelpText) {
+    std::string_view help = say(dialogue, TextKey::TitleHelp);
+    while (!help.empty()) {
+        const std::size_t end = help.find('\n');
         console.printBlanks(5);
-        console.printText(line);
+        console.printText(help.substr(0, end));
         console.endLine();
+        help.remove_prefix(end == std::string_view::npos ? help.size() : end + 1);
     }
     return titleReturnPrompt(dialogue);
 }
 
 FlowStage titleReturnPrompt(Dialogue& dialogue) {
-    showReturnPromptAt(dialogue.console, 23, 28);
+    showReturnPromptAt(dialogue, 23, 28);
     dialogue.console.waitForKey(kKeyReturn);
     return FlowStage::EnterSpecification;
 }

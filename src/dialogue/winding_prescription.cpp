@@ -2,7 +2,7 @@
 
 #include "console/colours.h"
 #include "console/prompts.h"
-#include "design/winding_buildup.h"
+#include "design/interleave_material.h"
 #include "dialogue/screen_grids.h"
 
 namespace trafoc {
@@ -11,15 +11,17 @@ namespace {
 // Above this many secondaries the interleave table moves to a page of its own.
 constexpr double kSecondariesOnOnePage = 4;
 
-void showWindingTable(Console& console, const WindingSet& windings) {
+void showWindingTable(Dialogue& dialogue) {
+    Console& console = dialogue.console;
+    const WindingSet& windings = dialogue.windings;
     console.moveTo(1, 28);
     console.setForeground(colour::kWhite);
-    console.printText("Navijeci predpis trafa");
+    console.printText(say(dialogue, TextKey::PrescriptionTitle));
     console.endLine();
 
     console.moveTo(4, 19);
     console.setForeground(colour::kYellow);
-    console.printText("U [V]         I [A]       n [zav]       d [mm]");
+    console.printText(say(dialogue, TextKey::WindingTableHeading));
     console.endLine();
     console.endLine();
 
@@ -41,15 +43,17 @@ void showWindingTable(Console& console, const WindingSet& windings) {
     }
 }
 
-void showInterleaveTable(Console& console, const WindingSet& windings, double rowOffset) {
+void showInterleaveTable(Dialogue& dialogue, double rowOffset) {
+    Console& console = dialogue.console;
+    const WindingSet& windings = dialogue.windings;
     console.moveTo(nearestWhole(rowOffset + 10), 31);
     console.setForeground(colour::kWhite);
-    console.printText(" Proklady vinuti ");
+    console.printText(say(dialogue, TextKey::InterleaveTableTitle));
     console.endLine();
 
     console.moveTo(nearestWhole(rowOffset + 13), 17);
     console.setForeground(colour::kYellow);
-    console.printText("Vrstev   Pocet prokladu           Material");
+    console.printText(say(dialogue, TextKey::InterleaveTableHeading));
     console.endLine();
     console.endLine();
 
@@ -66,30 +70,27 @@ void showInterleaveTable(Console& console, const WindingSet& windings, double ro
         console.tabTo(33);
         console.printText("x");
         console.tabTo(42);
-        console.printText(interleaveMaterialText(windings, k));
+        console.printText(interleaveMaterialText(windings, k, dialogue.language));
         console.endLine();
     }
 
     console.endLine();
     console.setForeground(colour::kWhite);
     console.tabTo(15);
-    console.printText("Proklady mezi vinutimi :");
+    console.printText(say(dialogue, TextKey::BetweenWindings));
     console.endLine();
     console.setForeground(colour::kLightCyan);
     console.tabTo(15);
-    console.printText("2x lakovana tkanina 0,1mm CSN 502612");
+    console.printText(say(dialogue, TextKey::BetweenWindingsMaterial));
     console.endLine();
 }
 
 }  // namespace
 
-std::string_view interleaveMaterialText(const WindingSet& windings, int k) {
-    const Winding& w = windings[k];
-    if (w.interleaveCount == 0) return "       bez prokladu";
-    if (w.interleaveThickness == kPaperK30Thickness) return " papir K30 CSN 502612";
-    if (w.interleaveThickness == kPaperS1Thickness) return " papir S1 CSN 502621";
-    if (w.interleaveThickness == kPressboardThickness) return " lepenka 0,1mm CSN 503178";
-    return "       bez prokladu";
+std::string interleaveMaterialText(const WindingSet& windings, int k, Language language) {
+    const InterleaveMaterial material = interleaveMaterialOf(windings[k]);
+    const std::size_t indent = material == InterleaveMaterial::None ? 7 : 1;
+    return std::string(indent, ' ') += text(language, materialText(material));
 }
 
 double interleaveRowOffset(double secondaryCount) {
@@ -103,7 +104,7 @@ FlowStage showWindingPrescription(Dialogue& dialogue) {
 
     // Switching to the graphics screen clears it; from the menu it is already on and is cleared.
     console.showGraphicsScreen();
-    showWindingTable(console, windings);
+    showWindingTable(dialogue);
     drawGrid(console, windingTableGrid(count));
 
     const double rowOffset = interleaveRowOffset(count);
@@ -113,16 +114,16 @@ FlowStage showWindingPrescription(Dialogue& dialogue) {
         console.endLine();
         console.setForeground(colour::kLightMagenta);
         console.tabTo(28);
-        console.printText(kContinuePrompt);
+        console.printText(say(dialogue, TextKey::ContinuePrompt));
         console.endLine();
         console.waitForKey(kKeyReturn);
         console.clearScreen();
     }
 
-    showInterleaveTable(console, windings, rowOffset);
+    showInterleaveTable(dialogue, rowOffset);
     console.setForeground(colour::kLightMagenta);
     console.moveTo(29, 28);
-    console.printText(kContinuePrompt);
+    console.printText(say(dialogue, TextKey::ContinuePrompt));
     drawGrid(console, interleaveTableGrid(count, rowOffset));
 
     console.waitForKey(kKeyReturn);

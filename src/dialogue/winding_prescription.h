@@ -1,5 +1,5 @@
 #pragma once
-#include <string_view>
+#include <string>
 
 #include "design/design_state.h"
 #include "dialogue/flow.h"
@@ -11,9 +11,10 @@ namespace trafoc {
 // secondaries. Returns EvaluatePerformance after the final RETURN.
 FlowStage showWindingPrescription(Dialogue& dialogue);
 
-// The interleave material of winding k, named by the thickness of its sheets; a winding
-// without sheets is "       bez prokladu".
-std::string_view interleaveMaterialText(const WindingSet& windings, int k);
+// The interleave material of winding k in the material column of the prescription and of the
+// report: after one blank, or after seven for a winding without sheets ("       bez prokladu").
+std::string interleaveMaterialText(const WindingSet& windings, int k,
+                                   Language language = Language::Czech);
 
 // The number of text rows the interleave table is moved down: the count itself while both
 // tables share one screen (at most four secondaries), 0 when it gets a page of its own.

@@ -15,10 +15,10 @@ FlowStage askInterleaving(Dialogue& dialogue) {
     console.setColours(colour::kYellow, colour::kBlack);
     console.endLine();
     console.endLine();
-    console.printText(" Pozadujete vinuti s proklady    <a/n>   ?  ");
-    const bool interleaved = readYesNo(console);
+    console.printText(say(dialogue, TextKey::AskInterleaves));
+    const bool interleaved = readYesNo(dialogue);
     console.setForeground(colour::kWhite);
-    console.printText(interleaved ? "ano" : "ne");
+    console.printText(say(dialogue, interleaved ? TextKey::YesWord : TextKey::NoWord));
     console.endLine();
     dialogue.interleaved = interleaved;
     if (!interleaved) removeInterleaves(dialogue.windings);
@@ -36,18 +36,17 @@ FlowStage showWindowTooSmall(Dialogue& dialogue) {
     console.endLine();
     console.beep();
     console.setForeground(colour::kWhite);
-    console.printText(" Male okenko jadra cislo");
+    console.printText(say(dialogue, TextKey::WindowTooSmall));
     console.printNumber(design.coreNumber);
-    console.printText(" ( chybi");
+    console.printText(say(dialogue, TextKey::ShortBy));
     console.printNumber(missingShare(design.windingBuild, design.availableBuild));
     console.printText("% )");
     console.endLine();
     const bool anotherCore = someCoreCanCarry(design, dialogue.windings);
     if (anotherCore)
-        adviseAndWait(console, {" Zvolte vetsi jadro !"});
+        adviseAndWait(dialogue, {TextKey::ChooseLargerCore});
     else
-        adviseAndWait(console,
-                      {" Zadani nelze navinout na zadne jadro !", " Zmente zadani vinuti !"});
+        adviseAndWait(dialogue, {TextKey::FitsNoCore, TextKey::ChangeWindings});
     return anotherCore ? FlowStage::SelectCore : FlowStage::EnterSpecification;
 }
 
@@ -58,15 +57,15 @@ FlowStage acceptReserve(Dialogue& dialogue) {
     DesignState& design = dialogue.design;
     design.buildReserve = buildReserveFor(design.chosenCore.buildHeight, design.windingBuild);
     console.setForeground(colour::kLightCyan);
-    console.printText(" Rezerva vysky vinuti je ");
+    console.printText(say(dialogue, TextKey::WindowReserveIs));
     console.printNumber(shownReserve(design.buildReserve));
     console.printText(" %");
     console.endLine();
     console.setForeground(colour::kYellow);
     console.endLine();
-    console.printText(" Vyhovuje    <a/n>   ?");
+    console.printText(say(dialogue, TextKey::AcceptReserve));
     console.endLine();
-    if (!readYesNo(console)) {
+    if (!readYesNo(dialogue)) {
         console.clearScreen();
         console.endLine();
         return FlowStage::AskFluxDensity;
@@ -76,7 +75,7 @@ FlowStage acceptReserve(Dialogue& dialogue) {
     const int unevaluable = firstUnevaluableWinding(design, dialogue.windings);
     if (unevaluable >= 0) {
         console.endLine();
-        showOutOfRange(console, unevaluable);
+        showOutOfRange(dialogue, unevaluable);
         return FlowStage::EnterSpecification;
     }
     return FlowStage::ShowWindingPrescription;

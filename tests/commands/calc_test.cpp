@@ -7,7 +7,10 @@
 
 #include "commands/command_run.h"
 #include "commands/design_file.h"
+#include "commands/design_text.h"
 #include "design/evaluation.h"
+#include "design/interleave_material.h"
+#include "dialogue/texts.h"
 #include "platform/run_binary.h"
 
 namespace trafoc {
@@ -40,6 +43,29 @@ TEST(Calc, WorkedDesignAsText) {
           "      0       17          16 x   paper K30, 0.03 mm",
           "      1        4           3 x   pressboard, 0.1 mm"})
         EXPECT_NE(run.out.find(figure), std::string::npos) << figure << "\n" << run.out;
+}
+
+// calc names the interleave material in the words of the English dialogue, for every material
+// the engine tells.
+TEST(Calc, InterleaveMaterialInTheEnglishDialoguesWords) {
+    const struct {
+        double count;
+        double thickness;
+        std::string_view text;
+    } cases[] = {
+        {16, static_cast<double>(0.03f), "paper K30, 0.03 mm"},
+        {2, static_cast<double>(0.065f), "paper S1, 0.065 mm"},
+        {3, static_cast<double>(0.1f), "pressboard, 0.1 mm"},
+        {0, static_cast<double>(0.1f), "no interleaves"},
+    };
+    for (const auto& c : cases) {
+        Winding w;
+        w.interleaveCount = c.count;
+        w.interleaveThickness = c.thickness;
+        EXPECT_EQ(interleaveMaterial(w), c.text);
+        EXPECT_EQ(interleaveMaterial(w),
+                  text(Language::English, materialText(interleaveMaterialOf(w))));
+    }
 }
 
 TEST(Calc, WorkedDesignAsJsonHoldsEveryFigureAtFullPrecision) {

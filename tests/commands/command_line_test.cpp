@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,15 @@ TEST(CommandLine, DumpAndPrinterFormats) {
     const std::string help = std::get<Options>(parse({"--help"})).helpText;
     for (const char* option : {"--window", "--dump-format", "--dump-dir", "--printer-format"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+TEST(CommandLine, LanguageIsCzechUnlessEnglishIsAskedFor) {
+    EXPECT_EQ(dialogueOf(parse({"--keys", ""})).language, "cs");
+    EXPECT_EQ(dialogueOf(parse({"--language", "en"})).language, "en");
+    EXPECT_EQ(dialogueOf(parse({"dialogue", "--language=cs"})).language, "cs");
+    EXPECT_EQ(dialogueOf(parse({"--language=en", "--window"})).language, "en");
+    const std::string help = std::get<Options>(parse({"--help"})).helpText;
+    EXPECT_NE(help.find("--language cs|en"), std::string::npos) << help;
 }
 
 TEST(CommandLine, RenderReportTakesItsFormatFromTheOutputName) {
@@ -283,6 +294,14 @@ const std::vector<BadCase>& badCases() {
          "--window runs the dialogue for the operator; it excludes --keys-file"},
         {"WindowTwice", {"--window", "dialogue", "--window"}, "--window is given twice"},
         {"WindowWithValue", {"--window=yes"}, "--window takes no value (see --help)"},
+        {"LanguageUnknown", {"--language", "de"}, "--language takes cs or en, not 'de'"},
+        {"LanguageAsLocale",
+         {"--language", "en_US.UTF-8"},
+         "--language takes cs or en, not 'en_US.UTF-8'"},
+        {"LanguageEmpty", {"--language="}, "--language takes cs or en, not ''"},
+        {"LanguageTwice",
+         {"--language", "en", "dialogue", "--language", "cs"},
+         "--language is given twice"},
         {"RenderWithoutInput",
          {"render-report", "-o", "a.pdf"},
          "render-report needs the printer stream IN (see --help)"},
@@ -381,6 +400,37 @@ TEST_F(ProgramTest, EmptyScriptWritesTheTitleScreen) {
               "        Pomoci tohoto programu muzete navrhovat trafa s C jadrem o vykonu");
     EXPECT_EQ(lines[22], std::string(27, ' ') + " Dale klavesou <RETURN>");
     EXPECT_EQ(lines[24], "");
+}
+
+// The locale of the environment never changes the language; only --language does.
+TEST_F(ProgramTest, LanguageComesFromTheOptionNotTheLocale) {
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"LANG", "LC_ALL", "LC_MESSAGES", "LANGUAGE"}) {
+        const char* value = std::getenv(name);
+        saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+        setenv(name, "en_US.UTF-8", 1);
+    }
+    const RunResult czech = runBinary({"--keys", ""});
+    const RunResult english = runBinary({"--language", "en", "--keys", ""});
+    for (const Saved& s : saved) {
+        if (s.value)
+            setenv(s.name, s.value->c_str(), 1);
+        else
+            unsetenv(s.name);
+    }
+    EXPECT_EQ(czech.status, 0);
+    EXPECT_EQ(english.status, 0);
+    const auto cs = splitLines(czech.out);
+    const auto en = splitLines(english.out);
+    ASSERT_EQ(cs.size(), 25u);
+    ASSERT_EQ(en.size(), 25u);
+    EXPECT_EQ(cs[2], "   QOLT/1992         Navrh transformatoru s C jadrem");
+    EXPECT_EQ(en[2], "   QOLT/1992         Design of transformers on C-cores");
+    EXPECT_EQ(en[22], std::string(27, ' ') + " Continue with <RETURN>");
 }
 
 TEST_F(ProgramTest, KeysFileGivesTheSameRunAsKeys) {

@@ -173,7 +173,7 @@ TEST(StartUp, RestartDiscardsTheAbandonedDesignAndItsScreen) {
     rig->console.setColours(30, 5);
     for (int i = 0; i < 30; ++i) rig->console.printText("overload warning leftovers ");
     rig->type("\r");
-    waitForReturn(rig->console);
+    waitForReturn(rig->dialogue);
 
     auto fresh = titleScreen();
     for (int pass = 0; pass < 2; ++pass) {
@@ -208,7 +208,7 @@ TEST(WaitForReturn, BlankThenPromptThenLightCyanAndEndOfLine) {
     console.setColours(14, 0);
     console.printBlanks(26);
     rig->type("\r");
-    waitForReturn(console);
+    waitForReturn(rig->dialogue);
 
     EXPECT_EQ(rig->row(11), std::string(27, ' ') + " Dale klavesou <RETURN>");
     expectSpans(rig->console.model(), {{11, 1, 27, 14, 0}, {11, 28, 51, 15, 4}});
@@ -221,12 +221,12 @@ TEST(WaitForReturn, BlankThenPromptThenLightCyanAndEndOfLine) {
 
 TEST(WaitForReturn, OtherKeysChangeNothing) {
     auto quiet = makeRig();
-    EXPECT_THROW(waitForReturn(quiet->console), EndOfKeys);
+    EXPECT_THROW(waitForReturn(quiet->dialogue), EndOfKeys);
 
     auto rig = makeRig();
     rig->type("a n5\x1b\b");
     rig->keyboard.press(kKeyLeft);
-    EXPECT_THROW(waitForReturn(rig->console), EndOfKeys);
+    EXPECT_THROW(waitForReturn(rig->dialogue), EndOfKeys);
     EXPECT_EQ(rig->keyboard.taken, 7);
     expectSameScreen(rig->console.model(), quiet->console.model());
     EXPECT_EQ(rig->display.beeps, 0);

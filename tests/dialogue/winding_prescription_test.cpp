@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "design/interleave_material.h"
 #include "dialogue/worked_design.h"
 #include "support/rig.h"
 #include "support/screen_check.h"
@@ -20,29 +21,37 @@ constexpr double kPaperK30 = static_cast<double>(0.03f);
 constexpr double kPaperS1 = static_cast<double>(0.065f);
 constexpr double kPressboard = static_cast<double>(0.1f);
 
+// The engine names the material once; the prescription and the report show it in the
+// dialogue's language, calc's text in the English one.
 TEST(InterleaveMaterialText, NamesTheSheetsByTheirThickness) {
+    using enum InterleaveMaterial;
     const struct {
         double count;
         double thickness;
-        std::string_view text;
+        InterleaveMaterial material;
+        std::string_view czech;
+        std::string_view english;
     } cases[] = {
-        {16, kPaperK30, " papir K30 CSN 502612"},
-        {2, kPaperS1, " papir S1 CSN 502621"},
-        {3, kPressboard, " lepenka 0,1mm CSN 503178"},
-        {0, 0, "       bez prokladu"},
+        {16, kPaperK30, PaperK30, " papir K30 CSN 502612", " paper K30, 0.03 mm"},
+        {2, kPaperS1, PaperS1, " papir S1 CSN 502621", " paper S1, 0.065 mm"},
+        {3, kPressboard, Pressboard, " lepenka 0,1mm CSN 503178", " pressboard, 0.1 mm"},
+        {0, 0, None, "       bez prokladu", "       no interleaves"},
         // No sheets wins over a thickness left from the build-up.
-        {0, kPaperK30, "       bez prokladu"},
+        {0, kPaperK30, None, "       bez prokladu", "       no interleaves"},
         // Only the build-up's own single-precision thicknesses match; the decimal 0.1 does not.
-        {3, 0.1, "       bez prokladu"},
-        {3, 0.03, "       bez prokladu"},
-        {3, 0.05, "       bez prokladu"},
+        {3, 0.1, None, "       bez prokladu", "       no interleaves"},
+        {3, 0.03, None, "       bez prokladu", "       no interleaves"},
+        {3, 0.05, None, "       bez prokladu", "       no interleaves"},
     };
     WindingSet windings;
     windings.secondaryCount = 1;
     for (const auto& c : cases) {
         windings[1].interleaveCount = c.count;
         windings[1].interleaveThickness = c.thickness;
-        EXPECT_EQ(interleaveMaterialText(windings, 1), c.text) << c.count << " " << c.thickness;
+        EXPECT_EQ(interleaveMaterialOf(windings[1]), c.material) << c.count << " " << c.thickness;
+        EXPECT_EQ(interleaveMaterialText(windings, 1), c.czech) << c.count << " " << c.thickness;
+        EXPECT_EQ(interleaveMaterialText(windings, 1, Language::English), c.english)
+            << c.count << " " << c.thickness;
     }
 }
 

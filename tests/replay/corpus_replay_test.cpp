@@ -1,6 +1,6 @@
 // Replays the keystroke fuzzer's seeds and every input it found a fault with: each must run
 // through the whole dialogue with no finding. The seeds with the device header must between
-// them reach every printer fault and the date carries.
+// them reach every printer fault and the date carries, and some of them run in English.
 
 #include <gtest/gtest.h>
 
@@ -57,10 +57,23 @@ TEST(CorpusReplay, DeviceSeedsRunSoundAndReachEveryFaultAndCarry) {
     // no leap year, of the year 9999; and a reading just below the half second.
     for (const char* line :
          {" 1. 1.00  v  00:00  hodin", "29. 2.00  v  00:00  hodin", " 1. 3.00  v  00:00  hodin",
-          "30. 4.24  v  23:59  hodin", " 1. 1.01  v  00:00  hodin"})
+          "30. 4.24  v  23:59  hodin", " 1. 1.01  v  00:00  hodin",
+          // and a seed with the English header, in English words
+          "20.12.26  at 20:31"})
         EXPECT_NE(std::find(reach.resultDates.begin(), reach.resultDates.end(), line),
                   reach.resultDates.end())
             << "no results screen dated \"" << line << "\"";
+}
+
+// An English header cut short runs as the Czech one does.
+TEST(CorpusReplay, ShortEnglishHeadersRunSound) {
+    std::vector<std::uint8_t> bytes{kEnglishHeaderMark};
+    for (int b : {1, 2, 255, 0, 30, 30, 5, 38, 90, 12, 13, int{'y'}, int{'a'}, int{'n'}}) {
+        bytes.push_back(static_cast<std::uint8_t>(b));
+        SCOPED_TRACE(bytes.size());
+        auto finding = runKeystrokes(bytes);
+        EXPECT_FALSE(finding.has_value()) << finding->what << "\n" << finding->detail;
+    }
 }
 
 // An input that starts like a device header but is cut short counts the missing bytes as 0.

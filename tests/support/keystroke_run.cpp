@@ -161,6 +161,7 @@ struct Devices {
     std::uint32_t milliseconds = (9 * 3600 + 5 * 60 + 7) * 1000;
     bool terminalKeys = false;
     std::size_t firstKey = 0;
+    Language language = Language::Czech;
 };
 
 unsigned daysOf(int year, unsigned month) {
@@ -172,7 +173,7 @@ unsigned daysOf(int year, unsigned month) {
 
 Devices devicesOf(std::span<const std::uint8_t> bytes) {
     Devices devices;
-    if (bytes.empty() || bytes[0] != kDeviceHeaderMark) {
+    if (bytes.empty() || (bytes[0] != kDeviceHeaderMark && bytes[0] != kEnglishHeaderMark)) {
         if (!bytes.empty() && bytes[0] == 'F') devices.printer = PrinterBehaviour::DiskFull;
         return devices;
     }
@@ -186,6 +187,7 @@ Devices devicesOf(std::span<const std::uint8_t> bytes) {
         (at(7) << 24 | at(8) << 16 | at(9) << 8 | at(10)) % (24u * 3600u * 1000u);
     devices.terminalKeys = true;
     devices.firstKey = std::min(kDeviceHeaderSize, bytes.size());
+    if (bytes[0] == kEnglishHeaderMark) devices.language = Language::English;
     return devices;
 }
 
@@ -226,13 +228,14 @@ std::string twoDigits(long long value, char lead = '0') {
     return text;
 }
 
-// The results screen's line after "Navrh ukoncen dne  ".
-std::string screenDateLine(const Moment& m) {
+// The results screen's line after "Navrh ukoncen dne  " (or its English).
+std::string screenDateLine(const Moment& m, Language language) {
     return twoDigits(m.day, ' ') + "." + twoDigits(m.month, ' ') + "." + twoDigits(m.year % 100) +
-           "  v  " + twoDigits(m.hour) + ":" + twoDigits(m.minute) + "  hodin";
+           std::string(text(language, TextKey::DesignFinishedAt)) + twoDigits(m.hour) + ":" +
+           twoDigits(m.minute) + std::string(text(language, TextKey::DesignFinishedHours));
 }
 
-// The report's title line around "Trafo C".
+// The report's title line around "Trafo C" (or its English).
 std::string reportDate(const Moment& m) {
     std::string year = std::to_string(m.year);
     if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
@@ -469,12 +472,12 @@ void checkRendering(const ScreenModel& model, ScreenImage& image, bool thorough)
 
 // The screen after a print: the fault the print ended with, in its words, or no fault at all
 // when the print went through.
-void checkPrintOutcome(const ScreenModel& model, PrinterFault fault) {
+void checkPrintOutcome(const ScreenModel& model, PrinterFault fault, Language language) {
     const std::string text = screenText(model);
     for (PrinterFault shown :
          {PrinterFault::CannotOpen, PrinterFault::WriteFailed, PrinterFault::DiskFull,
           PrinterFault::Timeout, PrinterFault::CommandFailed}) {
-        std::string_view message = printerFaultText(shown);
+        std::string_view message = printerFaultText(shown, language);
         while (!message.empty() && message.back() == ' ') message.remove_suffix(1);
         const bool onScreen = text.find(message) != std::string::npos;
         if (onScreen != (shown == fault))
@@ -486,36 +489,36 @@ void checkPrintOutcome(const ScreenModel& model, PrinterFault fault) {
 
 // The date and time of the results screen, where it stands.
 void checkScreenDate(const ScreenModel& model, const std::vector<std::string>& rows,
-                     const Moment& moment, KeystrokeReach* reach) {
-    static constexpr std::string_view kLead = "Navrh ukoncen dne  ";
+                     const Moment& moment, Language language, KeystrokeReach* reach) {
+    const std::string_view lead = text(language, TextKey::DesignFinishedOn);
     for (const std::string& row : rows) {
-        const std::size_t at = row.find(kLead);
+        const std::size_t at = row.find(lead);
         if (at == std::string::npos) continue;
         // With many secondaries the table's bottom line lies in the date's row and shows on
         // beyond the date's text.
-        const std::string expected = screenDateLine(moment);
-        const std::string shown = row.substr(at + kLead.size(), expected.size());
+        const std::string expected = screenDateLine(moment, language);
+        const std::string shown = row.substr(at + lead.size(), expected.size());
         if (reach) reach->resultDates.push_back(shown);
         if (shown != expected)
             fail("a wrong date or time on the results screen",
-                 screenText(model) + "expected: " + screenDateLine(moment));
+                 screenText(model) + "expected: " + expected);
     }
 }
 
 // The date and time of the report's title in the bytes of one print (as far as it got).
-void checkReportDate(std::string_view print, const Moment& moment) {
-    static constexpr std::string_view kTitle = "Trafo C";
+void checkReportDate(std::string_view print, const Moment& moment, Language language) {
+    const std::string_view title = text(language, TextKey::ReportTitle);
     const std::string date = reportDate(moment);
     const std::string time = reportTime(moment);
-    for (std::size_t at = print.find(kTitle); at != std::string_view::npos;
-         at = print.find(kTitle, at + 1)) {
+    for (std::size_t at = print.find(title); at != std::string_view::npos;
+         at = print.find(title, at + 1)) {
         const bool dateRight =
             at >= date.size() && print.substr(at - date.size(), date.size()) == date;
-        const std::string_view after = print.substr(at + kTitle.size(), time.size());
+        const std::string_view after = print.substr(at + title.size(), time.size());
         if (!dateRight || std::string_view(time).substr(0, after.size()) != after)
             fail("a wrong date or time in the report's title",
                  std::string(print.substr(at >= 16 ? at - 16 : 0, 40)) + "\nexpected:" + date +
-                     std::string(kTitle) + time);
+                     std::string(title) + time);
     }
 }
 
@@ -559,6 +562,7 @@ class CheckingKeyboard : public Keyboard {
           next_(devices.firstKey),
           terminalKeys_(devices.terminalKeys),
           moment_(momentOf(devices)),
+          language_(devices.language),
           printer_(printer) {}
 
     // The dialogue is built on the console, which is built on this keyboard.
@@ -580,9 +584,9 @@ class CheckingKeyboard : public Keyboard {
         checkDesign(*dialogue_);
         if (const auto ended = printer_.takeEndedPrint()) {
             if (reach_) reach_->prints.push_back(*ended);
-            checkPrintOutcome(model, *ended);
-            checkReportDate(std::string_view(printer_.bytes).substr(printer_.printStart()),
-                            moment_);
+            checkPrintOutcome(model, *ended, language_);
+            checkReportDate(std::string_view(printer_.bytes).substr(printer_.printStart()), moment_,
+                            language_);
         }
         // Only the bytes printed since the last key (and two before them) are new.
         const std::size_t from = checkedBytes_ >= 2 ? checkedBytes_ - 2 : 0;
@@ -597,7 +601,7 @@ class CheckingKeyboard : public Keyboard {
             const bool thorough = ++scratch_.drawn % kThoroughEvery == 0;
             const std::vector<std::string> rows = checkShownScreen(model, thorough);
             checkAnsiScreen(model, rows);
-            checkScreenDate(model, rows, moment_, reach_);
+            checkScreenDate(model, rows, moment_, language_, reach_);
             checkRendering(model, scratch_.image, thorough);
         }
     }
@@ -620,6 +624,7 @@ class CheckingKeyboard : public Keyboard {
     std::size_t next_;
     bool terminalKeys_;
     Moment moment_;
+    Language language_;
     DevicePrinter& printer_;
     const Dialogue* dialogue_ = nullptr;
     std::size_t checkedBytes_ = 0;
@@ -653,7 +658,7 @@ std::optional<KeystrokeFinding> runKeystrokes(std::span<const std::uint8_t> byte
 
     CheckingKeyboard keyboard(bytes, devices, printer, reach);
     auto console = std::make_unique<Console>(display, keyboard);
-    Dialogue dialogue{*console, clock, printer};
+    Dialogue dialogue{*console, clock, printer, devices.language};
     keyboard.watch(dialogue);
 
     try {

@@ -23,7 +23,8 @@ struct KeystrokeFinding {
 
 // An input comes in one of two forms.
 //
-// With the device header (the first byte kDeviceHeaderMark), bytes 1 to 10 choose the printer
+// With the device header (the first byte kDeviceHeaderMark, or kEnglishHeaderMark for the same
+// header and the dialogue in English instead of Czech), bytes 1 to 10 choose the printer
 // and the clock, and the keys start at byte 11 (a shorter input counts the missing header bytes
 // as 0):
 //   byte 1      the printer, byte % 7: 0 works, 1 cannot be opened, 2 fails to write, 3 reports
@@ -47,13 +48,15 @@ struct KeystrokeFinding {
 // In both forms "i" never reaches the dialogue and "n" never reaches a number entry, so "inf" or
 // "nan" on a screen can only come from a number, not from typed letters.
 inline constexpr std::uint8_t kDeviceHeaderMark = 0xDE;
+inline constexpr std::uint8_t kEnglishHeaderMark = 0xDF;
 inline constexpr std::size_t kDeviceHeaderSize = 11;
 
 // What a run reached, for the tests that show the device header does its work.
 struct KeystrokeReach {
     // The outcome of every print (PrinterFault::None for one that went through), in order.
     std::vector<PrinterFault> prints;
-    // The results screen's date and time line after "Navrh ukoncen dne  ", each time shown.
+    // The results screen's date and time line after "Navrh ukoncen dne  " (in English after
+    // "Design finished on "), each time shown.
     std::vector<std::string> resultDates;
 };
 
