@@ -5,6 +5,7 @@
 #include "commands/design_file.h"
 #include "commands/design_text.h"
 #include "commands/exit_status.h"
+#include "commands/window_picture.h"
 
 namespace trafoc {
 
@@ -65,13 +66,23 @@ void addCalcCommand(CLI::App& app, CalcOptions& options) {
     for (const char* name :
          {"--primary", "--secondary", "--core", "--flux", "--current-density", "--interleave"})
         design->excludes(calc->get_option(name));
-    calc->add_option("--format", options.format, "text (default) or json")->type_name("text|json");
+    calc->add_option("--format", options.format,
+                     "text (default), json, or the winding window as svg, pdf or png")
+        ->type_name("text|json|svg|pdf|png");
+    addPictureOutputOption(*calc, options.pictures);
+    addPictureBesideOption(*calc, options.pictures);
 }
 
 int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err) {
-    if (options.format != "text" && options.format != "json") {
-        err << "trafoc calc: --format: expected text or json, got " << quotedText(options.format)
-            << '\n';
+    const auto pictureFormat = pictureFormatNamed(options.format);
+    if (options.format != "text" && options.format != "json" && !pictureFormat) {
+        err << "trafoc calc: --format: expected text, json, svg, pdf or png, got "
+            << quotedText(options.format) << '\n';
+        return kStatusUsage;
+    }
+    if (const std::string problem = pictureOptionsProblem(options.format, options.pictures);
+        !problem.empty()) {
+        err << "trafoc calc: " << problem << '\n';
         return kStatusUsage;
     }
     auto read = entriesFromOptions(options);
@@ -81,6 +92,22 @@ int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err) {
     }
     const DesignEntries& entries = std::get<DesignEntries>(read);
     const Evaluation e = evaluateDesign(entries.request, entries.choices);
+    // The winding window, as the picture asked for or beside the text or JSON.
+    const std::string& picturePath =
+        pictureFormat ? options.pictures.output : options.pictures.picture;
+    if (pictureFormat || !picturePath.empty()) {
+        const std::string failure = writeWindowPicture(
+            entries, e, pictureFormat ? *pictureFormat : *pictureFormatOfFile(picturePath),
+            picturePath, out);
+        if (!failure.empty()) {
+            err << "trafoc calc: " << failure << '\n';
+            return hasWindowPicture(e) ? kStatusOutputFailed : kStatusRefused;
+        }
+        if (pictureFormat) {
+            if (!e.fits()) err << "trafoc calc: " << refusalMessage(entries, e) << '\n';
+            return e.fits() ? kStatusFits : kStatusRefused;
+        }
+    }
     if (options.format == "json") {
         out << designDocument(entries, e).dump(2) << '\n';
     } else if (e.fits()) {
