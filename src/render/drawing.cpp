@@ -16,7 +16,8 @@ struct InkEntry {
 
 constexpr std::array<InkEntry, kInkCount> kPalette{{
     {"paper", {0xff, 0xff, 0xff}},      {"text", {0x1a, 0x1a, 0x1a}},
-    {"faint", {0x9a, 0x9a, 0x9a}},      {"core", {0x80, 0x84, 0x8a}},
+    {"faint", {0x9a, 0x9a, 0x9a}},      {"grid", {0xe4, 0xe4, 0xe4}},
+    {"core", {0x80, 0x84, 0x8a}},
     {"window", {0xf4, 0xf4, 0xee}},     {"usable", {0x20, 0x60, 0xc0}},
     {"reserve", {0xdf, 0xf0, 0xdc}},    {"warning", {0xd6, 0x28, 0x28}},
     {"insulation", {0xc8, 0x96, 0x32}}, {"interleave", {0xe8, 0xd8, 0xa8}},
@@ -262,7 +263,7 @@ std::string serialiseDrawing(const Drawing& drawing) {
             out += roleText(p->role);
             space();
             out += std::to_string(p->points.size());
-            for (const Point& point : p->points) {
+            for (const Position& point : p->points) {
                 space();
                 appendNumber(out, point.x);
                 space();

@@ -20,7 +20,8 @@ namespace trafoc {
 enum class Ink : std::uint8_t {
     Paper,       // the sheet
     Text,        // titles, labels, axes
-    Faint,       // grid lines, secondary text
+    Faint,       // leaders, frames, secondary text
+    Grid,        // grid lines of a plot
     Core,        // the iron around the window
     Window,      // the empty window
     Usable,      // the mark of the usable height
@@ -57,10 +58,10 @@ Ink windingInk(int k);
 
 enum class Anchor : std::uint8_t { Start, Middle, End };
 
-struct Point {
+struct Position {
     double x = 0;
     double y = 0;
-    bool operator==(const Point&) const = default;
+    bool operator==(const Position&) const = default;
 };
 
 // `role` names what a shape stands for ("layer", "reserve", ...): the SVG's class, so that a
@@ -75,7 +76,7 @@ struct Rect {
 };
 
 struct Line {
-    Point from, to;
+    Position from, to;
     Ink ink = Ink::Text;
     double width = 1;
     bool dashed = false;
@@ -84,7 +85,7 @@ struct Line {
 };
 
 struct Polyline {
-    std::vector<Point> points;
+    std::vector<Position> points;
     Ink ink = Ink::Text;
     double width = 1;
     std::string role;
@@ -92,7 +93,7 @@ struct Polyline {
 };
 
 struct Text {
-    Point at;  // the anchor on the baseline
+    Position at;  // the anchor on the baseline
     std::string text;
     double size = 12;  // the font size
     Anchor anchor = Anchor::Start;
