@@ -210,7 +210,7 @@ Drawing sweepPlot(const DesignEntries& fixed, bool varyFlux, std::span<const Swe
                          12, Anchor::Start, Ink::Warning, false, "reason"});
         y += 17;
     }
-    drawing.height = y + 8;
+    drawing.height = std::ceil(y + 8);
     return drawing;
 }
 

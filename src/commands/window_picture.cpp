@@ -88,8 +88,8 @@ Drawing windowPicture(const DesignEntries& entries, const Evaluation& e) {
     const double labelX = right + kFrame + 22;
 
     Drawing drawing;
-    drawing.width = labelX + kLabelColumn;
-    drawing.height = bottom + kFrame + 64;
+    drawing.width = std::ceil(labelX + kLabelColumn);
+    drawing.height = std::ceil(bottom + kFrame + 64);
     const auto heightY = [&](double mm) { return bottom - mm * scale; };
 
     // The title: the core and what is asked of it.

@@ -1,6 +1,7 @@
 #include "render/cairo/picture_drawing.h"
 
 #include <cairo-pdf.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,28 +18,55 @@ void setSource(cairo_t* cr, Ink ink) {
     cairo_set_source_rgb(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0);
 }
 
-void paintText(cairo_t* cr, const Text& t) {
+// Text is laid out by pango (shaping, kerning) as SVG renderers lay it out, so that a line
+// ends where theirs does.
+void paintText(cairo_t* cr, const Text& t, bool asText) {
+    PangoContext* context = pango_cairo_create_context(cr);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context, FALSE);
+    PangoLayout* layout = pango_layout_new(context);
+    PangoFontDescription* font = pango_font_description_new();
     const std::string family(kDrawingFontFamily);
-    cairo_select_font_face(cr, family.c_str(), CAIRO_FONT_SLANT_NORMAL,
-                           t.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, t.size);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, t.text.c_str(), &extents);
+    pango_font_description_set_family(font, family.c_str());
+    pango_font_description_set_weight(font, t.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(font, t.size * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+    pango_layout_set_text(layout, t.text.data(), static_cast<int>(t.text.size()));
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    const double width = static_cast<double>(logical.width) / PANGO_SCALE;
+    const double baseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
     double x = t.at.x;
-    if (t.anchor == Anchor::Middle) x -= extents.x_advance / 2;
-    if (t.anchor == Anchor::End) x -= extents.x_advance;
+    if (t.anchor == Anchor::Middle) x -= width / 2;
+    if (t.anchor == Anchor::End) x -= width;
     setSource(cr, t.ink);
-    cairo_move_to(cr, x, t.at.y);
-    cairo_show_text(cr, t.text.c_str());
+    cairo_move_to(cr, x, t.at.y - baseline);
+    if (asText) {
+        pango_cairo_show_layout(cr, layout);
+    } else {
+        // On an image the glyphs are filled as outlines, as SVG renderers fill them.
+        pango_cairo_layout_path(cr, layout);
+        cairo_fill(cr);
+    }
     cairo_new_path(cr);
+    g_object_unref(layout);
+    g_object_unref(context);
 }
 
 }  // namespace
 
-void paintDrawing(cairo_t* cr, const Drawing& drawing) {
+void paintDrawing(cairo_t* cr, const Drawing& drawing, bool asText) {
     cairo_save(cr);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
     cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
 
@@ -80,7 +108,7 @@ void paintDrawing(cairo_t* cr, const Drawing& drawing) {
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
             cairo_stroke(cr);
         } else if (const auto* t = std::get_if<Text>(&shape)) {
-            paintText(cr, *t);
+            paintText(cr, *t, asText);
         }
     }
     cairo_restore(cr);
@@ -104,7 +132,7 @@ bool writeDrawingPdf(const Drawing& drawing, const ByteWriter& write) {
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "trafoc-render");
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, kPointsPerUnit, kPointsPerUnit);
-    paintDrawing(cr, drawing);
+    paintDrawing(cr, drawing, true);
     cairo_show_page(cr);
     const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
@@ -130,7 +158,7 @@ bool writeDrawingPng(const Drawing& drawing, double scale, const ByteWriter& wri
         throw RenderError("the picture cannot be made");
     }
     cairo_scale(cr, scale, scale);
-    paintDrawing(cr, drawing);
+    paintDrawing(cr, drawing, false);
     cairo_destroy(cr);
 
     struct Closure {

@@ -9,8 +9,9 @@
 
 namespace trafoc {
 
-// Paints the sheet and every shape in order, in the drawing's units.
-void paintDrawing(cairo_t* cr, const Drawing& drawing);
+// Paints the sheet and every shape in order, in the drawing's units. Texts are set as text
+// (selectable in a PDF) when `asText`, else filled as the outlines of their glyphs (an image).
+void paintDrawing(cairo_t* cr, const Drawing& drawing, bool asText);
 
 // The drawing as a PDF document of one page its size. False when a write failed or cairo
 // reported an error.
