@@ -9,8 +9,10 @@ namespace trafoc {
 namespace {
 
 void appendNumber(std::string& out, double value) {
-    std::array<char, 32> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    std::array<char, 400> buffer{};
+    // The shortest digits that read back to the same number, without an exponent.
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                            std::chars_format::fixed);
     if (error == std::errc{}) out.append(buffer.data(), end);
 }
 
