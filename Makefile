@@ -93,12 +93,17 @@ FUZZ_GROWN ?=
 fuzz-coverage:
 	FUZZ_GROWN=$(FUZZ_GROWN) ./fuzz/coverage.sh
 
-# The README's screenshots (docs/screenshots/), rendered from the dialogue.
+# The README's screenshots (docs/screenshots/), rendered from the dialogue, and the pictures of
+# the worked design: its winding window and a sweep of the current density.
 screenshots:
 	cmake --preset default
-	cmake --build --preset default --target screen_screenshots
+	cmake --build --preset default --target screen_screenshots trafoc trafoc-render
 	mkdir -p docs/screenshots
 	./build/default/screen_screenshots docs/screenshots
+	./build/default/trafoc calc --secondary 12:1 --core 10 --flux 1.2 --current-density 3.2 \
+	    --format png -o docs/screenshots/window-worked.png
+	./build/default/trafoc sweep --secondary 12:1 --core 10 --flux 1.2 \
+	    --vary current-density recommended:5:0.1 --format png -o docs/screenshots/sweep-current-density.png
 
 # Installing (the optimised build): PREFIX (default /usr/local) and DESTDIR as usual, e.g.
 # make install PREFIX=/usr DESTDIR=/tmp/stage
