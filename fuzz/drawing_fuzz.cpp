@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Drawing& drawing = std::get<Drawing>(read);
     if (drawing.shapes.size() > kMostShapes) std::abort();
     const auto again = parseDrawing(serialiseDrawing(drawing));
-    if (!std::holds_alternative<Drawing>(again) || std::get<Drawing>(again) != drawing) std::abort();
+    if (!std::holds_alternative<Drawing>(again) || std::get<Drawing>(again) != drawing)
+        std::abort();
     const std::string svg = svgDocument(drawing);
     for (char c : svg) {
         const auto byte = static_cast<unsigned char>(c);

@@ -52,7 +52,9 @@ bool writeAll(int fd, std::string_view bytes) {
 // The text into `path` whole or not at all: a temporary file in the same folder, renamed over
 // the target once written. A device or FIFO is written directly.
 std::string writeWhole(const std::string& path, std::string_view text) {
-    const auto failed = [&path](int error) { return quotedText(path) + ": " + std::strerror(error); };
+    const auto failed = [&path](int error) {
+        return quotedText(path) + ": " + std::strerror(error);
+    };
     std::error_code ignored;
     const auto status = std::filesystem::status(path, ignored);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
@@ -135,8 +137,13 @@ std::string renderThroughHelper(const Drawing& drawing, PictureFormat format,
 
     int messages[2];
     if (::pipe2(messages, O_CLOEXEC) != 0) return std::string("a pipe: ") + std::strerror(errno);
-    std::vector<std::string> words{helper->string(), "--picture", input.path(), "-o", path,
-                                   "--format", format == PictureFormat::Pdf ? "pdf" : "png"};
+    std::vector<std::string> words{helper->string(),
+                                   "--picture",
+                                   input.path(),
+                                   "-o",
+                                   path,
+                                   "--format",
+                                   format == PictureFormat::Pdf ? "pdf" : "png"};
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -146,7 +153,8 @@ std::string renderThroughHelper(const Drawing& drawing, PictureFormat format,
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, messages[1], STDERR_FILENO);
     pid_t child = -1;
-    const int spawned = ::posix_spawn(&child, argv.front(), &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        ::posix_spawn(&child, argv.front(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(messages[1]);
     if (spawned != 0) {
@@ -187,7 +195,8 @@ std::optional<PictureFormat> pictureFormatNamed(std::string_view name) {
 std::optional<PictureFormat> pictureFormatOfFile(std::string_view path) {
     const std::string name = lower(path);
     const auto endsWith = [&name](std::string_view end) {
-        return name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+        return name.size() > end.size() &&
+               name.compare(name.size() - end.size(), end.size(), end) == 0;
     };
     if (endsWith(".svg")) return PictureFormat::Svg;
     if (endsWith(".pdf")) return PictureFormat::Pdf;
@@ -241,8 +250,7 @@ std::string pictureOptionsProblem(std::string_view format, const PictureOptions&
 
 std::string writeWindowPicture(const DesignEntries& entries, const Evaluation& e,
                                PictureFormat format, const std::string& path, std::ostream& out) {
-    if (!hasWindowPicture(e))
-        return "no winding window to draw: " + refusalMessage(entries, e);
+    if (!hasWindowPicture(e)) return "no winding window to draw: " + refusalMessage(entries, e);
     return writePicture(windowPicture(entries, e), format, path, out);
 }
 

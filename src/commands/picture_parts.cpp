@@ -41,8 +41,9 @@ void stackLabels(std::vector<StackedLabel>& labels, double gap, double top, doub
     if (labels.empty()) return;
     std::vector<std::size_t> order(labels.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return labels[a].wanted > labels[b].wanted; });
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return labels[a].wanted > labels[b].wanted;
+    });
     // From the bottom up, each at most its wanted height and above the one below it.
     double below = bottom + gap;
     for (std::size_t i : order) {

@@ -4,8 +4,8 @@
 
 namespace trafoc {
 
-PlotFrame plotFrame(double left, double top, double width, double height, double xLow,
-                    double xHigh, double yLow, double yHigh, int xTickCount, int yTickCount) {
+PlotFrame plotFrame(double left, double top, double width, double height, double xLow, double xHigh,
+                    double yLow, double yHigh, int xTickCount, int yTickCount) {
     PlotFrame f;
     f.left = left;
     f.top = top;
@@ -27,21 +27,31 @@ void drawFrame(Drawing& drawing, const PlotFrame& f, const std::string& yTitle,
     for (double tick : f.yTicks) {
         const double y = f.y(tick);
         drawing.add(Line{{f.left, y}, {f.left + f.width, y}, Ink::Grid, 1, false, "grid"});
-        drawing.add(Text{{f.left - 6, y + 4}, figureText(tick), 11, Anchor::End, Ink::Text, false,
-                         "tick"});
+        drawing.add(
+            Text{{f.left - 6, y + 4}, figureText(tick), 11, Anchor::End, Ink::Text, false, "tick"});
     }
     for (double tick : f.xTicks) {
         const double x = f.x(tick);
         drawing.add(Line{{x, f.top}, {x, f.top + f.height}, Ink::Grid, 1, false, "grid"});
         if (xValues)
-            drawing.add(Text{{x, f.top + f.height + 15}, figureText(tick), 11, Anchor::Middle,
-                             Ink::Text, false, "tick"});
+            drawing.add(Text{{x, f.top + f.height + 15},
+                             figureText(tick),
+                             11,
+                             Anchor::Middle,
+                             Ink::Text,
+                             false,
+                             "tick"});
     }
     drawing.add(Rect{f.left, f.top, f.width, f.height, std::nullopt, Ink::Faint, 1, "frame"});
     drawing.add(Text{{f.left + 6, f.top - 5}, yTitle, 12, Anchor::Start, Ink::Text, true, "axis"});
     if (!xTitle.empty())
-        drawing.add(Text{{f.left + f.width / 2, f.top + f.height + 32}, xTitle, 12, Anchor::Middle,
-                         Ink::Text, true, "axis"});
+        drawing.add(Text{{f.left + f.width / 2, f.top + f.height + 32},
+                         xTitle,
+                         12,
+                         Anchor::Middle,
+                         Ink::Text,
+                         true,
+                         "axis"});
 }
 
 }  // namespace trafoc

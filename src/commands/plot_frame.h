@@ -19,8 +19,8 @@ struct PlotFrame {
 };
 
 // A frame whose edges are the round ticks covering the values' range.
-PlotFrame plotFrame(double left, double top, double width, double height, double xLow,
-                    double xHigh, double yLow, double yHigh, int xTickCount, int yTickCount);
+PlotFrame plotFrame(double left, double top, double width, double height, double xLow, double xHigh,
+                    double yLow, double yHigh, int xTickCount, int yTickCount);
 
 // The frame's grid, its border, the y ticks' values and the y title; the x ticks' values and
 // the x title under it when `xTitle` is not empty.

@@ -61,17 +61,28 @@ Drawing searchPlot(const DesignRequest& request, SearchKey key, const std::strin
     Drawing drawing;
     drawing.width = kLeft + kWidth + 40;
     drawing.height = kTop + kHeight + 70;
-    drawing.add(Text{{16, 28}, "The best " + std::to_string(designs.size()) + " designs of the search",
-                     16, Anchor::Start, Ink::Text, true, "title"});
+    drawing.add(Text{{16, 28},
+                     "The best " + std::to_string(designs.size()) + " designs of the search",
+                     16,
+                     Anchor::Start,
+                     Ink::Text,
+                     true,
+                     "title"});
     std::string asked = "primary " + figureText(request.primaryVoltage) + " V; secondaries";
     const int last = static_cast<int>(std::floor(std::clamp(request.secondaryCount, 0.0, 7.0)));
     for (int k = 1; k <= last; ++k) {
         const SecondaryRequest& s = request.secondaries[static_cast<std::size_t>(k - 1)];
-        asked += (k > 1 ? ", " : " ") + figureText(s.voltage) + " V " + figureText(s.current) + " A";
+        asked +=
+            (k > 1 ? ", " : " ") + figureText(s.voltage) + " V " + figureText(s.current) + " A";
     }
     drawing.add(Text{{16, 50}, asked, 12, Anchor::Start, Ink::Text, false, ""});
-    drawing.add(Text{{16, 68}, "ranked by " + keyText + "; each point numbered by its rank", 12,
-                     Anchor::Start, Ink::Marker, false, "key-text"});
+    drawing.add(Text{{16, 68},
+                     "ranked by " + keyText + "; each point numbered by its rank",
+                     12,
+                     Anchor::Start,
+                     Ink::Marker,
+                     false,
+                     "key-text"});
 
     double xLow = std::numeric_limits<double>::infinity();
     double xHigh = -xLow;
@@ -91,16 +102,24 @@ Drawing searchPlot(const DesignRequest& request, SearchKey key, const std::strin
     }
     const PlotFrame frame = plotFrame(kLeft, kTop, kWidth, kHeight, xLow, xHigh, yLow, yHigh, 7, 6);
     const Across across = acrossOf(key);
-    drawFrame(drawing, frame, key == SearchKey::Efficiency ? "efficiency [%]  (ranking)" : "efficiency [%]",
+    drawFrame(drawing, frame,
+              key == SearchKey::Efficiency ? "efficiency [%]  (ranking)" : "efficiency [%]",
               std::string(across.title) + (across.isKey ? "  (ranking)" : ""), true);
     // The ranking's axis drawn in the marker's colour.
     if (key == SearchKey::Efficiency) {
-        drawing.add(Line{{frame.left, frame.top}, {frame.left, frame.top + frame.height},
-                         Ink::Marker, 3, false, "key-axis"});
+        drawing.add(Line{{frame.left, frame.top},
+                         {frame.left, frame.top + frame.height},
+                         Ink::Marker,
+                         3,
+                         false,
+                         "key-axis"});
     } else if (across.isKey) {
         drawing.add(Line{{frame.left, frame.top + frame.height},
-                         {frame.left + frame.width, frame.top + frame.height}, Ink::Marker, 3,
-                         false, "key-axis"});
+                         {frame.left + frame.width, frame.top + frame.height},
+                         Ink::Marker,
+                         3,
+                         false,
+                         "key-axis"});
     }
 
     // Worst first, so that the best lie on top; designs at one spot share one label.
@@ -126,7 +145,8 @@ Drawing searchPlot(const DesignRequest& request, SearchKey key, const std::strin
         drawing.add(Rect{x - 3.5, y - 3.5, 7, 7, i == 0 ? Ink::Marker : Ink::Series, std::nullopt,
                          1, "design"});
         if (!labels[i].empty())
-            drawing.add(Text{{x + 9, y - 6}, labels[i], 10, Anchor::Start, Ink::Text, false, "rank"});
+            drawing.add(
+                Text{{x + 9, y - 6}, labels[i], 10, Anchor::Start, Ink::Text, false, "rank"});
     }
     if (!designs.empty()) {
         const SearchPlotDesign& best = designs.front();
@@ -135,9 +155,14 @@ Drawing searchPlot(const DesignRequest& request, SearchKey key, const std::strin
                          "best: core " + figureText(best.choices.coreNumber) + " (" +
                              std::string(d.chosenCore.typeCode) + "), " +
                              figureText(d.fluxDensity) + " T, " + figureText(d.currentDensity) +
-                             " A/mm2, " + (best.choices.interleaved ? "interleaved" : "no interleaves") +
+                             " A/mm2, " +
+                             (best.choices.interleaved ? "interleaved" : "no interleaves") +
                              ", efficiency " + figureText(d.transformerEfficiency) + " %",
-                         12, Anchor::Start, Ink::Marker, false, "best-text"});
+                         12,
+                         Anchor::Start,
+                         Ink::Marker,
+                         false,
+                         "best-text"});
     }
     return drawing;
 }

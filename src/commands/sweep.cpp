@@ -150,7 +150,9 @@ void addSweepCommand(CLI::App& app, SweepOptions& options) {
         ->type_name("J|recommended");
     sweep->add_option("--interleave", options.interleave, "yes (default) or no")
         ->type_name("yes|no");
-    sweep->add_option("--format", options.format, "csv (default), json, or a plot as svg, pdf or png")
+    sweep
+        ->add_option("--format", options.format,
+                     "csv (default), json, or a plot as svg, pdf or png")
         ->type_name("csv|json|svg|pdf|png");
     addPictureOutputOption(*sweep, options.pictures);
 }

@@ -103,11 +103,10 @@ Drawing sweepPlot(const DesignEntries& fixed, bool varyFlux, std::span<const Swe
     if (anyCore != nullptr) title += " (" + std::string(anyCore->chosenCore.typeCode) + ")";
     drawing.add(Text{{16, 28}, title, 16, Anchor::Start, Ink::Text, true, "title"});
     drawing.add(Text{{16, 50}, requestLine(fixed), 12, Anchor::Start, Ink::Text, false, ""});
-    std::string fixedText =
-        varyFlux ? (fixed.choices.currentDensity
-                        ? figureText(*fixed.choices.currentDensity) + " A/mm2"
-                        : std::string("the recommended current density"))
-                 : figureText(fixed.choices.fluxDensity) + " T";
+    std::string fixedText = varyFlux ? (fixed.choices.currentDensity
+                                            ? figureText(*fixed.choices.currentDensity) + " A/mm2"
+                                            : std::string("the recommended current density"))
+                                     : figureText(fixed.choices.fluxDensity) + " T";
     fixedText += fixed.choices.interleaved ? ", interleaved" : ", without interleaves";
     drawing.add(Text{{16, 68}, "at " + fixedText, 12, Anchor::Start, Ink::Text, false, ""});
 
@@ -127,8 +126,8 @@ Drawing sweepPlot(const DesignEntries& fixed, bool varyFlux, std::span<const Swe
             yLow = 0;
             yHigh = 1;
         }
-        const PlotFrame frame = plotFrame(kLeft, panelTop, kWidth, kPanelHeight, xLow, xHigh, yLow,
-                                          yHigh, 8, 4);
+        const PlotFrame frame =
+            plotFrame(kLeft, panelTop, kWidth, kPanelHeight, xLow, xHigh, yLow, yHigh, 8, 4);
         // The recommended range, shaded under everything else.
         const double shadeFrom = varyFlux ? kLeastRecommendedFlux : recommended;
         const double shadeTo = varyFlux ? kMaxFluxDensity : frame.xHigh;
@@ -154,8 +153,12 @@ Drawing sweepPlot(const DesignEntries& fixed, bool varyFlux, std::span<const Swe
             if (!s.evaluation.fits()) {
                 flush();
                 const double x = frame.x(*s.value);
-                drawing.add(Line{{x, frame.top + frame.height - 7}, {x, frame.top + frame.height},
-                                 Ink::Warning, 1.5, false, "refused"});
+                drawing.add(Line{{x, frame.top + frame.height - 7},
+                                 {x, frame.top + frame.height},
+                                 Ink::Warning,
+                                 1.5,
+                                 false,
+                                 "refused"});
                 continue;
             }
             const Position p{frame.x(*s.value), frame.y(s.evaluation.design.*f.member)};
@@ -171,12 +174,12 @@ Drawing sweepPlot(const DesignEntries& fixed, bool varyFlux, std::span<const Swe
     // The shading named once, over the top plot.
     const std::string shadeText =
         varyFlux ? "shaded: the recommended 1.0 - 1.6 T"
-                 : (recommended > 0 ? "shaded: from the recommended " + figureText(recommended) +
-                                          " A/mm2"
-                                    : std::string());
+                 : (recommended > 0
+                        ? "shaded: from the recommended " + figureText(recommended) + " A/mm2"
+                        : std::string());
     if (!shadeText.empty())
-        drawing.add(Text{{kLeft + kWidth, kTop - 5}, shadeText, 11, Anchor::End, Ink::Faint, false,
-                         ""});
+        drawing.add(
+            Text{{kLeft + kWidth, kTop - 5}, shadeText, 11, Anchor::End, Ink::Faint, false, ""});
 
     // Why the gaps are there.
     std::vector<RefusedRun> runs;
@@ -204,10 +207,14 @@ Drawing sweepPlot(const DesignEntries& fixed, bool varyFlux, std::span<const Swe
         y += 17;
     }
     if (lines.size() > kMostReasonLines) {
-        drawing.add(Text{{kLeft, y},
-                         "and " + std::to_string(lines.size() - kMostReasonLines) +
-                             " more refused stretches",
-                         12, Anchor::Start, Ink::Warning, false, "reason"});
+        drawing.add(Text{
+            {kLeft, y},
+            "and " + std::to_string(lines.size() - kMostReasonLines) + " more refused stretches",
+            12,
+            Anchor::Start,
+            Ink::Warning,
+            false,
+            "reason"});
         y += 17;
     }
     drawing.height = std::ceil(y + 8);

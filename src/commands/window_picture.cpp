@@ -37,9 +37,8 @@ std::string requestText(const DesignRequest& r) {
 
 std::string windingLabel(int k, const Winding& w) {
     const std::string name = k == 0 ? "primary" : "secondary " + std::to_string(k);
-    std::string text = name + ": " + figureText(w.turns) + " turns, " +
-                       figureText(w.wireDiameter) + " mm, " + figureText(w.layers) +
-                       (w.layers == 1 ? " layer" : " layers");
+    std::string text = name + ": " + figureText(w.turns) + " turns, " + figureText(w.wireDiameter) +
+                       " mm, " + figureText(w.layers) + (w.layers == 1 ? " layer" : " layers");
     return text;
 }
 
@@ -74,16 +73,16 @@ Drawing windowPicture(const DesignEntries& entries, const Evaluation& e) {
     const double layerLength = d.chosenCore.layerLength;
     const double buildHeight = d.chosenCore.buildHeight;
     const bool fits = e.fits();
-    const double drawnBuild =
-        std::isfinite(d.windingBuild) ? std::min(d.windingBuild, kMostDrawnBuild * buildHeight)
-                                      : kMostDrawnBuild * buildHeight;
+    const double drawnBuild = std::isfinite(d.windingBuild)
+                                  ? std::min(d.windingBuild, kMostDrawnBuild * buildHeight)
+                                  : kMostDrawnBuild * buildHeight;
     const double tallest = std::max(buildHeight, drawnBuild);
     const double scale = std::min(kMostWindowWidth / layerLength, kMostWindowHeight / tallest);
 
     const double left = kLeftMargin + kFrame;
     const double right = left + layerLength * scale;
     const double top = kTop + kFrame;
-    const double bottom = top + tallest * scale;     // the core leg the windings sit on
+    const double bottom = top + tallest * scale;  // the core leg the windings sit on
     const double windowTop = bottom - buildHeight * scale;
     const double labelX = right + kFrame + 22;
 
@@ -97,18 +96,28 @@ Drawing windowPicture(const DesignEntries& entries, const Evaluation& e) {
                      "Winding window of core " + figureText(d.coreNumber) + " (" +
                          std::string(d.chosenCore.typeCode) + "), " + figureText(layerLength) +
                          " x " + figureText(buildHeight) + " mm",
-                     16, Anchor::Start, Ink::Text, true, "title"});
-    drawing.add(Text{{16, 50}, requestText(entries.request), 12, Anchor::Start, Ink::Text, false, ""});
+                     16,
+                     Anchor::Start,
+                     Ink::Text,
+                     true,
+                     "title"});
+    drawing.add(
+        Text{{16, 50}, requestText(entries.request), 12, Anchor::Start, Ink::Text, false, ""});
     drawing.add(Text{{16, 68},
-                     figureText(d.fluxDensity) + " T, " + figureText(d.currentDensity) + " A/mm2, " +
+                     figureText(d.fluxDensity) + " T, " + figureText(d.currentDensity) +
+                         " A/mm2, " +
                          (entries.choices.interleaved ? "interleaved" : "without interleaves"),
-                     12, Anchor::Start, Ink::Text, false, ""});
+                     12,
+                     Anchor::Start,
+                     Ink::Text,
+                     false,
+                     ""});
 
     // The iron around the window, and the window.
     drawing.add(Rect{left - kFrame, windowTop - kFrame, right - left + 2 * kFrame,
                      bottom - windowTop + 2 * kFrame, Ink::Core, std::nullopt, 1, "core"});
-    drawing.add(Rect{left, windowTop, right - left, bottom - windowTop, Ink::Window, std::nullopt, 1,
-                     "window"});
+    drawing.add(Rect{left, windowTop, right - left, bottom - windowTop, Ink::Window, std::nullopt,
+                     1, "window"});
 
     // The windings from the core outward, and the insulation between them.
     std::vector<SideLabel> labels;
@@ -144,8 +153,8 @@ Drawing windowPicture(const DesignEntries& entries, const Evaluation& e) {
 
     if (fits) {
         const double reserve = buildHeight - d.windingBuild;
-        drawing.add(Rect{left, windowTop, right - left, reserve * scale, Ink::Reserve, std::nullopt, 1,
-                         "reserve"});
+        drawing.add(Rect{left, windowTop, right - left, reserve * scale, Ink::Reserve, std::nullopt,
+                         1, "reserve"});
         const double middle = d.windingBuild + reserve / 2;
         labels.push_back({heightY(middle),
                           "reserve " + figureText(shownReserve(d.buildReserve)) + " % of " +
@@ -164,24 +173,35 @@ Drawing windowPicture(const DesignEntries& entries, const Evaluation& e) {
 
     // The usable height, as the window check counts it.
     const double usableY = heightY(d.availableBuild);
-    drawing.add(Line{{left - kFrame - 8, usableY}, {right + kFrame + 8, usableY}, Ink::Usable, 1.5,
-                     true, "usable"});
+    drawing.add(Line{{left - kFrame - 8, usableY},
+                     {right + kFrame + 8, usableY},
+                     Ink::Usable,
+                     1.5,
+                     true,
+                     "usable"});
 
     // The heights on the left: window, usable part, build.
     std::vector<StackedLabel> heights{{windowTop, 0}, {usableY, 0}, {heightY(drawnBuild), 0}};
     stackLabels(heights, 14, 84, drawing.height - 40);
     const double leaderX = left - kFrame - 10;
-    const std::string heightTexts[] = {
-        "window " + figureText(buildHeight) + " mm",
-        "usable " + figureText(d.availableBuild) + " mm",
-        "build " + figureText(d.windingBuild) + " mm"};
+    const std::string heightTexts[] = {"window " + figureText(buildHeight) + " mm",
+                                       "usable " + figureText(d.availableBuild) + " mm",
+                                       "build " + figureText(d.windingBuild) + " mm"};
     const Ink heightInks[] = {Ink::Text, Ink::Usable, fits ? Ink::Text : Ink::Warning};
     for (std::size_t i = 0; i < heights.size(); ++i) {
-        drawing.add(Polyline{{{leaderX - 2, heights[i].placed}, {leaderX + 4, heights[i].wanted},
+        drawing.add(Polyline{{{leaderX - 2, heights[i].placed},
+                              {leaderX + 4, heights[i].wanted},
                               {left - kFrame - 1, heights[i].wanted}},
-                             Ink::Faint, 1, "leader"});
-        drawing.add(Text{{leaderX - 6, heights[i].placed + 4}, heightTexts[i], 12, Anchor::End,
-                         heightInks[i], false, "height"});
+                             Ink::Faint,
+                             1,
+                             "leader"});
+        drawing.add(Text{{leaderX - 6, heights[i].placed + 4},
+                         heightTexts[i],
+                         12,
+                         Anchor::End,
+                         heightInks[i],
+                         false,
+                         "height"});
     }
 
     // What each band is, on the right, joined to it by a leader.
@@ -193,24 +213,41 @@ Drawing windowPicture(const DesignEntries& entries, const Evaluation& e) {
         drawing.add(Polyline{{{right + 2, heightY(labels[i].from)},
                               {right + kFrame + 8, heightY(labels[i].from)},
                               {labelX - 4, y}},
-                             Ink::Faint, 1, "leader"});
+                             Ink::Faint,
+                             1,
+                             "leader"});
         drawing.add(Rect{labelX, y - 5, 10, 10, labels[i].ink, Ink::Faint, 0.5, "key"});
-        drawing.add(Text{{labelX + 16, y + 4}, labels[i].text, 12, Anchor::Start,
-                         labels[i].textInk, false, "label"});
+        drawing.add(Text{{labelX + 16, y + 4},
+                         labels[i].text,
+                         12,
+                         Anchor::Start,
+                         labels[i].textInk,
+                         false,
+                         "label"});
     }
 
     // The layer length across and a scale bar.
     const double below = bottom + kFrame + 20;
-    drawing.add(Text{{(left + right) / 2, below}, "layer length " + figureText(layerLength) + " mm",
-                     12, Anchor::Middle, Ink::Text, false, ""});
+    drawing.add(Text{{(left + right) / 2, below},
+                     "layer length " + figureText(layerLength) + " mm",
+                     12,
+                     Anchor::Middle,
+                     Ink::Text,
+                     false,
+                     ""});
     const double bar = scaleBarLength(layerLength);
     const double barY = below + 22;
     drawing.add(Line{{left, barY}, {left + bar * scale, barY}, Ink::Text, 2, false, "scale-bar"});
     drawing.add(Line{{left, barY - 5}, {left, barY + 5}, Ink::Text, 1, false, ""});
-    drawing.add(Line{{left + bar * scale, barY - 5}, {left + bar * scale, barY + 5}, Ink::Text, 1,
-                     false, ""});
-    drawing.add(Text{{left + bar * scale + 8, barY + 4}, figureText(bar) + " mm", 12, Anchor::Start,
-                     Ink::Text, false, ""});
+    drawing.add(Line{
+        {left + bar * scale, barY - 5}, {left + bar * scale, barY + 5}, Ink::Text, 1, false, ""});
+    drawing.add(Text{{left + bar * scale + 8, barY + 4},
+                     figureText(bar) + " mm",
+                     12,
+                     Anchor::Start,
+                     Ink::Text,
+                     false,
+                     ""});
     return drawing;
 }
 

@@ -264,10 +264,10 @@ int renderPicture(const Options& options) {
     const auto write = [&out](std::span<const unsigned char> bytes) { return out.write(bytes); };
     bool written = out.open();
     if (written) {
-        written = options.format == "pdf"
-                      ? writeDrawingPdf(drawing, write)
-                      : writeDrawingPng(drawing, options.dpi / static_cast<double>(kPictureDpi),
-                                        write);
+        written =
+            options.format == "pdf"
+                ? writeDrawingPdf(drawing, write)
+                : writeDrawingPng(drawing, options.dpi / static_cast<double>(kPictureDpi), write);
     }
     if (!written || !out.commit()) {
         say(out.error().empty() ? "the picture could not be made" : out.error());

@@ -17,16 +17,15 @@ struct InkEntry {
 constexpr std::array<InkEntry, kInkCount> kPalette{{
     {"paper", {0xff, 0xff, 0xff}},      {"text", {0x1a, 0x1a, 0x1a}},
     {"faint", {0x9a, 0x9a, 0x9a}},      {"grid", {0xe4, 0xe4, 0xe4}},
-    {"core", {0x80, 0x84, 0x8a}},
-    {"window", {0xf4, 0xf4, 0xee}},     {"usable", {0x20, 0x60, 0xc0}},
-    {"reserve", {0xdf, 0xf0, 0xdc}},    {"warning", {0xd6, 0x28, 0x28}},
-    {"insulation", {0xc8, 0x96, 0x32}}, {"interleave", {0xe8, 0xd8, 0xa8}},
-    {"shade", {0xe2, 0xea, 0xf6}},      {"marker", {0xe0, 0x70, 0x00}},
-    {"series", {0x1f, 0x5f, 0xa8}},     {"winding0", {0x3e, 0x72, 0xb8}},
-    {"winding1", {0x5a, 0x9e, 0x3a}},   {"winding2", {0x80, 0x58, 0xa8}},
-    {"winding3", {0xe0, 0x86, 0x2a}},   {"winding4", {0x2a, 0xa0, 0xb0}},
-    {"winding5", {0xa8, 0x90, 0x10}},   {"winding6", {0x8a, 0x5a, 0x3a}},
-    {"winding7", {0xc8, 0x50, 0x90}},
+    {"core", {0x80, 0x84, 0x8a}},       {"window", {0xf4, 0xf4, 0xee}},
+    {"usable", {0x20, 0x60, 0xc0}},     {"reserve", {0xdf, 0xf0, 0xdc}},
+    {"warning", {0xd6, 0x28, 0x28}},    {"insulation", {0xc8, 0x96, 0x32}},
+    {"interleave", {0xe8, 0xd8, 0xa8}}, {"shade", {0xe2, 0xea, 0xf6}},
+    {"marker", {0xe0, 0x70, 0x00}},     {"series", {0x1f, 0x5f, 0xa8}},
+    {"winding0", {0x3e, 0x72, 0xb8}},   {"winding1", {0x5a, 0x9e, 0x3a}},
+    {"winding2", {0x80, 0x58, 0xa8}},   {"winding3", {0xe0, 0x86, 0x2a}},
+    {"winding4", {0x2a, 0xa0, 0xb0}},   {"winding5", {0xa8, 0x90, 0x10}},
+    {"winding6", {0x8a, 0x5a, 0x3a}},   {"winding7", {0xc8, 0x50, 0x90}},
 }};
 
 void appendNumber(std::string& out, double value) {
@@ -207,8 +206,8 @@ Ink windingInk(int k) {
 bool validRole(std::string_view role) {
     if (role.size() > 40) return false;
     for (char c : role) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '-';
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
         if (!ok) return false;
     }
     return true;
@@ -391,13 +390,15 @@ std::variant<Drawing, std::string> parseDrawing(std::string_view text) {
                 }
                 s.ink = r.ink("colour");
                 const std::string_view weight = r.word("normal or bold");
-                if (weight != "normal" && weight != "bold") throw Failure{"expected normal or bold"};
+                if (weight != "normal" && weight != "bold")
+                    throw Failure{"expected normal or bold"};
                 s.bold = weight == "bold";
                 s.role = r.role();
                 const std::string_view rest = r.rest();
                 if (rest.size() > kMostTextBytes)
                     throw Failure{"text longer than " + std::to_string(kMostTextBytes) + " bytes"};
-                if (!validUtf8Text(rest)) throw Failure{"text: not UTF-8 without control characters"};
+                if (!validUtf8Text(rest))
+                    throw Failure{"text: not UTF-8 without control characters"};
                 s.text = std::string(rest);
                 drawing.add(std::move(s));
             } else {

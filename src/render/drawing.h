@@ -118,11 +118,11 @@ struct Drawing {
 inline constexpr std::string_view kDrawingFontFamily = "DejaVu Sans";
 
 // Limits of a drawing that a writer accepts (and the reader enforces).
-inline constexpr double kMostDrawingSide = 8000;    // width and height
-inline constexpr double kMostCoordinate = 1e6;      // |x|, |y|
-inline constexpr double kMostStrokeWidth = 1000;    //
-inline constexpr double kMostTextSize = 1000;       //
-inline constexpr std::size_t kMostShapes = 100000;  //
+inline constexpr double kMostDrawingSide = 8000;     // width and height
+inline constexpr double kMostCoordinate = 1e6;       // |x|, |y|
+inline constexpr double kMostStrokeWidth = 1000;     //
+inline constexpr double kMostTextSize = 1000;        //
+inline constexpr std::size_t kMostShapes = 100000;   //
 inline constexpr std::size_t kMostPoints = 1000000;  // of all polylines together
 inline constexpr std::size_t kMostTextBytes = 1000;  // of one text
 

@@ -18,10 +18,22 @@ Drawing everyShape() {
     d.add(Line{{0, 1.0 / 3}, {320, 199}, Ink::Usable, 1.5, true, "usable"});
     d.add(Polyline{{{1, 2}, {3.5, -4}, {1e5, 7}}, Ink::Series, 2, "curve"});
     d.add(Polyline{{}, Ink::Series, 1, ""});
-    d.add(Text{{160, 100}, "core 10 (12 005) <&> \"x\" 'y'  two  blanks ", 12.5, Anchor::Middle,
-               Ink::Warning, true, "title"});
+    d.add(Text{{160, 100},
+               "core 10 (12 005) <&> \"x\" 'y'  two  blanks ",
+               12.5,
+               Anchor::Middle,
+               Ink::Warning,
+               true,
+               "title"});
     d.add(Text{{0, 10}, "", 9, Anchor::End, Ink::Text, false, ""});
-    d.add(Text{{0, 10}, "\xc5\xa1" "cale \xe2\x80\x94 mm", 9, Anchor::Start, Ink::Text, false, ""});
+    d.add(Text{{0, 10},
+               "\xc5\xa1"
+               "cale \xe2\x80\x94 mm",
+               9,
+               Anchor::Start,
+               Ink::Text,
+               false,
+               ""});
     return d;
 }
 
@@ -90,8 +102,8 @@ TEST(SvgWriter, ValidSvgWithViewBoxAndEachShapeOneElement) {
     EXPECT_EQ(svg.rootAttributes.at("version"), "1.1");
     EXPECT_EQ(svg.rootAttributes.at("viewBox"), "0 0 320 200.5");
     ASSERT_EQ(svg.elements.size(), d.shapes.size() + 1);
-    const char* names[] = {"rect", "rect", "rect", "line", "polyline", "polyline",
-                           "text", "text", "text"};
+    const char* names[] = {"rect",     "rect", "rect", "line", "polyline",
+                           "polyline", "text", "text", "text"};
     for (std::size_t i = 0; i < svg.elements.size(); ++i) EXPECT_EQ(svg.elements[i].name, names[i]);
     // Numbers exactly the drawing's; texts as text, escaped and read back unchanged.
     EXPECT_EQ(svg.elements[1].number("y"), 20.25);
@@ -102,17 +114,21 @@ TEST(SvgWriter, ValidSvgWithViewBoxAndEachShapeOneElement) {
     EXPECT_EQ(svg.elements[6].text, "core 10 (12 005) <&> \"x\" 'y'  two  blanks ");
     EXPECT_EQ(svg.elements[6].attributes.at("text-anchor"), "middle");
     EXPECT_EQ(svg.elements[6].attributes.at("font-weight"), "bold");
-    EXPECT_EQ(svg.elements[8].text, "\xc5\xa1" "cale \xe2\x80\x94 mm");
+    EXPECT_EQ(svg.elements[8].text,
+              "\xc5\xa1"
+              "cale \xe2\x80\x94 mm");
 }
 
 TEST(SvgWriter, TextThatIsNotCleanUtf8StillMakesValidXml) {
     Drawing d;
     d.width = d.height = 10;
-    d.add(Text{{0, 5}, std::string("a\x01\xff\xc3(b]]>", 9), 5, Anchor::Start, Ink::Text, false,
-               ""});
+    d.add(
+        Text{{0, 5}, std::string("a\x01\xff\xc3(b]]>", 9), 5, Anchor::Start, Ink::Text, false, ""});
     const SvgDocument svg = readSvg(svgDocument(d));
     ASSERT_TRUE(svg.wellFormed);
-    EXPECT_EQ(svg.elements[1].text, "a???" "(b]]>");
+    EXPECT_EQ(svg.elements[1].text,
+              "a???"
+              "(b]]>");
 }
 
 }  // namespace

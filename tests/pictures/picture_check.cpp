@@ -55,7 +55,8 @@ SvgDocument readSvg(const std::string& svg) {
     xmlNode* root = xmlDocGetRootElement(doc);
     document.rootName = reinterpret_cast<const char*>(root->name);
     document.rootAttributes = attributesOf(root);
-    if (root->ns != nullptr) document.rootAttributes["xmlns"] = reinterpret_cast<const char*>(root->ns->href);
+    if (root->ns != nullptr)
+        document.rootAttributes["xmlns"] = reinterpret_cast<const char*>(root->ns->href);
     for (xmlNode* node = root->children; node != nullptr; node = node->next) {
         if (node->type != XML_ELEMENT_NODE) continue;
         SvgElement element;

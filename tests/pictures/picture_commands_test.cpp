@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,9 +16,8 @@
 namespace trafoc::test {
 namespace {
 
-const std::vector<std::string> kWorked = {"calc",           "--secondary", "12:1", "--core",
-                                          "10",             "--flux",      "1.2",  "--current-density",
-                                          "3.2"};
+const std::vector<std::string> kWorked = {
+    "calc", "--secondary", "12:1", "--core", "10", "--flux", "1.2", "--current-density", "3.2"};
 
 std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
     args.insert(args.end(), more.begin(), more.end());
@@ -45,7 +43,8 @@ TEST_F(PictureCommands, CalcWritesTheWindowInEachFormat) {
         std::string magic;
     } cases[] = {{"svg", "w.svg", "<?xml"}, {"pdf", "w.pdf", "%PDF-"}, {"png", "w.png", "\x89PNG"}};
     for (const auto& c : cases) {
-        const RunResult run = runBinary(with(kWorked, {"--format", c.format, "-o", dir_.file(c.file)}));
+        const RunResult run =
+            runBinary(with(kWorked, {"--format", c.format, "-o", dir_.file(c.file)}));
         EXPECT_EQ(run.status, 0) << c.format << ": " << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(readFile(dir_.file(c.file)).substr(0, c.magic.size()), c.magic) << c.format;
@@ -106,8 +105,10 @@ TEST_F(PictureCommands, MissingHelperIsOneLineNamingIt) {
     std::filesystem::create_directory(lonely);
     std::filesystem::copy_file(binaryPath(), lonely + "/trafoc");
     const std::string out = dir_.file("w.png");
-    const std::string command = "'" + lonely + "/trafoc' calc --secondary 12:1 --core 10 --flux 1.2 "
-                                "--format png -o '" + out + "' 2>'" + dir_.file("err") + "'";
+    const std::string command = "'" + lonely +
+                                "/trafoc' calc --secondary 12:1 --core 10 --flux 1.2 "
+                                "--format png -o '" +
+                                out + "' 2>'" + dir_.file("err") + "'";
     const int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 1);
     const std::string err = readFile(dir_.file("err"));
@@ -135,9 +136,9 @@ TEST_F(PictureCommands, SweepAndSearchDrawTheirPlots) {
     EXPECT_NE(reasons.find("window-too-small"), std::string::npos) << reasons;
     EXPECT_NE(reasons.find("flux-density"), std::string::npos) << reasons;
 
-    const RunResult search = runBinary({"search", "--secondary", "12:1", "--cores", "10-14",
-                                        "--flux", "1:1.4:0.1", "--by", "loss", "--top", "5",
-                                        "--format", "svg"});
+    const RunResult search =
+        runBinary({"search", "--secondary", "12:1", "--cores", "10-14", "--flux", "1:1.4:0.1",
+                   "--by", "loss", "--top", "5", "--format", "svg"});
     EXPECT_EQ(search.status, 0) << search.err;
     const SvgDocument scatter = readSvg(search.out);
     ASSERT_TRUE(scatter.wellFormed);
@@ -145,7 +146,8 @@ TEST_F(PictureCommands, SweepAndSearchDrawTheirPlots) {
     EXPECT_EQ(scatter.withRole("best").size(), 1u);
     EXPECT_EQ(scatter.withRole("key-axis").size(), 1u);
 
-    const RunResult png = runBinary({"search", "--secondary", "12:1", "--format", "png", "-o", "x"});
+    const RunResult png =
+        runBinary({"search", "--secondary", "12:1", "--format", "png", "-o", "x"});
     EXPECT_EQ(png.status, 2);
     EXPECT_NE(png.err.find("expected text, json or svg"), std::string::npos) << png.err;
 }

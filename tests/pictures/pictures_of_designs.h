@@ -28,8 +28,8 @@ inline std::vector<SweepSample> fluxSweep() {
     DesignEntries entries = workedEntries();
     for (int i = 0; i <= 24; ++i) {
         entries.choices.fluxDensity = (50 + 5 * i) / 100.0;
-        samples.push_back({entries.choices.fluxDensity,
-                           evaluateDesign(entries.request, entries.choices)});
+        samples.push_back(
+            {entries.choices.fluxDensity, evaluateDesign(entries.request, entries.choices)});
     }
     return samples;
 }

@@ -59,7 +59,8 @@ TEST_P(WindowGeometry, BandsAreTheLayersInterleavesAndInsulationToScale) {
         EXPECT_EQ(static_cast<double>(layers.size()), wk.layers);
         for (const SvgElement* layer : layers)
             EXPECT_NEAR(layer->number("height") / w.scale, wk.insulatedDiameter, kMm);
-        EXPECT_NEAR(w.heightOf("layer-" + std::to_string(k)), wk.layers * wk.insulatedDiameter, kMm);
+        EXPECT_NEAR(w.heightOf("layer-" + std::to_string(k)), wk.layers * wk.insulatedDiameter,
+                    kMm);
         EXPECT_NEAR(w.heightOf("interleave-" + std::to_string(k)),
                     wk.interleaveCount * wk.interleaveThickness, kMm);
         total += w.heightOf("layer-" + std::to_string(k)) +
@@ -86,8 +87,8 @@ TEST_P(WindowGeometry, BandsAreTheLayersInterleavesAndInsulationToScale) {
         EXPECT_TRUE(w.svg.withRole("reserve").empty());
         const auto overflow = w.svg.withRole("overflow");
         ASSERT_EQ(overflow.size(), 1u);
-        const double from = (w.bottom - overflow[0]->number("y") - overflow[0]->number("height")) /
-                            w.scale;
+        const double from =
+            (w.bottom - overflow[0]->number("y") - overflow[0]->number("height")) / w.scale;
         const double to = (w.bottom - overflow[0]->number("y")) / w.scale;
         EXPECT_NEAR(from, e.design.availableBuild, kMm);
         EXPECT_NEAR(to, e.design.windingBuild, kMm);
@@ -95,7 +96,8 @@ TEST_P(WindowGeometry, BandsAreTheLayersInterleavesAndInsulationToScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, WindowGeometry,
-                         testing::Values(workedEntries(), workedEntries(10, false), workedEntries(9)),
+                         testing::Values(workedEntries(), workedEntries(10, false),
+                                         workedEntries(9)),
                          [](const auto& param) {
                              return std::string(param.param.choices.coreNumber == 9 ? "TooSmall"
                                                 : param.param.choices.interleaved

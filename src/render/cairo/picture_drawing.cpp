@@ -128,7 +128,7 @@ bool writeDrawingPdf(const Drawing& drawing, const ByteWriter& write) {
             }
             return CAIRO_STATUS_SUCCESS;
         },
-        &closure, drawing.width * kPointsPerUnit, drawing.height * kPointsPerUnit);
+        &closure, drawing.width* kPointsPerUnit, drawing.height* kPointsPerUnit);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "trafoc-render");
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, kPointsPerUnit, kPointsPerUnit);
