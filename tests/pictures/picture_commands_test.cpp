@@ -57,6 +57,41 @@ TEST_F(PictureCommands, CalcWritesTheWindowInEachFormat) {
               3);
 }
 
+TEST_F(PictureCommands, PdfHoldsTheLabelsAsText) {
+    if (std::system("command -v pdftotext >/dev/null") != 0)
+        GTEST_SKIP() << "pdftotext (Debian poppler-utils) missing";
+    const RunResult run = runBinary(with(kWorked, {"--format", "pdf", "-o", dir_.file("w.pdf")}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string command =
+        "pdftotext '" + dir_.file("w.pdf") + "' '" + dir_.file("w.txt") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string text = readFile(dir_.file("w.txt"));
+    for (const char* part : {"Winding window of core 10 (12 005)", "primary: 2294 turns",
+                             "reserve 16.9 %", "usable 8.1 mm"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
+}
+
+TEST_F(PictureCommands, FormerFileStaysWhenNoPictureIsMade) {
+    const struct {
+        const char* file;
+        std::vector<std::string> more;
+    } cases[] = {
+        {"refused.svg", {"--flux", "1.7", "--format", "svg"}},
+        {"refused.png", {"--flux", "1.7", "--format", "png"}},
+        {"usage.pdf", {"--flux", "1.2", "--format", "pdf", "--interleave", "maybe"}},
+    };
+    for (const auto& c : cases) {
+        writeFile(dir_.file(c.file), "former");
+        std::vector<std::string> args = kWorked;
+        args.resize(args.size() - 4);  // without --flux and --current-density
+        args = with(args, c.more);
+        args = with(args, {"-o", dir_.file(c.file)});
+        const RunResult run = runBinary(args);
+        EXPECT_NE(run.status, 0) << c.file;
+        EXPECT_EQ(readFile(dir_.file(c.file)), "former") << c.file << ": " << run.err;
+    }
+}
+
 TEST_F(PictureCommands, PictureBesideTheTextLeavesTheTextAsItWas) {
     const RunResult plain = runBinary(kWorked);
     const RunResult beside = runBinary(with(kWorked, {"--picture", dir_.file("window.SVG")}));
@@ -87,6 +122,9 @@ TEST_F(PictureCommands, WrongUseIsOneLineAndWritesNothing) {
         {{"--format", "svg", "--picture", "x.svg"}, 2, "--picture: beside --format text or json"},
         {{"--flux", "1.7", "--format", "png", "-o", "x.png"}, 3, "no winding window to draw"},
         {{"--format", "svg", "-o", "no/such/folder/x.svg"}, 1, "x.svg"},
+        {{"--format", "png", "-o", "no/such/folder/x.png"},
+         1,
+         "trafoc-render: no/such/folder/x.png"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = kWorked;
