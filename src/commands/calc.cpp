@@ -92,22 +92,8 @@ int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err) {
     }
     const DesignEntries& entries = std::get<DesignEntries>(read);
     const Evaluation e = evaluateDesign(entries.request, entries.choices);
-    // The winding window, as the picture asked for or beside the text or JSON.
-    const std::string& picturePath =
-        pictureFormat ? options.pictures.output : options.pictures.picture;
-    if (pictureFormat || !picturePath.empty()) {
-        const std::string failure = writeWindowPicture(
-            entries, e, pictureFormat ? *pictureFormat : *pictureFormatOfFile(picturePath),
-            picturePath, out);
-        if (!failure.empty()) {
-            err << "trafoc calc: " << failure << '\n';
-            return hasWindowPicture(e) ? kStatusOutputFailed : kStatusRefused;
-        }
-        if (pictureFormat) {
-            if (!e.fits()) err << "trafoc calc: " << refusalMessage(entries, e) << '\n';
-            return e.fits() ? kStatusFits : kStatusRefused;
-        }
-    }
+    if (pictureFormat)
+        return runWindowPicture(entries, e, *pictureFormat, options.pictures.output, out, err);
     if (options.format == "json") {
         out << designDocument(entries, e).dump(2) << '\n';
     } else if (e.fits()) {
@@ -119,6 +105,14 @@ int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err) {
     if (!out) {
         err << "trafoc calc: cannot write the output\n";
         return kStatusOutputFailed;
+    }
+    if (!options.pictures.picture.empty()) {
+        if (const std::string failure =
+                writeWindowBeside(entries, e, options.pictures.picture, out);
+            !failure.empty()) {
+            err << "trafoc calc: " << failure << '\n';
+            if (hasWindowPicture(e)) return kStatusOutputFailed;
+        }
     }
     return e.fits() ? kStatusFits : kStatusRefused;
 }

@@ -17,6 +17,7 @@
 #include "commands/command_values.h"
 #include "commands/design_file.h"
 #include "commands/design_text.h"
+#include "commands/exit_status.h"
 #include "commands/window_picture.h"
 #include "render/helper_lookup.h"
 #include "render/svg_writer.h"
@@ -248,10 +249,28 @@ std::string pictureOptionsProblem(std::string_view format, const PictureOptions&
     return "";
 }
 
-std::string writeWindowPicture(const DesignEntries& entries, const Evaluation& e,
-                               PictureFormat format, const std::string& path, std::ostream& out) {
-    if (!hasWindowPicture(e)) return "no winding window to draw: " + refusalMessage(entries, e);
-    return writePicture(windowPicture(entries, e), format, path, out);
+int runWindowPicture(const DesignEntries& entries, const Evaluation& e, PictureFormat format,
+                     const std::string& path, std::ostream& out, std::ostream& err) {
+    if (!hasWindowPicture(e)) {
+        err << "trafoc calc: no winding window to draw: " << refusalMessage(entries, e) << '\n';
+        return kStatusRefused;
+    }
+    if (const std::string failure = writePicture(windowPicture(entries, e), format, path, out);
+        !failure.empty()) {
+        err << "trafoc calc: " << failure << '\n';
+        return kStatusOutputFailed;
+    }
+    if (e.fits()) return kStatusFits;
+    err << "trafoc calc: " << refusalMessage(entries, e) << '\n';
+    return kStatusRefused;
+}
+
+std::string writeWindowBeside(const DesignEntries& entries, const Evaluation& e,
+                              const std::string& path, std::ostream& out) {
+    if (!hasWindowPicture(e))
+        return "--picture: no winding window to draw (the design is refused before the window "
+               "check)";
+    return writePicture(windowPicture(entries, e), *pictureFormatOfFile(path), path, out);
 }
 
 }  // namespace trafoc

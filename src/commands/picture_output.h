@@ -44,9 +44,15 @@ struct Evaluation;
 // picture formats, --picture to the others and needs a name that tells its format.
 std::string pictureOptionsProblem(std::string_view format, const PictureOptions& options);
 
-// The winding window of a design into `path` (the engine got as far as the window check, or
-// the message says why there is no window to draw). "" when written.
-std::string writeWindowPicture(const DesignEntries& entries, const Evaluation& e,
-                               PictureFormat format, const std::string& path, std::ostream& out);
+// calc --format svg|pdf|png: the winding window of the design into `path` (or `out`); a
+// design refused before the window check has none. The refusal of a design that is drawn
+// (a window too small) is told as calc tells it. The command's exit status.
+int runWindowPicture(const DesignEntries& entries, const Evaluation& e, PictureFormat format,
+                     const std::string& path, std::ostream& out, std::ostream& err);
+
+// calc --picture FILE, after the text or JSON: "" when written, else the message (also when
+// the design has no window to draw).
+std::string writeWindowBeside(const DesignEntries& entries, const Evaluation& e,
+                              const std::string& path, std::ostream& out);
 
 }  // namespace trafoc

@@ -16,7 +16,7 @@ namespace {
 constexpr double kLeftMargin = 130;  // the heights' labels
 constexpr double kFrame = 14;        // the iron drawn around the window (not to scale)
 constexpr double kTop = 96;          // below the title
-constexpr double kLabelColumn = 340;
+constexpr double kLabelColumn = 300;
 constexpr double kMostWindowWidth = 520;
 constexpr double kMostWindowHeight = 300;
 // A build drawn at most this many times the window's height: beyond, it is cut.
@@ -50,6 +50,13 @@ double scaleBarLength(double layerLength) {
         for (double factor : {1.0, 2.0, 5.0})
             if (factor * power <= wanted) best = factor * power;
     return best;
+}
+
+// A count of layers or sheets as bands to draw: beyond a few thousand they are far above the
+// drawn height anyway.
+int bandCount(double count) {
+    if (!(count > 0)) return 0;
+    return static_cast<int>(std::min(count, 10000.0));
 }
 
 struct SideLabel {
@@ -138,8 +145,8 @@ Drawing windowPicture(const DesignEntries& entries, const Evaluation& e) {
         const Winding& wk = w[k];
         if (k > 0) band(insulation, Ink::Insulation, "insulation");
         const double start = height;
-        const int layers = static_cast<int>(std::clamp(wk.layers, 0.0, 10000.0));
-        const int sheets = static_cast<int>(std::clamp(wk.interleaveCount, 0.0, 10000.0));
+        const int layers = bandCount(wk.layers);
+        const int sheets = bandCount(wk.interleaveCount);
         for (int i = 0; i < std::max(layers, sheets); ++i) {
             if (i < layers) band(wk.insulatedDiameter, windingInk(k), roleOf("layer", k));
             if (i < sheets) band(wk.interleaveThickness, Ink::Interleave, roleOf("interleave", k));

@@ -100,6 +100,17 @@ TEST_F(PictureCommands, PictureBesideTheTextLeavesTheTextAsItWas) {
     EXPECT_TRUE(readSvg(readFile(dir_.file("window.SVG"))).wellFormed);
 }
 
+TEST_F(PictureCommands, RefusedDesignStillGivesItsJsonBesideNoPicture) {
+    std::vector<std::string> args = kWorked;
+    args[6] = "1.7";  // --flux beyond the table's range: refused before the window check
+    const RunResult run =
+        runBinary(with(args, {"--format", "json", "--picture", dir_.file("w.svg")}));
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.out.find("\"status\": \"flux-density\""), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("--picture: no winding window to draw"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("w.svg")));
+}
+
 TEST_F(PictureCommands, TooSmallWindowIsDrawnAndStillRefused) {
     std::vector<std::string> args = kWorked;
     args[4] = "9";
