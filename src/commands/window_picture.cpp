@@ -13,10 +13,10 @@ namespace trafoc {
 
 namespace {
 
-constexpr double kLeftMargin = 130;  // the heights' labels
-constexpr double kFrame = 14;        // the iron drawn around the window (not to scale)
-constexpr double kTop = 96;          // below the title
-constexpr double kLabelColumn = 300;
+constexpr double kLeftMargin = 150;   // the heights' labels
+constexpr double kFrame = 14;         // the iron drawn around the window (not to scale)
+constexpr double kTop = 96;           // below the title
+constexpr double kLabelColumn = 200;  // at least
 constexpr double kMostWindowWidth = 520;
 constexpr double kMostWindowHeight = 300;
 // A build drawn at most this many times the window's height: beyond, it is cut.
@@ -152,7 +152,9 @@ Drawing windowPicture(const DesignEntries& entries, const Evaluation& e) {
             if (i < sheets) band(wk.interleaveThickness, Ink::Interleave, roleOf("interleave", k));
         }
         const double middle = std::min((start + height) / 2, drawnBuild);
-        labels.push_back({heightY(middle), windingLabel(k, wk), windingInk(k), middle});
+        labels.push_back({heightY(middle),
+                          windingLabel(k, wk) + (start >= drawnBuild ? " (cut off)" : ""),
+                          windingInk(k), middle});
     }
     // The layers' edges, so that each layer shows as a band of its own.
     drawing.add(Rect{left, windowTop, right - left, bottom - windowTop, std::nullopt, Ink::Core, 1,
@@ -176,6 +178,19 @@ Drawing windowPicture(const DesignEntries& entries, const Evaluation& e) {
         labels.push_back({heightY(middle),
                           "window too small: missing " + figureText(e.missingShare) + " %",
                           Ink::Warning, middle, Ink::Warning});
+    }
+
+    // A build too high to draw whole is cut, and the cut marked.
+    const bool cut = drawnBuild < d.windingBuild || !std::isfinite(d.windingBuild);
+    if (cut) {
+        drawing.add(Line{{left - kFrame - 6, heightY(drawnBuild)},
+                         {right + kFrame + 6, heightY(drawnBuild)},
+                         Ink::Warning,
+                         2,
+                         true,
+                         "cut"});
+        labels.push_back({heightY(drawnBuild), "drawn up to " + figureText(drawnBuild) + " mm, cut",
+                          Ink::Warning, drawnBuild, Ink::Warning});
     }
 
     // The usable height, as the window check counts it.
@@ -211,7 +226,12 @@ Drawing windowPicture(const DesignEntries& entries, const Evaluation& e) {
                          "height"});
     }
 
-    // What each band is, on the right, joined to it by a leader.
+    // What each band is, on the right, joined to it by a leader; the sheet as wide as the
+    // longest of them (some 0.6 of the font size a character).
+    std::size_t longest = 0;
+    for (const SideLabel& label : labels) longest = std::max(longest, label.text.size());
+    drawing.width =
+        std::max(drawing.width, std::ceil(labelX + 24 + 7.2 * static_cast<double>(longest)));
     std::vector<StackedLabel> stacked;
     for (const SideLabel& label : labels) stacked.push_back({label.wanted, 0});
     stackLabels(stacked, kLabelGap, 84, drawing.height - 40);

@@ -141,6 +141,24 @@ TEST(WindowPicture, TooSmallWindowNamesTheMissingShare) {
         << text;
 }
 
+TEST(WindowPicture, BuildFarAboveTheWindowIsCutAndTheCutMarked) {
+    DesignEntries entries = workedEntries(1, false);
+    entries.request.secondaries[0] = {12, 3};
+    entries.choices = {1, 1.6, 5, false};
+    const Evaluation e = evaluateDesign(entries.request, entries.choices);
+    ASSERT_EQ(e.refusal, Refusal::WindowTooSmall);
+    ASSERT_GT(e.design.windingBuild, 3 * e.design.chosenCore.buildHeight);
+    const Window w = readWindow(entries, e);
+    const auto overflow = w.svg.withRole("overflow");
+    ASSERT_EQ(overflow.size(), 1u);
+    EXPECT_NEAR((w.bottom - overflow[0]->number("y")) / w.scale,
+                3 * e.design.chosenCore.buildHeight, kMm);
+    EXPECT_EQ(w.svg.withRole("cut").size(), 1u);
+    const std::string text = allText(w.svg);
+    EXPECT_NE(text.find("build " + std::string("110.542") + " mm"), std::string::npos) << text;
+    EXPECT_NE(text.find("(cut off)"), std::string::npos) << text;
+}
+
 TEST(WindowPicture, OnlyADesignThatReachedTheWindowCheckHasOne) {
     DesignEntries entries = workedEntries();
     entries.choices.fluxDensity = 1.7;  // refused before the windings are laid
