@@ -80,7 +80,7 @@ Drawing searchPlot(const DesignRequest& request, SearchKey key, const std::strin
                      "ranked by " + keyText + "; each point numbered by its rank",
                      12,
                      Anchor::Start,
-                     Ink::Marker,
+                     Ink::Orange,
                      false,
                      "key-text"});
 
@@ -109,14 +109,14 @@ Drawing searchPlot(const DesignRequest& request, SearchKey key, const std::strin
     if (key == SearchKey::Efficiency) {
         drawing.add(Line{{frame.left, frame.top},
                          {frame.left, frame.top + frame.height},
-                         Ink::Marker,
+                         Ink::Orange,
                          3,
                          false,
                          "key-axis"});
     } else if (across.isKey) {
         drawing.add(Line{{frame.left, frame.top + frame.height},
                          {frame.left + frame.width, frame.top + frame.height},
-                         Ink::Marker,
+                         Ink::Orange,
                          3,
                          false,
                          "key-axis"});
@@ -141,9 +141,9 @@ Drawing searchPlot(const DesignRequest& request, SearchKey key, const std::strin
     for (std::size_t i = designs.size(); i-- > 0;) {
         const double x = at[i].x;
         const double y = at[i].y;
-        if (i == 0) drawing.add(Rect{x - 8, y - 8, 16, 16, std::nullopt, Ink::Marker, 2, "best"});
-        drawing.add(Rect{x - 3.5, y - 3.5, 7, 7, i == 0 ? Ink::Marker : Ink::Series, std::nullopt,
-                         1, "design"});
+        if (i == 0) drawing.add(Rect{x - 8, y - 8, 16, 16, std::nullopt, Ink::Orange, 2, "best"});
+        drawing.add(Rect{x - 3.5, y - 3.5, 7, 7, i == 0 ? Ink::Orange : Ink::Navy, std::nullopt, 1,
+                         "design"});
         if (!labels[i].empty())
             drawing.add(
                 Text{{x + 9, y - 6}, labels[i], 10, Anchor::Start, Ink::Text, false, "rank"});
@@ -160,7 +160,7 @@ Drawing searchPlot(const DesignRequest& request, SearchKey key, const std::strin
                              ", efficiency " + figureText(d.transformerEfficiency) + " %",
                          12,
                          Anchor::Start,
-                         Ink::Marker,
+                         Ink::Orange,
                          false,
                          "best-text"});
     }

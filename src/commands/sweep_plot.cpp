@@ -135,7 +135,7 @@ Drawing sweepPlot(const DesignEntries& fixed, bool varyFlux, std::span<const Swe
         const double to = std::min(shadeTo, frame.xHigh);
         if ((varyFlux || recommended > 0) && to > from) {
             drawing.add(Rect{frame.x(from), frame.top, frame.x(to) - frame.x(from), frame.height,
-                             Ink::Shade, std::nullopt, 1, "recommended"});
+                             Ink::Mist, std::nullopt, 1, "recommended"});
         }
         const bool bottomPanel = figure + 1 == std::size(kFigures);
         drawFrame(drawing, frame, f.title,
@@ -145,7 +145,7 @@ Drawing sweepPlot(const DesignEntries& fixed, bool varyFlux, std::span<const Swe
         // The curve, broken where a design is refused.
         std::vector<Position> run;
         const auto flush = [&] {
-            if (run.size() > 1) drawing.add(Polyline{run, Ink::Series, 1.8, "curve"});
+            if (run.size() > 1) drawing.add(Polyline{run, Ink::Navy, 1.8, "curve"});
             run.clear();
         };
         for (const SweepSample& s : samples) {
@@ -155,7 +155,7 @@ Drawing sweepPlot(const DesignEntries& fixed, bool varyFlux, std::span<const Swe
                 const double x = frame.x(*s.value);
                 drawing.add(Line{{x, frame.top + frame.height - 7},
                                  {x, frame.top + frame.height},
-                                 Ink::Warning,
+                                 Ink::Red,
                                  1.5,
                                  false,
                                  "refused"});
@@ -164,7 +164,7 @@ Drawing sweepPlot(const DesignEntries& fixed, bool varyFlux, std::span<const Swe
             const Position p{frame.x(*s.value), frame.y(s.evaluation.design.*f.member)};
             run.push_back(p);
             if (samples.size() <= 60)
-                drawing.add(Rect{p.x - 2, p.y - 2, 4, 4, Ink::Series, std::nullopt, 1, "point"});
+                drawing.add(Rect{p.x - 2, p.y - 2, 4, 4, Ink::Navy, std::nullopt, 1, "point"});
         }
         flush();
         last = frame;
@@ -203,7 +203,7 @@ Drawing sweepPlot(const DesignEntries& fixed, bool varyFlux, std::span<const Swe
         if (r.refusal != Refusal::None) lines.push_back(runText(r, unit));
     double y = last.top + last.height + 58;
     for (std::size_t i = 0; i < lines.size() && i < kMostReasonLines; ++i) {
-        drawing.add(Text{{kLeft, y}, lines[i], 12, Anchor::Start, Ink::Warning, false, "reason"});
+        drawing.add(Text{{kLeft, y}, lines[i], 12, Anchor::Start, Ink::Red, false, "reason"});
         y += 17;
     }
     if (lines.size() > kMostReasonLines) {
@@ -212,7 +212,7 @@ Drawing sweepPlot(const DesignEntries& fixed, bool varyFlux, std::span<const Swe
             "and " + std::to_string(lines.size() - kMostReasonLines) + " more refused stretches",
             12,
             Anchor::Start,
-            Ink::Warning,
+            Ink::Red,
             false,
             "reason"});
         y += 17;

@@ -122,9 +122,9 @@ Drawing windowPicture(const DesignEntries& entries, const Evaluation& e) {
 
     // The iron around the window, and the window.
     drawing.add(Rect{left - kFrame, windowTop - kFrame, right - left + 2 * kFrame,
-                     bottom - windowTop + 2 * kFrame, Ink::Core, std::nullopt, 1, "core"});
-    drawing.add(Rect{left, windowTop, right - left, bottom - windowTop, Ink::Window, std::nullopt,
-                     1, "window"});
+                     bottom - windowTop + 2 * kFrame, Ink::Steel, std::nullopt, 1, "core"});
+    drawing.add(Rect{left, windowTop, right - left, bottom - windowTop, Ink::Ivory, std::nullopt, 1,
+                     "window"});
 
     // The windings from the core outward, and the insulation between them.
     std::vector<SideLabel> labels;
@@ -143,41 +143,41 @@ Drawing windowPicture(const DesignEntries& entries, const Evaluation& e) {
     };
     for (int k = 0; k <= last; ++k) {
         const Winding& wk = w[k];
-        if (k > 0) band(insulation, Ink::Insulation, "insulation");
+        if (k > 0) band(insulation, Ink::Amber, "insulation");
         const double start = height;
         const int layers = bandCount(wk.layers);
         const int sheets = bandCount(wk.interleaveCount);
         for (int i = 0; i < std::max(layers, sheets); ++i) {
-            if (i < layers) band(wk.insulatedDiameter, windingInk(k), roleOf("layer", k));
-            if (i < sheets) band(wk.interleaveThickness, Ink::Interleave, roleOf("interleave", k));
+            if (i < layers) band(wk.insulatedDiameter, categoryInk(k), roleOf("layer", k));
+            if (i < sheets) band(wk.interleaveThickness, Ink::Sand, roleOf("interleave", k));
         }
         const double middle = std::min((start + height) / 2, drawnBuild);
         labels.push_back({heightY(middle),
                           windingLabel(k, wk) + (start >= drawnBuild ? " (cut off)" : ""),
-                          windingInk(k), middle});
+                          categoryInk(k), middle});
     }
     // The layers' edges, so that each layer shows as a band of its own.
-    drawing.add(Rect{left, windowTop, right - left, bottom - windowTop, std::nullopt, Ink::Core, 1,
+    drawing.add(Rect{left, windowTop, right - left, bottom - windowTop, std::nullopt, Ink::Steel, 1,
                      "window-edge"});
 
     if (fits) {
         const double reserve = buildHeight - d.windingBuild;
-        drawing.add(Rect{left, windowTop, right - left, reserve * scale, Ink::Reserve, std::nullopt,
-                         1, "reserve"});
+        drawing.add(Rect{left, windowTop, right - left, reserve * scale, Ink::Mint, std::nullopt, 1,
+                         "reserve"});
         const double middle = d.windingBuild + reserve / 2;
         labels.push_back({heightY(middle),
                           "reserve " + figureText(shownReserve(d.buildReserve)) + " % of " +
                               figureText(buildHeight) + " mm",
-                          Ink::Reserve, middle});
+                          Ink::Mint, middle});
     } else {
         // Beyond the usable height: what the window lacks.
         const double from = std::min(d.availableBuild, drawnBuild);
         drawing.add(Rect{left - kFrame - 6, heightY(drawnBuild), right - left + 2 * kFrame + 12,
-                         (drawnBuild - from) * scale, std::nullopt, Ink::Warning, 2.5, "overflow"});
+                         (drawnBuild - from) * scale, std::nullopt, Ink::Red, 2.5, "overflow"});
         const double middle = (from + drawnBuild) / 2;
         labels.push_back({heightY(middle),
                           "window too small: missing " + figureText(e.missingShare) + " %",
-                          Ink::Warning, middle, Ink::Warning});
+                          Ink::Red, middle, Ink::Red});
     }
 
     // A build too high to draw whole is cut, and the cut marked.
@@ -185,19 +185,19 @@ Drawing windowPicture(const DesignEntries& entries, const Evaluation& e) {
     if (cut) {
         drawing.add(Line{{left - kFrame - 6, heightY(drawnBuild)},
                          {right + kFrame + 6, heightY(drawnBuild)},
-                         Ink::Warning,
+                         Ink::Red,
                          2,
                          true,
                          "cut"});
         labels.push_back({heightY(drawnBuild), "drawn up to " + figureText(drawnBuild) + " mm, cut",
-                          Ink::Warning, drawnBuild, Ink::Warning});
+                          Ink::Red, drawnBuild, Ink::Red});
     }
 
     // The usable height, as the window check counts it.
     const double usableY = heightY(d.availableBuild);
     drawing.add(Line{{left - kFrame - 8, usableY},
                      {right + kFrame + 8, usableY},
-                     Ink::Usable,
+                     Ink::Blue,
                      1.5,
                      true,
                      "usable"});
@@ -209,7 +209,7 @@ Drawing windowPicture(const DesignEntries& entries, const Evaluation& e) {
     const std::string heightTexts[] = {"window " + figureText(buildHeight) + " mm",
                                        "usable " + figureText(d.availableBuild) + " mm",
                                        "build " + figureText(d.windingBuild) + " mm"};
-    const Ink heightInks[] = {Ink::Text, Ink::Usable, fits ? Ink::Text : Ink::Warning};
+    const Ink heightInks[] = {Ink::Text, Ink::Blue, fits ? Ink::Text : Ink::Red};
     for (std::size_t i = 0; i < heights.size(); ++i) {
         drawing.add(Polyline{{{leaderX - 2, heights[i].placed},
                               {leaderX + 4, heights[i].wanted},

@@ -18,30 +18,31 @@ namespace trafoc {
 
 // The colours a picture may use, one palette for every writer.
 enum class Ink : std::uint8_t {
-    Paper,       // the sheet
-    Text,        // titles, labels, axes
-    Faint,       // leaders, frames, secondary text
-    Grid,        // grid lines of a plot
-    Core,        // the iron around the window
-    Window,      // the empty window
-    Usable,      // the mark of the usable height
-    Reserve,     // the empty part of the window
-    Warning,     // overflow, refused points
-    Insulation,  // sheets between windings
-    Interleave,  // sheets between layers
-    Shade,       // a recommended range
-    Marker,      // the chosen key, the best design
-    Series,      // a plotted figure
-    Winding0,    // the primary
-    Winding1,
-    Winding2,
-    Winding3,
-    Winding4,
-    Winding5,
-    Winding6,
-    Winding7,
+    Paper,  // the sheet
+    Text,   // titles, labels, axes
+    Faint,  // leaders, frames, secondary text
+    Grid,   // grid lines of a plot
+    Steel,  // a dark grey
+    Ivory,  // an off-white
+    Blue,   // a strong blue
+    Mint,   // a pale green
+    Red,    // warnings
+    Amber,  // a dark yellow
+    Sand,   // a pale yellow
+    Mist,   // a pale blue, for shading
+    Orange,
+    Navy,  // a plotted figure
+    // Eight colours that tell things of one kind apart.
+    Category0,
+    Category1,
+    Category2,
+    Category3,
+    Category4,
+    Category5,
+    Category6,
+    Category7,
 };
-inline constexpr int kInkCount = static_cast<int>(Ink::Winding7) + 1;
+inline constexpr int kInkCount = static_cast<int>(Ink::Category7) + 1;
 
 struct Rgb {
     std::uint8_t red = 0;
@@ -50,11 +51,11 @@ struct Rgb {
 };
 
 Rgb inkColour(Ink ink);
-// "paper", "text", ..., "winding0": the name in the serialised form.
+// "paper", "text", ..., "category0": the name in the serialised form.
 std::string_view inkName(Ink ink);
 std::optional<Ink> inkNamed(std::string_view name);
-// The colour of winding k (0 the primary), for k from 0 to 7.
-Ink windingInk(int k);
+// Category colour k, for k from 0 to 7 (nearer ends beyond).
+Ink categoryInk(int k);
 
 enum class Anchor : std::uint8_t { Start, Middle, End };
 

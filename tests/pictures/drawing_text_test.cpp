@@ -13,16 +13,16 @@ Drawing everyShape() {
     Drawing d;
     d.width = 320;
     d.height = 200.5;
-    d.add(Rect{10, 20.25, 100, 0.1 + 0.2, Ink::Winding3, Ink::Text, 0.4, "layer-3"});
+    d.add(Rect{10, 20.25, 100, 0.1 + 0.2, Ink::Category3, Ink::Text, 0.4, "layer-3"});
     d.add(Rect{-5, 0, 0, 1e-7, std::nullopt, std::nullopt, 1, ""});
-    d.add(Line{{0, 1.0 / 3}, {320, 199}, Ink::Usable, 1.5, true, "usable"});
-    d.add(Polyline{{{1, 2}, {3.5, -4}, {1e5, 7}}, Ink::Series, 2, "curve"});
-    d.add(Polyline{{}, Ink::Series, 1, ""});
+    d.add(Line{{0, 1.0 / 3}, {320, 199}, Ink::Blue, 1.5, true, "usable"});
+    d.add(Polyline{{{1, 2}, {3.5, -4}, {1e5, 7}}, Ink::Navy, 2, "curve"});
+    d.add(Polyline{{}, Ink::Navy, 1, ""});
     d.add(Text{{160, 100},
                "core 10 (12 005) <&> \"x\" 'y'  two  blanks ",
                12.5,
                Anchor::Middle,
-               Ink::Warning,
+               Ink::Red,
                true,
                "title"});
     d.add(Text{{0, 10}, "", 9, Anchor::End, Ink::Text, false, ""});
