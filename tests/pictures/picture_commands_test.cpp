@@ -166,6 +166,43 @@ TEST_F(PictureCommands, MissingHelperIsOneLineNamingIt) {
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+TEST_F(PictureCommands, HelperRefusesAWrongDrawingInOneLineAndWritesNothing) {
+    const std::string helper =
+        (std::filesystem::path(binaryPath()).parent_path() / "trafoc-render").string();
+    writeFile(dir_.file("bad.txt"),
+              "trafoc-drawing 1\nsize 10 10\nrect 0 0 1 1 mauve - 1 -\nend\n");
+    writeFile(dir_.file("good.txt"), "trafoc-drawing 1\nsize 10 10\nrect 0 0 5 5 red - 1 -\nend\n");
+    const struct {
+        std::string args;
+        int status;
+        const char* message;
+        const char* output;
+    } cases[] = {
+        {"--picture bad.txt -o out.png", 1, "bad.txt: line 3: fill: no such colour", "out.png"},
+        {"--picture good.txt -o out.txt --format text", 2, "a picture is made as pdf or png",
+         "out.txt"},
+        {"--picture good.txt -o out.pdf --paper a4", 2, "--paper is for printer streams",
+         "out.pdf"},
+    };
+    for (const auto& c : cases) {
+        const std::string command =
+            "cd '" + dir_.path() + "' && '" + helper + "' " + c.args + " 2>err";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.args;
+        const std::string err = readFile(dir_.file("err"));
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::exists(dir_.file(c.output))) << c.args;
+    }
+    const std::string good =
+        "cd '" + dir_.path() + "' && '" + helper + "' --picture good.txt -o good.png --dpi 192";
+    ASSERT_EQ(std::system(good.c_str()), 0);
+    const Image image = readPng(dir_.file("good.png"));
+    EXPECT_EQ(image.width, 20);  // twice the drawing at 192 dpi
+    EXPECT_EQ(image.pixels[0], 0xd62828u);
+    EXPECT_EQ(image.pixels.back(), 0xffffffu);
+}
+
 TEST_F(PictureCommands, SweepAndSearchDrawTheirPlots) {
     const RunResult sweep =
         runBinary({"sweep", "--secondary", "12:1", "--core", "10", "--vary", "flux", "0.5:1.7:0.05",
