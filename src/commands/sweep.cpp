@@ -6,6 +6,7 @@
 #include "commands/design_file.h"
 #include "commands/design_text.h"
 #include "commands/exit_status.h"
+#include "commands/sweep_plot.h"
 #include "design/electrical_design.h"
 
 namespace trafoc {
@@ -52,10 +53,7 @@ Read<Settings> readSettings(const SweepOptions& o) {
     return s;
 }
 
-struct Point {
-    std::optional<double> value;  // none: refused before the range's first value was known
-    Evaluation evaluation;
-};
+using Point = SweepSample;
 
 std::vector<Point> sweep(const Settings& s) {
     std::vector<Point> points;
@@ -143,13 +141,23 @@ void addSweepCommand(CLI::App& app, SweepOptions& options) {
         ->type_name("J|recommended");
     sweep->add_option("--interleave", options.interleave, "yes (default) or no")
         ->type_name("yes|no");
-    sweep->add_option("--format", options.format, "csv (default) or json")->type_name("csv|json");
+    sweep
+        ->add_option("--format", options.format,
+                     "csv (default), json, or a plot as svg, pdf or png")
+        ->type_name("csv|json|svg|pdf|png");
+    addPictureOutputOption(*sweep, options.pictures);
 }
 
 int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) {
-    if (options.format != "csv" && options.format != "json") {
-        err << "trafoc sweep: --format: expected csv or json, got " << quotedText(options.format)
-            << '\n';
+    const auto pictureFormat = pictureFormatNamed(options.format);
+    if (options.format != "csv" && options.format != "json" && !pictureFormat) {
+        err << "trafoc sweep: --format: expected csv, json, svg, pdf or png, got "
+            << quotedText(options.format) << '\n';
+        return kStatusUsage;
+    }
+    if (const std::string problem = pictureOptionsProblem(options.format, options.pictures);
+        !problem.empty()) {
+        err << "trafoc sweep: " << problem << '\n';
         return kStatusUsage;
     }
     auto read = readSettings(options);
@@ -159,7 +167,14 @@ int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) 
     }
     const Settings& s = std::get<Settings>(read);
     const std::vector<Point> points = sweep(s);
-    if (options.format == "json") {
+    if (pictureFormat) {
+        const std::string failure = writePicture(sweepPlot(s.entries, s.varyFlux, points),
+                                                 *pictureFormat, options.pictures.output, out);
+        if (!failure.empty()) {
+            err << "trafoc sweep: " << failure << '\n';
+            return kStatusOutputFailed;
+        }
+    } else if (options.format == "json") {
         out << sweepDocument(s, points).dump(2) << '\n';
     } else {
         writeCsv(out, s, points);
