@@ -1,10 +1,10 @@
 #include "console/decimal_conversion.h"
 
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -66,7 +66,9 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 DecimalDigits decimalDigits(double x) {
     // |x| = mantissa × 2^binaryExponent exactly.
-    const auto bits = std::bit_cast<std::uint64_t>(std::fabs(x));
+    const double magnitude = std::fabs(x);
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
     const int storedExponent = static_cast<int>(bits >> 52);
     std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
     int binaryExponent = 0;

@@ -1,0 +1,256 @@
+// The page's side of trafoc.html: the canvas, the keys, the beep, the clock, the printer panel
+// and the downloads. The dialogue (WebAssembly) calls into trafocPage; nothing here decides
+// what a screen holds.
+"use strict";
+
+const trafocPage = (() => {
+  const kKeyReturn = 13, kKeyBackspace = 8, kKeyEscape = 27, kKeyLeft = 0x100, kKeyNone = 0;
+  const kBlinkHalfPeriodMs = 250;
+  const kBeepHz = 800, kBeepMs = 250, kBeepPauseMs = 400, kFlashMs = 100;
+
+  const canvas = document.getElementById("screen");
+  const context = canvas.getContext("2d", { alpha: false });
+  const area = document.getElementById("screen-area");
+  const endedLine = document.getElementById("ended");
+  const restartButton = document.getElementById("restart");
+
+  let shown = null, hidden = null, hiddenPhase = false, blinkHeld = false, blinkTimer = null;
+  const keys = [];            // [code, time the key was pressed]
+  let keyWaiter = null;       // resolves the dialogue's wait for a key
+  let beeping = false, ended = false, audio = null;
+  let keyTakenAt = null;      // the key the next screen answers
+  const timings = { firstScreen: null, keyToScreen: [] };
+
+  function draw() {
+    if (shown) context.putImageData(hiddenPhase && hidden && !blinkHeld ? hidden : shown, 0, 0);
+  }
+
+  // The largest whole number of device pixels a screen pixel can take in the screen area, at
+  // least one, so that every pixel stays a crisp square.
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const reserve = endedLine.hidden ? 0 : endedLine.offsetHeight + 16;
+    const width = area.clientWidth, height = window.innerHeight - reserve;
+    const scale = Math.max(1, Math.floor(Math.min(width * ratio / canvas.width,
+                                                  height * ratio / canvas.height)));
+    canvas.style.width = (canvas.width * scale / ratio) + "px";
+    canvas.style.height = (canvas.height * scale / ratio) + "px";
+  }
+
+  function show(shownBytes, hiddenBytes, width, height) {
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      fit();
+    }
+    shown = new ImageData(new Uint8ClampedArray(shownBytes), width, height);
+    hidden = hiddenBytes ? new ImageData(new Uint8ClampedArray(hiddenBytes), width, height) : null;
+    hiddenPhase = false;
+    clearInterval(blinkTimer);
+    blinkTimer = null;
+    if (hidden) {
+      blinkTimer = setInterval(() => { hiddenPhase = !hiddenPhase; draw(); }, kBlinkHalfPeriodMs);
+    }
+    draw();
+    const now = performance.now();
+    if (timings.firstScreen === null) timings.firstScreen = now;
+    if (keyTakenAt !== null) {
+      timings.keyToScreen.push(now - keyTakenAt);
+      keyTakenAt = null;
+    }
+  }
+
+  function keyCode(event) {
+    if (event.ctrlKey || event.metaKey || event.altKey) return null;
+    switch (event.key) {
+      case "Enter": return kKeyReturn;
+      case "Backspace": return kKeyBackspace;
+      case "Escape": return kKeyEscape;
+      case "ArrowLeft": return kKeyLeft;
+    }
+    if ([...event.key].length !== 1) return null;  // keys that type nothing
+    const code = event.key.codePointAt(0);
+    return code >= 32 && code < 127 ? code : kKeyNone;
+  }
+
+  function takeKey(code, at) {
+    if (keyWaiter) {
+      const resolve = keyWaiter;
+      keyWaiter = null;
+      keyTakenAt = at;
+      resolve(code);
+    } else {
+      keys.push([code, at]);
+    }
+  }
+
+  window.addEventListener("keydown", (event) => {
+    if (ended) return;
+    const code = keyCode(event);
+    if (code === null) return;
+    event.preventDefault();
+    // The first key is the operator's permission for sound.
+    if (audio === null && window.AudioContext) {
+      try { audio = new AudioContext(); } catch (e) { audio = false; }
+    }
+    if (audio && audio.state === "suspended") audio.resume();
+    takeKey(code, event.timeStamp);
+  });
+  window.addEventListener("resize", fit);
+  // The screen keeps the keyboard: a click anywhere but on a control gives it back.
+  document.addEventListener("click", (event) => {
+    if (!event.target.closest("button, a, pre")) canvas.focus();
+  });
+
+  function nextKey() {
+    if (keys.length > 0) {
+      const [code, at] = keys.shift();
+      keyTakenAt = at;
+      return Promise.resolve(code);
+    }
+    return new Promise((resolve) => { keyWaiter = resolve; });
+  }
+
+  const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+  // A short tone where the browser allows sound, a flash of the screen otherwise; the dialogue
+  // goes on after the same pause either way.
+  async function beep() {
+    beeping = true;
+    if (audio && audio.state === "running") {
+      const oscillator = audio.createOscillator();
+      const gain = audio.createGain();
+      oscillator.type = "square";
+      oscillator.frequency.value = kBeepHz;
+      gain.gain.value = 0.1;
+      oscillator.connect(gain).connect(audio.destination);
+      oscillator.start();
+      oscillator.stop(audio.currentTime + kBeepMs / 1000);
+    } else {
+      canvas.classList.add("flash");
+      setTimeout(() => canvas.classList.remove("flash"), kFlashMs);
+    }
+    await pause(kBeepPauseMs);
+    beeping = false;
+  }
+
+  // The browser's clock; a test may fix it (window.trafocFixedTime, "YYYY-MM-DDTHH:MM:SS").
+  function now() {
+    return typeof window.trafocFixedTime === "string" ? new Date(window.trafocFixedTime)
+                                                       : new Date();
+  }
+
+  function download(name, type, data) {
+    const url = URL.createObjectURL(new Blob([data], { type }));
+    const link = document.createElement("a");
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+    canvas.focus();
+  }
+
+  function button(label, action) {
+    const b = document.createElement("button");
+    b.type = "button";
+    b.textContent = label;
+    b.addEventListener("click", action);
+    return b;
+  }
+
+  const reports = [];
+  function addReport(raw, text) {
+    const number = reports.length + 1;
+    const time = now().toTimeString().slice(0, 8);
+    reports.push({ raw, text });
+    document.getElementById("no-reports").hidden = true;
+    const item = document.createElement("li");
+    item.className = "report";
+    const title = document.createElement("div");
+    title.textContent = "Zprava " + number + " (" + time + ")";
+    item.appendChild(title);
+    item.appendChild(button("Stahnout .prn", () =>
+      download("trafoc-" + number + ".prn", "application/octet-stream", raw)));
+    item.appendChild(button("Stahnout text", () =>
+      download("trafoc-" + number + ".txt", "text/plain", text)));
+    item.appendChild(button("Vytisknout", () => printReport(text)));
+    const page = document.createElement("pre");
+    page.textContent = text.split("\f")[0];
+    item.appendChild(page);
+    document.getElementById("reports").appendChild(item);
+  }
+
+  // The report's pages in the print-only part of the page, one sheet each, then the browser's
+  // own printing (which also saves as PDF).
+  function printReport(text) {
+    const target = document.getElementById("print-page");
+    target.replaceChildren(...text.split("\f").map((pageText) => {
+      const pre = document.createElement("pre");
+      pre.textContent = pageText;
+      return pre;
+    }));
+    window.print();
+    canvas.focus();
+  }
+
+  let design = null;
+  const designButton = document.getElementById("design-download");
+  designButton.addEventListener("click", () =>
+    download("trafoc-design.json", "application/json", design));
+  function offerDesign(text) {
+    design = text;
+    document.getElementById("design").hidden = false;
+  }
+
+  function endRun() {
+    ended = true;
+    keys.length = 0;
+    clearInterval(blinkTimer);
+    blinkTimer = null;
+    endedLine.hidden = false;
+    fit();
+    restartButton.focus();
+    return new Promise((resolve) => {
+      restartButton.onclick = () => {
+        restartButton.onclick = null;
+        ended = false;
+        endedLine.hidden = true;
+        fit();
+        canvas.focus();
+        resolve();
+      };
+    });
+  }
+
+  function fail(message) {
+    const line = document.getElementById("failure");
+    line.textContent = "trafoc: " + message;
+    line.hidden = false;
+  }
+
+  canvas.focus();
+  fit();
+
+  return {
+    show, beep, nextKey, now, addReport, offerDesign, ended: endRun, fail,
+    // For the page's tests: whether the dialogue waits for a key with none queued, holding
+    // the blinking cells shown, and the times measured.
+    idle: () => keyWaiter !== null && keys.length === 0 && !beeping,
+    isEnded: () => ended,
+    holdBlink: (held) => { blinkHeld = held; draw(); },
+    timings,
+    reports,
+    design: () => design,
+  };
+})();
+
+// The WebAssembly module is in the page itself, as base64: nothing is fetched.
+var Module = {
+  wasmBinary: Uint8Array.from(atob(document.getElementById("module").textContent),
+                              (c) => c.charCodeAt(0)),
+  print: (text) => console.log(text),
+  printErr: (text) => console.error(text),
+  onAbort: (what) => trafocPage.fail("stopped: " + what),
+};
