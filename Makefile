@@ -2,7 +2,7 @@
 # test (the normal build, then the AddressSanitizer + UndefinedBehaviorSanitizer build).
 .PHONY: all deps build run test test-default test-sanitize bench fuzz fuzz-build fuzz-ci fuzz-report \
         fuzz-key-script fuzz-command-line fuzz-commands fuzz-coverage screenshots clean install \
-        package startup
+        package startup web
 
 all: build
 
@@ -13,6 +13,11 @@ deps:
 build: deps
 	cmake --preset default
 	cmake --build --preset default
+
+# The browser page, build/web/trafoc.html (emscripten): one file that runs the dialogue offline.
+web: deps
+	cmake --preset web
+	cmake --build --preset web
 
 # The program alone: needs no test or benchmark library.
 run: deps

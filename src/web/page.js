@@ -89,12 +89,17 @@ const trafocPage = (() => {
     const code = keyCode(event);
     if (code === null) return;
     event.preventDefault();
-    // The first key is the operator's permission for sound.
-    if (audio === null && window.AudioContext) {
-      try { audio = new AudioContext(); } catch (e) { audio = false; }
-    }
-    if (audio && audio.state === "suspended") audio.resume();
     takeKey(code, event.timeStamp);
+    // A key is the operator's permission for sound; the audio system starts after the key's
+    // screen is drawn, as starting it takes a while.
+    if (audio === null && window.AudioContext) {
+      audio = undefined;
+      setTimeout(() => {
+        try { audio = new AudioContext(); } catch (e) { audio = false; }
+      }, 0);
+    } else if (audio && audio.state === "suspended") {
+      audio.resume();
+    }
   });
   window.addEventListener("resize", fit);
   // The screen keeps the keyboard: a click anywhere but on a control gives it back.
@@ -207,6 +212,7 @@ const trafocPage = (() => {
   function endRun() {
     ended = true;
     keys.length = 0;
+    keyTakenAt = null;  // the key that ended the run has no screen
     clearInterval(blinkTimer);
     blinkTimer = null;
     endedLine.hidden = false;
