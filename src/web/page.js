@@ -14,7 +14,7 @@ const trafocPage = (() => {
   const endedLine = document.getElementById("ended");
   const restartButton = document.getElementById("restart");
 
-  let shown = null, hidden = null, hiddenPhase = false, blinkHeld = false, blinkTimer = null;
+  let shown = null, hidden = null, hiddenImage = null, hiddenPhase = false, blinkHeld = false, blinkTimer = null;
   const keys = [];            // [code, time the key was pressed]
   let keyWaiter = null;       // resolves the dialogue's wait for a key
   let beeping = false, ended = false, audio = null;
@@ -43,8 +43,16 @@ const trafocPage = (() => {
       canvas.height = height;
       fit();
     }
-    shown = new ImageData(new Uint8ClampedArray(shownBytes), width, height);
-    hidden = hiddenBytes ? new ImageData(new Uint8ClampedArray(hiddenBytes), width, height) : null;
+    // The images are kept from screen to screen and only refilled.
+    const image = (kept, bytes) => {
+      const target = kept && kept.width === width && kept.height === height
+                         ? kept : new ImageData(width, height);
+      target.data.set(bytes);
+      return target;
+    };
+    shown = image(shown, shownBytes);
+    hiddenImage = hiddenBytes ? image(hiddenImage, hiddenBytes) : hiddenImage;
+    hidden = hiddenBytes ? hiddenImage : null;
     hiddenPhase = false;
     clearInterval(blinkTimer);
     blinkTimer = null;
@@ -61,7 +69,9 @@ const trafocPage = (() => {
   }
 
   function keyCode(event) {
-    if (event.ctrlKey || event.metaKey || event.altKey) return null;
+    // Shortcuts are the browser's; AltGr (reported as Ctrl+Alt on some systems) types.
+    const altGraph = event.getModifierState && event.getModifierState("AltGraph");
+    if ((event.ctrlKey || event.metaKey || event.altKey) && !altGraph) return null;
     switch (event.key) {
       case "Enter": return kKeyReturn;
       case "Backspace": return kKeyBackspace;

@@ -280,3 +280,32 @@ test("the core table's marked core blinks on the canvas, one phase the native sc
   assert.ok(back, "the blinking cells showed again");
   await context.close();
 });
+
+test("a report printed from the page lays out its pages as the paper: one sheet each, 80 columns",
+     async () => {
+  // Two reports in one run: the menu's print twice.
+  const script = String.raw`\ra1\r12\r1\r10\r1.2\r3.2\r\raa\r\r2\r2\r`;
+  const native = nativeRun(script, "print");
+  const { context, page } = await openPage();
+  await typeInto(page, parseKeys(script));
+  const text = await page.evaluate(() => trafocPage.reports[1].text);
+  // The browser's print dialogue is not opened here; its print layout is what page.pdf() uses.
+  await page.evaluate(() => { window.print = () => { window.printAsked = true; }; });
+  const buttons = await page.$$("#reports li:nth-child(2) button");
+  await buttons[2].click();
+  assert.equal(await page.evaluate(() => window.printAsked), true);
+  const pdfFile = path.join(native.dir, "printed.pdf");
+  fs.writeFileSync(pdfFile, await page.pdf({ preferCSSPageSize: true }));
+  if (process.env.KEEP_PDF) fs.copyFileSync(pdfFile, process.env.KEEP_PDF);
+  const pages = text.split("\f");
+  const info = execFileSync("pdfinfo", [pdfFile]).toString();
+  assert.match(info, new RegExp(`Pages:\\s+${pages.length}\\b`));
+  assert.match(info, /Page size:.*\(A4\)/);
+  // Each printed line as the report's line (pdftotext keeps the columns with -layout; blanks
+  // between words may differ, so words are compared line by line).
+  const printed = execFileSync("pdftotext", ["-layout", pdfFile, "-"]).toString().split("\f");
+  const words = (t) => t.split("\n").map((l) => l.trim().split(/\s+/).join(" "))
+    .filter((l) => l !== "");
+  for (let i = 0; i < pages.length; ++i) assert.deepEqual(words(printed[i]), words(pages[i]));
+  await context.close();
+});
