@@ -84,3 +84,23 @@ add_custom_command(
   COMMENT "Writing the page trafoc.html"
   VERBATIM)
 add_custom_target(trafoc_page ALL DEPENDS ${page})
+
+# The number formats' test table run by Node on the browser build's C++ library as well
+# (WebPage.Browser runs it): both builds must show every digit alike.
+set(gtest_root /usr/src/googletest/googletest)
+if(EXISTS ${gtest_root}/src/gtest-all.cc)
+  file(GLOB console_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/console/*.cpp)
+  set(gtest_sources ${gtest_root}/src/gtest-all.cc ${gtest_root}/src/gtest_main.cc)
+  set_source_files_properties(${gtest_sources} PROPERTIES COMPILE_OPTIONS -w)
+  add_executable(web_number_format_tests ${CMAKE_SOURCE_DIR}/tests/console/number_format_test.cpp
+                 ${console_sources} ${gtest_sources})
+  target_include_directories(web_number_format_tests PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_include_directories(web_number_format_tests SYSTEM PRIVATE ${gtest_root}/include
+                             ${gtest_root})
+  target_link_options(web_number_format_tests PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1
+                      -sALLOW_MEMORY_GROWTH=1)
+  set_target_properties(web_number_format_tests PROPERTIES SUFFIX .js
+                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+else()
+  message(STATUS "GoogleTest sources not found: the number formats are not tested in Node")
+endif()

@@ -1,10 +1,12 @@
 // Build step of the browser page: writes one self-contained trafoc.html from the page's
 // template, its own script, the script emscripten generated and the WebAssembly module (put in
 // as base64 and handed to the generated script as Module.wasmBinary, so that it fetches
-// nothing). Written under a temporary name and renamed, so that no half-written page is left.
+// nothing), and the page's policy allowing exactly those scripts and its style. Written under
+// a temporary name and renamed, so that no half-written page is left.
 //
 //   node web_page.mjs TEMPLATE PAGE_SCRIPT GENERATED_SCRIPT MODULE.wasm VERSION OUTPUT
 
+import crypto from "node:crypto";
 import fs from "node:fs";
 
 const [template, front, generated, wasm, version, output] = process.argv.slice(2);
@@ -31,6 +33,17 @@ for (const [name, text] of Object.entries(parts)) {
     process.exit(1);
   }
   page = page.split(name).join(text);
+}
+// The page's policy allows exactly its own script and style elements, by their hashes.
+const hashes = (tag) => [...page.matchAll(new RegExp(`<${tag}>([\\s\\S]*?)</${tag}>`, "g"))]
+  .map((m) => `'sha256-${crypto.createHash("sha256").update(m[1], "utf8").digest("base64")}'`)
+  .join(" ");
+for (const [name, tag] of [["@TRAFOC_SCRIPT_HASHES@", "script"], ["@TRAFOC_STYLE_HASHES@", "style"]]) {
+  if (!page.includes(name)) {
+    console.error(`web_page.mjs: the template has no ${name}`);
+    process.exit(1);
+  }
+  page = page.split(name).join(hashes(tag));
 }
 fs.writeFileSync(output + ".part", page);
 fs.renameSync(output + ".part", output);

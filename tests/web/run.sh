@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The browser page's tests (ctest WebPage.Browser): builds the page (preset web) and runs
-# page_test.mjs in headless Chromium against the native trafoc given as $2.
+# The browser page's tests (ctest WebPage.Browser): builds the page (preset web), runs the
+# number formats' test table in Node on the browser build's library, and page_test.mjs in
+# headless Chromium against the native trafoc given as $2.
 #   run.sh SOURCE_DIR NATIVE_TRAFOC
 # Skips (status 77) when emscripten, Chromium or Node is missing, unless TRAFOC_REQUIRE_WEB=1
 # (CI), where that is a failure.
@@ -22,6 +23,8 @@ fi
 cd "$source_dir"
 cmake --preset web > /dev/null
 cmake --build --preset web
+# The number formats' test table on the browser build's C++ library.
+node --no-experimental-fetch build/web/tests/web_number_format_tests.js --gtest_brief=1
 # The test's one npm package, as the lock file has it; never a browser.
 if [[ ! -d tests/web/node_modules/puppeteer-core ]]; then
     (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund)
