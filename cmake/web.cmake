@@ -92,7 +92,8 @@ if(EXISTS ${gtest_root}/src/gtest-all.cc)
   file(GLOB console_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/console/*.cpp)
   set(gtest_sources ${gtest_root}/src/gtest-all.cc ${gtest_root}/src/gtest_main.cc)
   set_source_files_properties(${gtest_sources} PROPERTIES COMPILE_OPTIONS -w)
-  add_executable(web_number_format_tests ${CMAKE_SOURCE_DIR}/tests/console/number_format_test.cpp
+  add_executable(web_number_format_tests EXCLUDE_FROM_ALL
+                 ${CMAKE_SOURCE_DIR}/tests/console/number_format_test.cpp
                  ${console_sources} ${gtest_sources})
   target_include_directories(web_number_format_tests PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_include_directories(web_number_format_tests SYSTEM PRIVATE ${gtest_root}/include

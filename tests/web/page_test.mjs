@@ -217,7 +217,11 @@ async function waitForFile(file) {
   return fs.readFileSync(file);
 }
 
-// Five designs of random secondaries, core choices and densities, the same keys to both.
+// Five designs of random secondaries, densities and interleaving, each on a core a row or two
+// above the smallest one rated for its power, the same keys to both.
+const kRatedPowers = [0.6, 0.8, 1.2, 2, 2.6, 3.3, 5.5, 7, 11, 14, 14, 20, 21, 26, 32, 45, 50, 65,
+                      84, 96, 110, 150, 170, 220, 290, 290, 350, 450, 450, 700, 720, 1100, 1400,
+                      1400, 2200, 2600];
 function randomDesignKeys(seed) {
   let state = seed;
   const random = () => {
@@ -226,12 +230,18 @@ function randomDesignKeys(seed) {
   };
   const pick = (list) => list[Math.floor(random() * list.length)];
   const count = 1 + Math.floor(random() * 3);
-  let keys = String.raw`\r` + pick(["a", "a", "n230\r"]) + `${count}\r`;
+  let keys = String.raw`\ra${count}\r`;
+  let power = 0;
   for (let k = 0; k < count; ++k) {
-    keys += `${pick([3, 6, 9, 12, 15, 24, 30, 48])}\r${pick([0.1, 0.5, 1, 1.5, 2, 3])}\r`;
+    const voltage = pick([3, 6, 9, 12, 15, 24, 30, 48]);
+    const current = pick([0.1, 0.5, 1, 1.5, 2, 3]);
+    power += voltage * current;
+    keys += String.raw`${voltage}\r${current}\r`;
   }
-  keys += String.raw`\r` + `${pick([1, 1.1, 1.2, 1.3])}\r${pick([2, 2.5, 3, 3.2, 3.5])}\r`;
-  keys += String.raw`\r` + pick(["aa", "nn", "an"]) + String.raw`\r\r\r\r`;
+  const smallest = kRatedPowers.findIndex((rated) => rated >= power) + 1;
+  const core = Math.min(kRatedPowers.length, smallest + 1 + Math.floor(random() * 2));
+  keys += String.raw`${core}\r${pick([1, 1.1, 1.2, 1.3])}\r${pick([4, 4.5, 5])}\r\r`;
+  keys += pick(["a", "n"]) + String.raw`a\r\r`;
   return keys;
 }
 
@@ -239,6 +249,10 @@ test("five random designs give the native screens", async () => {
   for (let seed = 1; seed <= 5; ++seed) {
     const script = randomDesignKeys(seed * 7919);
     const native = nativeRun(script, `random-${seed}`);
+    // The keys lead through the results to the menu.
+    const lastScreen = execFileSync(binary, ["--now", kNow, "--printer", "/dev/null",
+                                             "--keys", script]).toString();
+    assert.match(lastScreen, /M {2}E {2}N {2}U/, `keys ${script} end at the menu`);
     const { context, page, requests } = await openPage();
     const screens = await typeInto(page, parseKeys(script));
     await expectSameScreens(page, screens, native, `keys ${script}`);

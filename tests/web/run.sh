@@ -22,7 +22,7 @@ fi
 
 cd "$source_dir"
 cmake --preset web > /dev/null
-cmake --build --preset web
+cmake --build --preset web --target trafoc_page web_number_format_tests
 # The number formats' test table on the browser build's C++ library.
 node --no-experimental-fetch build/web/tests/web_number_format_tests.js --gtest_brief=1
 # The test's one npm package, as the lock file has it; never a browser.
