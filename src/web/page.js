@@ -130,12 +130,14 @@ const trafocPage = (() => {
 
   // A short tone where the browser allows sound, a flash of the screen otherwise; the dialogue
   // goes on after the same pause either way.
+  const beeps = [];  // how each beep was given: "tone" or "flash"
   async function beep() {
     beeping = true;
+    beeps.push(audio && audio.state === "running" ? "tone" : "flash");
     if (audio && audio.state === "running") {
       const oscillator = audio.createOscillator();
       const gain = audio.createGain();
-      oscillator.type = "square";
+      oscillator.type = "sine";
       oscillator.frequency.value = kBeepHz;
       gain.gain.value = 0.1;
       oscillator.connect(gain).connect(audio.destination);
@@ -258,6 +260,7 @@ const trafocPage = (() => {
     holdBlink: (held) => { blinkHeld = held; draw(); },
     timings,
     reports,
+    beeps,
     design: () => design,
   };
 })();

@@ -323,3 +323,15 @@ test("a report printed from the page lays out its pages as the paper: one sheet 
   for (let i = 0; i < pages.length; ++i) assert.deepEqual(words(printed[i]), words(pages[i]));
   await context.close();
 });
+
+test("a refused count of secondaries beeps once, as a tone or a flash", async () => {
+  const script = String.raw`\ra9\r`;
+  const native = nativeRun(script, "beep");
+  const { context, page } = await openPage();
+  const screens = await typeInto(page, parseKeys(script));
+  await expectSameScreens(page, screens, native, "a count of 9");
+  const beeps = await page.evaluate(() => trafocPage.beeps);
+  assert.equal(beeps.length, 1);
+  assert.ok(["tone", "flash"].includes(beeps[0]));
+  await context.close();
+});
