@@ -153,14 +153,9 @@ test("the worked design: every screen, the report and the design file equal the 
   const native = nativeRun(kWorkedDesign, "worked");
   assert.ok(native.screens.length >= 6, "the native run shows the dialogue's screens");
   const { context, page, requests, errors } = await openPage();
-  // The results screen (before the menu, the printer's prompt and the menu again), for the
-  // README.
-  const resultsScreen = native.screens.length - 4;
-  const screens = await typeInto(page, parseKeys(kWorkedDesign), async (n) => {
-    if (n === resultsScreen) {
-      await page.screenshot({ path: path.join(outputDir, "screenshot.png") });
-    }
-  });
+  const screens = await typeInto(page, parseKeys(kWorkedDesign));
+  // The page at the program's end, the report in the panel, for the README.
+  await page.screenshot({ path: path.join(outputDir, "screenshot.png") });
   await expectSameScreens(page, screens, native, "worked design");
 
   // The printed report: its bytes as the native printer file, its text as the native text
