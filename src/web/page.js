@@ -27,10 +27,13 @@ const trafocPage = (() => {
 
   // The largest whole number of device pixels a screen pixel can take in the screen area, at
   // least one, so that every pixel stays a crisp square.
+  // The screen area's size is kept from the last layout (a ResizeObserver reports it), so that a
+  // new screen never makes the browser lay out the page before it is drawn.
+  let areaWidth = area.clientWidth, areaHeight = window.innerHeight;
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const reserve = endedLine.hidden ? 0 : endedLine.offsetHeight + 16;
-    const width = area.clientWidth, height = window.innerHeight - reserve;
+    const width = areaWidth, height = areaHeight - reserve;
     const scale = Math.max(1, Math.floor(Math.min(width * ratio / canvas.width,
                                                   height * ratio / canvas.height)));
     canvas.style.width = (canvas.width * scale / ratio) + "px";
@@ -111,7 +114,12 @@ const trafocPage = (() => {
       audio.resume();
     }
   });
-  window.addEventListener("resize", fit);
+  new ResizeObserver((entries) => {
+    areaWidth = entries[0].contentRect.width;
+    areaHeight = window.innerHeight;
+    fit();
+  }).observe(area);
+  window.addEventListener("resize", () => { areaHeight = window.innerHeight; fit(); });
   // The screen keeps the keyboard: a click anywhere but on a control gives it back.
   document.addEventListener("click", (event) => {
     if (!event.target.closest("button, a, pre")) canvas.focus();
@@ -266,9 +274,14 @@ const trafocPage = (() => {
 })();
 
 // The WebAssembly module is in the page itself, as base64: nothing is fetched.
+function moduleBytes() {
+  const text = atob(document.getElementById("module").textContent);
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  return bytes;
+}
 var Module = {
-  wasmBinary: Uint8Array.from(atob(document.getElementById("module").textContent),
-                              (c) => c.charCodeAt(0)),
+  wasmBinary: moduleBytes(),
   print: (text) => console.log(text),
   printErr: (text) => console.error(text),
   onAbort: (what) => trafocPage.fail("stopped: " + what),
