@@ -76,8 +76,8 @@ find_program(TRAFOC_NODE NAMES node nodejs REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 set(page ${CMAKE_BINARY_DIR}/trafoc.html)
 add_custom_command(
   OUTPUT ${page}
-  COMMAND ${TRAFOC_NODE} ${CMAKE_SOURCE_DIR}/tools/web_page.mjs ${CMAKE_SOURCE_DIR}/src/web/page.html
-          ${CMAKE_SOURCE_DIR}/src/web/page.js ${CMAKE_BINARY_DIR}/script/trafoc.js
+  COMMAND ${TRAFOC_NODE} ${CMAKE_SOURCE_DIR}/tools/web_page.mjs
+          ${CMAKE_SOURCE_DIR}/src/web/page.html ${CMAKE_SOURCE_DIR}/src/web/page.js ${CMAKE_BINARY_DIR}/script/trafoc.js
           ${CMAKE_BINARY_DIR}/script/trafoc.wasm ${PROJECT_VERSION} ${page}
   DEPENDS trafoc_web ${CMAKE_SOURCE_DIR}/src/web/page.html ${CMAKE_SOURCE_DIR}/src/web/page.js
           ${CMAKE_SOURCE_DIR}/tools/web_page.mjs

@@ -11,7 +11,8 @@ import fs from "node:fs";
 
 const [template, front, generated, wasm, version, output] = process.argv.slice(2);
 if (!output) {
-  console.error("usage: node web_page.mjs TEMPLATE PAGE_SCRIPT GENERATED_SCRIPT MODULE VERSION OUTPUT");
+  console.error("usage: node web_page.mjs TEMPLATE PAGE_SCRIPT GENERATED_SCRIPT MODULE VERSION " +
+                "OUTPUT");
   process.exit(2);
 }
 const parts = {
@@ -38,7 +39,8 @@ for (const [name, text] of Object.entries(parts)) {
 const hashes = (tag) => [...page.matchAll(new RegExp(`<${tag}>([\\s\\S]*?)</${tag}>`, "g"))]
   .map((m) => `'sha256-${crypto.createHash("sha256").update(m[1], "utf8").digest("base64")}'`)
   .join(" ");
-for (const [name, tag] of [["@TRAFOC_SCRIPT_HASHES@", "script"], ["@TRAFOC_STYLE_HASHES@", "style"]]) {
+const policyParts = [["@TRAFOC_SCRIPT_HASHES@", "script"], ["@TRAFOC_STYLE_HASHES@", "style"]];
+for (const [name, tag] of policyParts) {
   if (!page.includes(name)) {
     console.error(`web_page.mjs: the template has no ${name}`);
     process.exit(1);

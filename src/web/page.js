@@ -14,7 +14,8 @@ const trafocPage = (() => {
   const endedLine = document.getElementById("ended");
   const restartButton = document.getElementById("restart");
 
-  let shown = null, hidden = null, hiddenImage = null, hiddenPhase = false, blinkHeld = false, blinkTimer = null;
+  let shown = null, hidden = null, hiddenImage = null;  // the screen's images, both phases
+  let hiddenPhase = false, blinkHeld = false, blinkTimer = null;
   const keys = [];            // [code, time the key was pressed]
   let keyWaiter = null;       // resolves the dialogue's wait for a key
   let beeping = false, ended = false, audio = null;
@@ -25,11 +26,12 @@ const trafocPage = (() => {
     if (shown) context.putImageData(hiddenPhase && hidden && !blinkHeld ? hidden : shown, 0, 0);
   }
 
-  // The largest whole number of device pixels a screen pixel can take in the screen area, at
-  // least one, so that every pixel stays a crisp square.
   // The screen area's size is kept from the last layout (a ResizeObserver reports it), so that a
   // new screen never makes the browser lay out the page before it is drawn.
   let areaWidth = area.clientWidth, areaHeight = window.innerHeight;
+
+  // The largest whole number of device pixels a screen pixel can take in the screen area, at
+  // least one, so that every pixel stays a crisp square.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const reserve = endedLine.hidden ? 0 : endedLine.offsetHeight + 16;
