@@ -319,12 +319,17 @@ test("a report printed from the page lays out its pages as the paper: one sheet 
   await context.close();
 });
 
-test("a refused count of secondaries beeps once, as a tone or a flash", async () => {
-  const script = String.raw`\ra9\r`;
+test("a refused count beeps once; Backspace, the left key and Escape edit as natively",
+     async () => {
+  const script = String.raw`\ra9\r1\r157\b\b2\r1.5\e0.5\r`;
   const native = nativeRun(script, "beep");
   const { context, page } = await openPage();
-  const screens = await typeInto(page, parseKeys(script));
-  await expectSameScreens(page, screens, native, "a count of 9");
+  // The left key erases as Backspace does (a key script has no left key): the second
+  // Backspace is typed as the left key.
+  const keys = parseKeys(script);
+  keys[keys.lastIndexOf("Backspace")] = "ArrowLeft";
+  const screens = await typeInto(page, keys);
+  await expectSameScreens(page, screens, native, `keys ${script}`);
   const beeps = await page.evaluate(() => trafocPage.beeps);
   assert.equal(beeps.length, 1);
   assert.ok(["tone", "flash"].includes(beeps[0]));
