@@ -26,7 +26,7 @@ void checkDigits(double x) {
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x),
                                    std::chars_format::scientific, trafoc::kDecimalDigits - 1)
                          .ptr;
-    const trafoc::DecimalDigits d = trafoc::decimalDigits(x);
+    const trafoc::DecimalDigits d = trafoc::decimalDigitsByExpansion(x);
     std::string own(1, d.digits[0]);
     own += '.';
     own.append(d.digits.data() + 1, trafoc::kDecimalDigits - 1);

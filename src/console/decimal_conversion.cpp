@@ -65,6 +65,32 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 DecimalDigits decimalDigits(double x) {
+#if defined(__cpp_lib_to_chars)
+    // "d.ddddddddddddddddde-308" is at most 24 characters.
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(x),
+                                      std::chars_format::scientific, kDecimalDigits - 1);
+    DecimalDigits out;
+    const char* p = buffer.data();
+    std::size_t count = 0;
+    for (; p != result.ptr && *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9' && count < kDecimalDigits) out.digits[count++] = *p;
+    }
+    if (p != result.ptr) {
+        ++p;  // past 'e'
+        bool negative = false;
+        if (p != result.ptr && (*p == '+' || *p == '-')) negative = *p++ == '-';
+        int exponent = 0;
+        std::from_chars(p, result.ptr, exponent);
+        out.exponent = negative ? -exponent : exponent;
+    }
+    return out;
+#else
+    return decimalDigitsByExpansion(x);
+#endif
+}
+
+DecimalDigits decimalDigitsByExpansion(double x) {
     // |x| = mantissa × 2^binaryExponent exactly.
     const double magnitude = std::fabs(x);
     std::uint64_t bits = 0;

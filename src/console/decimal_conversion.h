@@ -16,11 +16,16 @@ inline constexpr int kDecimalDigits = 18;
 // |x| as exactly kDecimalDigits significant decimal digits and its scientific exponent:
 // |x| = d0.d1d2...d17 × 10^exponent, rounded to nearest from the exact value of x, a tie to
 // the even last digit (as std::to_chars with a precision rounds). x must be finite, not zero.
+// Where the standard library has a floating-point std::to_chars it gives the digits.
 struct DecimalDigits {
     std::array<char, kDecimalDigits> digits{};
     int exponent = 0;
 };
 DecimalDigits decimalDigits(double x);
+
+// The same digits from the exact binary value by integer arithmetic, for a standard library
+// without a floating-point std::to_chars (decimalDigits uses it there).
+DecimalDigits decimalDigitsByExpansion(double x);
 
 // std::from_chars for a double in the general format (optional '-', digits with an optional
 // point, an optional exponent; "inf", "infinity", "nan"), correctly rounded, the same result

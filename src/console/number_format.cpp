@@ -6,9 +6,10 @@
 // half up on that digit string. This is what makes 99.96 in "##.#" come out as "%100.0" and the
 // single-precision 2.8 in free format as " 2.799999952316284 ".
 //
-// Everything here is locale-independent (exact decimal digits, std::from_chars): the terminal
-// front-end may switch the C locale to one whose decimal separator is a comma, and neither the
-// screens nor the entries may change with it.
+// Everything here is locale-independent (std::to_chars / std::from_chars, or their exact
+// equivalents where the library lacks them): the terminal front-end may switch the C locale to
+// one whose decimal separator is a comma, and neither the screens nor the entries may change
+// with it.
 
 #include <algorithm>
 #include <array>

@@ -26,7 +26,7 @@ std::string libraryDigits(double x) {
 }
 
 std::string ownDigits(double x) {
-    const DecimalDigits d = decimalDigits(x);
+    const DecimalDigits d = decimalDigitsByExpansion(x);
     std::string text(1, d.digits[0]);
     text += '.';
     text.append(d.digits.data() + 1, kDecimalDigits - 1);
