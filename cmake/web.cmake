@@ -3,6 +3,10 @@
 # the helpers are not built; everything the page needs of commands (the design file) compiles
 # without platform.
 
+# emscripten's JavaScript optimiser loads Debian's acorn from there, also in a build started
+# without the preset's environment.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
 find_program(TRAFOC_HOST_CXX NAMES c++ g++ clang++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 set(TRAFOC_SCREEN_FONT /usr/share/consolefonts/Uni2-VGA16.psf.gz CACHE FILEPATH
     "The 8 x 16 PSF1 console font the screens are drawn with (Debian console-setup-linux)")
@@ -66,8 +70,7 @@ target_link_options(trafoc_web PRIVATE
   -sENVIRONMENT=web -sDYNAMIC_EXECUTION=0
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216
   -sEXIT_RUNTIME=0 -sFILESYSTEM=0
-  -sEXPORTED_RUNTIME_METHODS=[] -sINCOMING_MODULE_JS_API=[print,printErr,onAbort,wasmBinary]
-  -sMINIFY_HTML=0)
+  -sEXPORTED_RUNTIME_METHODS=[] -sINCOMING_MODULE_JS_API=[print,printErr,onAbort,wasmBinary])
 set_target_properties(trafoc_web PROPERTIES OUTPUT_NAME trafoc SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/script)
 
