@@ -122,22 +122,18 @@ const canvasPixels = (page) => page.evaluate(() => {
 // Types the keys into the page one by one; after each, once the dialogue waits again, the
 // canvas is read. Returns the distinct screens in order (a screen the same as the one before
 // is not counted again, as the native dump does).
-async function typeInto(page, keys, onScreen) {
+async function typeInto(page, keys) {
   const screens = [await canvasHash(page)];
-  if (onScreen) await onScreen(0);
   for (const key of keys) {
     if (key.length === 1) await page.keyboard.type(key); else await page.keyboard.press(key);
     await waitIdle(page);
     const hash = await canvasHash(page);
-    if (hash !== screens.at(-1)) {
-      screens.push(hash);
-      if (onScreen) await onScreen(screens.length - 1);
-    }
+    if (hash !== screens.at(-1)) screens.push(hash);
   }
   return screens;
 }
 
-async function expectSameScreens(page, browserScreens, native, label) {
+function expectSameScreens(browserScreens, native, label) {
   const expected = native.screens.map((s) => pixelHash(s));
   for (let i = 0; i < Math.max(expected.length, browserScreens.length); ++i) {
     if (browserScreens[i] !== expected[i]) {
@@ -156,7 +152,7 @@ test("the worked design: every screen, the report and the design file equal the 
   const screens = await typeInto(page, parseKeys(kWorkedDesign));
   // The page at the program's end, the report in the panel, for the README.
   await page.screenshot({ path: path.join(outputDir, "screenshot.png") });
-  await expectSameScreens(page, screens, native, "worked design");
+  expectSameScreens(screens, native, "worked design");
 
   // The printed report: its bytes as the native printer file, its text as the native text
   // rendering of those bytes.
@@ -250,7 +246,7 @@ test("five random designs give the native screens", async () => {
     assert.match(lastScreen, /M {2}E {2}N {2}U/, `keys ${script} end at the menu`);
     const { context, page, requests } = await openPage();
     const screens = await typeInto(page, parseKeys(script));
-    await expectSameScreens(page, screens, native, `keys ${script}`);
+    expectSameScreens(screens, native, `keys ${script}`);
     assert.deepEqual(requests, []);
     await context.close();
   }
@@ -329,7 +325,7 @@ test("a refused count beeps once; Backspace, the left key and Escape edit as nat
   const keys = parseKeys(script);
   keys[keys.lastIndexOf("Backspace")] = "ArrowLeft";
   const screens = await typeInto(page, keys);
-  await expectSameScreens(page, screens, native, `keys ${script}`);
+  expectSameScreens(screens, native, `keys ${script}`);
   const beeps = await page.evaluate(() => trafocPage.beeps);
   assert.equal(beeps.length, 1);
   assert.ok(["tone", "flash"].includes(beeps[0]));
