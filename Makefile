@@ -1,8 +1,8 @@
 # Two entry points: `make run` builds and starts the program, `make test` builds and runs every
 # test (the normal build, then the AddressSanitizer + UndefinedBehaviorSanitizer build).
 .PHONY: all deps build run test test-default test-sanitize bench fuzz fuzz-build fuzz-ci fuzz-report \
-        fuzz-key-script fuzz-command-line fuzz-commands fuzz-drawing fuzz-coverage screenshots clean install \
-        package startup
+        fuzz-key-script fuzz-command-line fuzz-decimal fuzz-commands fuzz-drawing fuzz-coverage \
+        screenshots clean install package startup web
 
 all: build
 
@@ -13,6 +13,11 @@ deps:
 build: deps
 	cmake --preset default
 	cmake --build --preset default
+
+# The browser page, build/web/trafoc.html (emscripten): one file that runs the dialogue offline.
+web: deps
+	cmake --preset web
+	cmake --build --preset web
 
 # The program alone: needs no test or benchmark library.
 run: deps
@@ -59,8 +64,8 @@ fuzz: fuzz-build
 	./fuzz/run_fuzzer.sh keystroke $(FUZZ_SECONDS) $(FUZZ_FLAGS)
 
 # The report fuzzer (printer streams into pages, text and PDF), the key-script reader against
-# its reference decoding, and the command line.
-fuzz-report fuzz-key-script fuzz-command-line: fuzz-%: fuzz-build
+# its reference decoding, the command line, and the exact decimal conversions.
+fuzz-report fuzz-key-script fuzz-command-line fuzz-decimal: fuzz-%: fuzz-build
 	./fuzz/run_fuzzer.sh $(subst -,_,$*) $(FUZZ_SECONDS) $(FUZZ_FLAGS)
 
 # The design-file reader and the command line of calc, search and sweep, FUZZ_SECONDS each.
@@ -80,7 +85,7 @@ FUZZ_CI_KEYSTROKE_SECONDS ?= 60
 fuzz-ci: fuzz-build
 	./fuzz/run_fuzzer.sh keystroke $(FUZZ_CI_KEYSTROKE_SECONDS) $(FUZZ_FLAGS)
 	others=""; \
-	for t in key_script command_line report design_file calc_command drawing; do \
+	for t in key_script command_line decimal report design_file calc_command drawing; do \
 	    if [ -x build/fuzz/fuzz/$${t}_fuzz ]; then others="$$others $$t"; fi; \
 	done; \
 	set -- $$others; \

@@ -290,8 +290,10 @@ Read<DesignEntries> loadDesignFile(const std::string& path) {
     return readDesignFile(text);
 }
 
+std::string designFileText(const OrderedJson& document) { return document.dump(2) + "\n"; }
+
 std::optional<std::string> writeDesignFile(const std::string& path, const OrderedJson& document) {
-    const std::string text = document.dump(2) + "\n";
+    const std::string text = designFileText(document);
     const std::filesystem::path target(path);
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
