@@ -24,15 +24,15 @@
 #include "dialogue/flow.h"
 #include "platform/clocks.h"
 #include "platform/command_line.h"
+#include "platform/helper_lookup.h"
 #include "platform/key_script.h"
 #include "platform/printer_formats.h"
 #include "platform/printer_sinks.h"
+#include "platform/screen_png_dump.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "platform/text_display.h"
-#include "render/helper_lookup.h"
 #include "render/screen_ansi.h"
-#include "render/screen_png_dump.h"
 
 namespace {
 

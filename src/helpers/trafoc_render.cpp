@@ -22,6 +22,7 @@
 #include <string>
 
 #include "helpers/output_file.h"
+#include "platform/signals.h"
 #include "render/cairo/page_drawing.h"
 #include "render/fx80_interpreter.h"
 #include "render/page_text.h"
@@ -212,6 +213,8 @@ int render(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Ctrl-C, SIGTERM and SIGHUP leave no temporary output file behind.
+    removeTemporaryFilesOnSignal();
     CLI::App app{"Renders a raw FX-80 printer stream as a PDF document, PNG pages or plain text.",
                  std::string(kProgram)};
     Options options;

@@ -20,11 +20,11 @@
 #include "dialogue/flow.h"
 #include "platform/clocks.h"
 #include "platform/command_line.h"
+#include "platform/helper_lookup.h"
 #include "platform/printer_formats.h"
 #include "platform/printer_sinks.h"
 #include "platform/signals.h"
 #include "platform/window/sdl_window.h"
-#include "render/helper_lookup.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "commands/command_run.h"
 #include "commands/design_file.h"
 #include "design/evaluation.h"
-#include "platform/run_binary.h"
+#include "support/run_binary.h"
 
 namespace trafoc {
 namespace {

@@ -12,8 +12,8 @@
 #include "commands/command_run.h"
 #include "commands/design_export.h"
 #include "design/evaluation.h"
-#include "platform/run_binary.h"
 #include "support/rig.h"
+#include "support/run_binary.h"
 
 namespace trafoc {
 namespace {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/run_binary.h"
+#include "support/run_binary.h"
 
 namespace trafoc {
 namespace {

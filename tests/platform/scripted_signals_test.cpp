@@ -15,7 +15,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/run_binary.h"
+#include "support/run_binary.h"
 
 namespace trafoc {
 namespace {

@@ -18,9 +18,9 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/run_binary.h"
 #include "platform/terminal.h"
 #include "platform/tmux_session.h"
+#include "support/run_binary.h"
 
 namespace trafoc {
 namespace {

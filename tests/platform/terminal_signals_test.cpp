@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/run_binary.h"
 #include "platform/tmux_session.h"
+#include "support/run_binary.h"
 
 namespace trafoc {
 namespace {

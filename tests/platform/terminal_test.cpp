@@ -19,8 +19,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/run_binary.h"
 #include "platform/signals.h"
+#include "support/run_binary.h"
 
 namespace trafoc {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/run_binary.h"
+#include "support/run_binary.h"
 
 #include <fcntl.h>
 #include <grp.h>
