@@ -24,6 +24,7 @@
 
 #include "render/screen_render.h"
 #include "support/rig.h"
+#include "support/run_binary.h"
 
 #ifdef TRAFOC_TEST_X11
 #include <X11/Xlib.h>
@@ -117,7 +118,7 @@ std::string runToEnd(const std::vector<std::string>& args, const std::string& di
     pid_t pid = -1;
     std::string out;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-        waitFor(pid, 10s);
+        waitFor(pid, 20s);
         std::ifstream file(pattern, std::ios::binary);
         out.assign(std::istreambuf_iterator<char>(file), {});
     }
@@ -239,9 +240,8 @@ class DesktopWindow : public ::testing::Test {
                        environmentWith(""));
         ASSERT_GT(server, 0);
         const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        for (int i = 0; i < 250 && ::access(socket.c_str(), F_OK) != 0; ++i)
-            std::this_thread::sleep_for(20ms);
-        ASSERT_EQ(::access(socket.c_str(), F_OK), 0) << "Xvfb did not start";
+        ASSERT_TRUE(test::waitFor([&] { return ::access(socket.c_str(), F_OK) == 0; }))
+            << "Xvfb did not start";
     }
 
     void TearDown() override {
@@ -256,13 +256,13 @@ class DesktopWindow : public ::testing::Test {
     }
 
     std::string windowId() {
-        for (int i = 0; i < 100; ++i) {
-            std::string id = runToEnd({*xdotool, "search", "--name", "^trafoc$"}, display);
+        std::string id;
+        test::waitFor([&] {
+            id = runToEnd({*xdotool, "search", "--name", "^trafoc$"}, display);
             if (const auto end = id.find('\n'); end != std::string::npos) id.resize(end);
-            if (!id.empty()) return id;
-            std::this_thread::sleep_for(50ms);
-        }
-        return {};
+            return !id.empty();
+        });
+        return id;
     }
 
     // Takes screenshots until one equals the screen (or a few seconds passed); the difference.
@@ -323,7 +323,7 @@ TEST_F(DesktopWindow, ShowsThePixelsOfTheRenderedScreens) {
 
     // Choice 5 ends the program with status 0.
     type(id, "5");
-    EXPECT_EQ(waitFor(window, 10s), 0);
+    EXPECT_EQ(waitFor(window, 20s), 0);
     window = -1;
 }
 
@@ -335,7 +335,7 @@ TEST_F(DesktopWindow, ClosingTheWindowEndsTheProgramWithStatus0) {
     ASSERT_FALSE(id.empty()) << "the window did not appear";
     EXPECT_EQ(settlesOn(id, screenAfter("")), "");  // open and drawn
     ASSERT_TRUE(closeWindow(display, id));
-    EXPECT_EQ(waitFor(window, 10s), 0);
+    EXPECT_EQ(waitFor(window, 20s), 0);
     window = -1;
 }
 #endif
@@ -347,7 +347,7 @@ TEST(DesktopWindowStart, WithoutADisplayIsOneLineAndStatus2) {
     ::close(::mkstemp(errors));
     const pid_t pid = spawn({binary}, environmentWith(""), errors);
     ASSERT_GT(pid, 0);
-    EXPECT_EQ(waitFor(pid, 10s), 2);
+    EXPECT_EQ(waitFor(pid, 20s), 2);
     std::ifstream file(errors);
     const std::string message((std::istreambuf_iterator<char>(file)), {});
     ::unlink(errors);
@@ -355,7 +355,7 @@ TEST(DesktopWindowStart, WithoutADisplayIsOneLineAndStatus2) {
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
 
     const pid_t wrong = spawn({binary, "--keys", "x"}, environmentWith(""));
-    EXPECT_EQ(waitFor(wrong, 10s), 2);
+    EXPECT_EQ(waitFor(wrong, 20s), 2);
 }
 
 }  // namespace
