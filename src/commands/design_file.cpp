@@ -110,7 +110,12 @@ class Reader {
     bool object(const Json& value, const std::string& path, std::set<std::string> known) {
         if (!value.is_object()) return fail(path, "wrong type (expected an object)");
         for (const auto& item : value.items()) {
-            if (known.count(item.key()) == 0) return fail(path + "." + item.key(), "unknown field");
+            if (known.count(item.key()) == 0) {
+                // Named as written, its control bytes shown as '?' (the message is one line).
+                std::string name = quotedText(item.key());
+                name = name.substr(1, name.size() - 2);
+                return fail(path + "." + name, "unknown field");
+            }
         }
         return true;
     }
