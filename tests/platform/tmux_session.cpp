@@ -132,8 +132,10 @@ std::string TmuxFixture::exitStatus(std::chrono::milliseconds limit) const {
     std::string status;
     waitFor(
         [&] {
+            // "after" is written once the status is: read in that order, the status is whole.
+            if (readFile(dir_.file("after")).empty()) return false;
             status = readFile(dir_.file("status"));
-            return !readFile(dir_.file("after")).empty();
+            return true;
         },
         limit);
     while (!status.empty() && status.back() == '\n') status.pop_back();
