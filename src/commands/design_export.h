@@ -7,9 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "dialogue/flow.h"
 
 namespace trafoc {
+
+// Writes the document of a design into `path` as a whole file, atomically. A message when it
+// cannot.
+std::optional<std::string> writeDesignFile(const std::string& path,
+                                           const nlohmann::ordered_json& document);
 
 class DesignExport : public DesignObserver {
   public:

@@ -108,7 +108,12 @@ class Reader {
     bool object(const Json& value, const std::string& path, std::set<std::string> known) {
         if (!value.is_object()) return fail(path, "wrong type (expected an object)");
         for (const auto& item : value.items()) {
-            if (known.count(item.key()) == 0) return fail(path + "." + item.key(), "unknown field");
+            if (known.count(item.key()) == 0) {
+                // Named as written, its control bytes shown as '?' (the message is one line).
+                std::string name = quotedText(item.key());
+                name = name.substr(1, name.size() - 2);
+                return fail(path + "." + name, "unknown field");
+            }
         }
         return true;
     }
@@ -291,50 +296,5 @@ Read<DesignEntries> loadDesignFile(const std::string& path) {
 }
 
 std::string designFileText(const OrderedJson& document) { return document.dump(2) + "\n"; }
-
-std::optional<std::string> writeDesignFile(const std::string& path, const OrderedJson& document) {
-    const std::string text = designFileText(document);
-    const std::filesystem::path target(path);
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    auto failed = [&](const char* what) {
-        return "cannot write the design file " + quotedText(path) + ": " + what;
-    };
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return failed(std::strerror(errno));
-    // A new file gets the permissions the umask allows, as any file the program would create.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    bool ok = ::fchmod(fd, static_cast<mode_t>(0666 & ~mask)) == 0;
-    std::size_t written = 0;
-    while (ok && written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    int error = ok ? 0 : errno;
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return failed(std::strerror(error != 0 ? error : EIO));
-    }
-    return std::nullopt;
-}
 
 }  // namespace trafoc

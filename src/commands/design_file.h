@@ -37,9 +37,4 @@ Read<DesignEntries> loadDesignFile(const std::string& path);
 // The text of a design file: the document indented by two, ended by a line end.
 std::string designFileText(const nlohmann::ordered_json& document);
 
-// Writes the document of a design into `path` atomically: a temporary file in the same
-// folder, then renamed over it. A message when it cannot.
-std::optional<std::string> writeDesignFile(const std::string& path,
-                                           const nlohmann::ordered_json& document);
-
 }  // namespace trafoc

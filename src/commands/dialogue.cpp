@@ -20,9 +20,9 @@
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "platform/text_display.h"
-#include "render/helper_lookup.h"
+#include "platform/helper_lookup.h"
 #include "render/screen_ansi.h"
-#include "render/screen_png_dump.h"
+#include "platform/screen_png_dump.h"
 
 namespace trafoc {
 

@@ -19,7 +19,8 @@
 #include "commands/design_text.h"
 #include "commands/exit_status.h"
 #include "commands/window_picture.h"
-#include "render/helper_lookup.h"
+#include "platform/file_output.h"
+#include "platform/helper_lookup.h"
 #include "render/svg_writer.h"
 
 extern char** environ;
@@ -35,61 +36,10 @@ std::string lower(std::string_view text) {
     return out;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-    }
-    return true;
-}
-
-// The text into `path` whole or not at all: a temporary file in the same folder, renamed over
-// the target once written. A device or FIFO is written directly.
+// The text into `path` whole or not at all.
 std::string writeWhole(const std::string& path, std::string_view text) {
-    const auto failed = [&path](int error) {
-        return quotedText(path) + ": " + std::strerror(error);
-    };
-    std::error_code ignored;
-    const auto status = std::filesystem::status(path, ignored);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) return failed(errno);
-        const bool written = writeAll(fd, text);
-        const int error = errno;
-        ::close(fd);
-        return written ? "" : failed(error);
-    }
-    const std::filesystem::path target(path);
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return failed(errno);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    bool ok = ::fchmod(fd, static_cast<mode_t>(0666) & ~mask) == 0 && writeAll(fd, text) &&
-              ::fsync(fd) == 0;
-    int error = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return failed(error != 0 ? error : EIO);
-    }
-    return "";
+    const std::string reason = writeWholeFile(path, text);
+    return reason.empty() ? "" : quotedText(path) + ": " + reason;
 }
 
 // A temporary file that goes with this object.
@@ -104,10 +54,9 @@ class ScratchFile {
             path_.clear();
             return std::string("a temporary file: ") + std::strerror(errno);
         }
-        const bool written = writeAll(fd, text);
-        const int error = errno;
+        const int error = writeAll(fd, text);
         ::close(fd);
-        return written ? "" : std::string("a temporary file: ") + std::strerror(error);
+        return error == 0 ? "" : std::string("a temporary file: ") + std::strerror(error);
     }
     ~ScratchFile() {
         if (!path_.empty()) ::unlink(path_.c_str());

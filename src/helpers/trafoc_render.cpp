@@ -28,6 +28,7 @@
 #include "commands/exit_status.h"
 #include "helpers/output_file.h"
 #include "platform/message_text.h"
+#include "platform/signals.h"
 #include "render/cairo/page_drawing.h"
 #include "render/cairo/picture_drawing.h"
 #include "render/drawing.h"
@@ -275,6 +276,8 @@ int renderPicture(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Ctrl-C, SIGTERM and SIGHUP leave no temporary output file behind.
+    removeTemporaryFilesOnSignal();
     CLI::App app{"Renders a raw FX-80 printer stream as a PDF document, PNG pages or plain text.",
                  std::string(kProgram)};
     Options options;

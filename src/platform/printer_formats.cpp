@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "render/helper_lookup.h"
+#include "platform/helper_lookup.h"
 #include "render/page_text.h"
 
 namespace trafoc {

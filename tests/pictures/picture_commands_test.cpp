@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "pictures/picture_check.h"
-#include "platform/run_binary.h"
+#include "support/run_binary.h"
 
 namespace trafoc::test {
 namespace {

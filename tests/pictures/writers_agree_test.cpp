@@ -9,7 +9,7 @@
 #include "commands/window_picture.h"
 #include "pictures/picture_check.h"
 #include "pictures/pictures_of_designs.h"
-#include "platform/run_binary.h"
+#include "support/run_binary.h"
 #include "render/svg_writer.h"
 
 namespace trafoc::test {
