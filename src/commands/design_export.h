@@ -2,12 +2,11 @@
 // --export FILE of the dialogue: each design the results screen shows is written to FILE as a
 // design file, atomically. A failure is kept, to be told once the terminal is given back.
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "dialogue/flow.h"
 

@@ -279,10 +279,11 @@ int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err
     const Outcome outcome = search(s);
     if (options.format == "svg") {
         std::vector<SearchPlotDesign> listed;
-        for (const SearchCandidate& c : outcome.result.best) listed.push_back({c.choices, c.evaluation});
+        for (const SearchCandidate& c : outcome.result.best)
+            listed.push_back({c.choices, c.evaluation});
         const std::string failure =
-            writePicture(searchPlot(s.request, s.by, rankingText(s.by), listed),
-                         PictureFormat::Svg, options.pictures.output, out);
+            writePicture(searchPlot(s.request, s.by, rankingText(s.by), listed), PictureFormat::Svg,
+                         options.pictures.output, out);
         if (!failure.empty()) {
             err << "trafoc search: " << failure << '\n';
             return kStatusOutputFailed;

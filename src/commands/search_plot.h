@@ -14,7 +14,6 @@
 
 namespace trafoc {
 
-
 struct SearchPlotDesign {
     DesignChoices choices;
     Evaluation evaluation;  // a design that fits

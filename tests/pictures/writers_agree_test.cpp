@@ -9,8 +9,8 @@
 #include "commands/window_picture.h"
 #include "pictures/picture_check.h"
 #include "pictures/pictures_of_designs.h"
-#include "support/run_binary.h"
 #include "render/svg_writer.h"
+#include "support/run_binary.h"
 
 namespace trafoc::test {
 namespace {
