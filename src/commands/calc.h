@@ -5,6 +5,7 @@
 #include <string>
 
 #include "commands/command_values.h"
+#include "commands/table_options.h"
 
 namespace CLI {
 class App;
@@ -20,6 +21,7 @@ struct CalcOptions {
     std::string interleave = "yes";              // --interleave yes|no
     std::string design;                          // --design FILE|- (instead of the above)
     std::string format = "text";                 // --format text|json
+    TableOptions tables;  // --core-table, --wire-table, --frequency, --loss-number
 };
 
 // Registers the subcommand `calc` and its options.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/command_values.h"
+#include "commands/table_options.h"
 
 namespace CLI {
 class App;
@@ -20,7 +21,7 @@ inline constexpr long long kMostSearchDesigns = 50'000'000;
 
 struct SearchOptions {
     WindingOptions windings;
-    std::string cores = "1-36";                                     // --cores A-B
+    std::string cores;  // --cores A-B; empty: every core of the table
     std::string flux = "0.8:1.6:0.01";                              // --flux START:STOP:STEP
     std::string currentDensity = "recommended:5:0.05";              // --current-density
     std::string interleave = "yes";                                 // --interleave yes|no|either
@@ -28,6 +29,7 @@ struct SearchOptions {
     std::string by = "core";                     // --by core|loss|rise|efficiency|copper
     std::string top = "10";                      // --top N
     std::string format = "text";                 // --format text|json
+    TableOptions tables;  // --core-table, --wire-table, --frequency, --loss-number
     long long mostDesigns = kMostSearchDesigns;  // not an option
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/command_values.h"
+#include "commands/table_options.h"
 
 namespace CLI {
 class App;
@@ -25,6 +26,7 @@ struct SweepOptions {
     std::string currentDensity = "recommended";  // fixed when the flux density varies
     std::string interleave = "yes";              // --interleave yes|no
     std::string format = "csv";                  // --format csv|json
+    TableOptions tables;  // --core-table, --wire-table, --frequency, --loss-number
     long long mostDesigns = kMostSweepDesigns;   // not an option
 };
 

@@ -7,6 +7,12 @@ namespace trafoc {
 DesignTables::DesignTables() : cores_(loadCoreTable()), wires_(wireTable()) {}
 
 void DesignTables::setCores(const std::vector<CoreRecord>& rows) {
+    // Rows the same as the built-in ones are the built-in table.
+    if (std::ranges::equal(rows, loadCoreTable())) {
+        cores_ = loadCoreTable();
+        ownCores_.reset();
+        return;
+    }
     auto own = std::make_shared<OwnCores>();
     own->typeCodes.reserve(rows.size());
     for (const CoreRecord& row : rows) own->typeCodes.emplace_back(row.typeCode);
@@ -18,6 +24,11 @@ void DesignTables::setCores(const std::vector<CoreRecord>& rows) {
 }
 
 void DesignTables::setWires(std::vector<WireRecord> rows) {
+    if (std::ranges::equal(rows, wireTable())) {
+        wires_ = wireTable();
+        ownWires_.reset();
+        return;
+    }
     auto own = std::make_shared<const std::vector<WireRecord>>(std::move(rows));
     wires_ = *own;
     ownWires_ = std::move(own);

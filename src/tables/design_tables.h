@@ -21,9 +21,10 @@ class DesignTables {
     DesignTables();
 
     // Takes the rows of an own core table; the type codes they view are copied and kept with the
-    // table (every copy of it shares them).
+    // table (every copy of it shares them). Rows the same as the built-in ones, value for value,
+    // are taken as the built-in table.
     void setCores(const std::vector<CoreRecord>& rows);
-    // Takes the rows of an own wire table.
+    // Takes the rows of an own wire table (the built-in rows: the built-in table).
     void setWires(std::vector<WireRecord> rows);
 
     std::span<const CoreRecord> cores() const { return cores_; }
