@@ -48,7 +48,7 @@ FUZZ_FLAGS ?=
 fuzz-build:
 	cmake --preset fuzz
 	cmake --build --preset fuzz
-	for t in report_fuzz design_file_fuzz calc_command_fuzz; do \
+	for t in report_fuzz design_file_fuzz calc_command_fuzz table_file_fuzz; do \
 	    if ninja -C build/fuzz -t targets all | grep -q "^$$t: phony"; then \
 	        cmake --build build/fuzz --target $$t || exit 1; \
 	    fi; \
@@ -76,7 +76,7 @@ FUZZ_CI_KEYSTROKE_SECONDS ?= 60
 fuzz-ci: fuzz-build
 	./fuzz/run_fuzzer.sh keystroke $(FUZZ_CI_KEYSTROKE_SECONDS) $(FUZZ_FLAGS)
 	others=""; \
-	for t in key_script command_line report design_file calc_command; do \
+	for t in key_script command_line report design_file calc_command table_file; do \
 	    if [ -x build/fuzz/fuzz/$${t}_fuzz ]; then others="$$others $$t"; fi; \
 	done; \
 	set -- $$others; \
