@@ -124,6 +124,9 @@ class TableReader {
             Line parsed;
             parsed.number = number;
             if (auto error = split(number, line, parsed.values)) return error;
+            // The header first, so that a fault of a row can name its column.
+            if (lines.empty())
+                if (auto error = header(parsed)) return error;
             lines.push_back(std::move(parsed));
             // The header and one row more than a table may have are enough to refuse it.
             if (lines.size() > static_cast<std::size_t>(kMostTableRows) + 1)
@@ -131,7 +134,6 @@ class TableReader {
                             "more than " + std::to_string(kMostTableRows) + " rows in the table");
         }
         if (lines.empty()) return fail(number + 1, 0, "no header row (" + columnList() + ")");
-        if (auto error = header(lines.front())) return error;
         if (lines.size() == 1) return fail(number + 1, 0, "no row after the header");
         return kind_ == TableKind::Cores ? cores(lines, tables) : wires(lines, tables);
     }
