@@ -67,6 +67,7 @@ fuzz-report fuzz-key-script fuzz-command-line: fuzz-%: fuzz-build
 fuzz-commands: fuzz-build
 	./fuzz/run_fuzzer.sh design_file $(FUZZ_SECONDS) $(FUZZ_FLAGS)
 	./fuzz/run_fuzzer.sh calc_command $(FUZZ_SECONDS) $(FUZZ_FLAGS)
+	./fuzz/run_fuzzer.sh table_file $(FUZZ_SECONDS) $(FUZZ_FLAGS)
 
 # CI's fuzzing: every fuzz target that is built, one after another, in FUZZ_CI_SECONDS together:
 # the keystroke fuzzer FUZZ_CI_KEYSTROKE_SECONDS of them, the others the rest in equal shares.
