@@ -176,9 +176,8 @@ class Reader {
             std::shared_ptr<const std::string>& text;
         };
         TableSource recorded;
-        const Recorded each[] = {
-            {"coreTable", TableKind::Cores, recorded.coreCsv},
-            {"wireTable", TableKind::Wires, recorded.wireCsv}};
+        const Recorded each[] = {{"coreTable", TableKind::Cores, recorded.coreCsv},
+                                 {"wireTable", TableKind::Wires, recorded.wireCsv}};
         for (const Recorded& r : each) {
             const Json* table = field(document, "", r.name, false);
             if (!table) continue;
@@ -222,10 +221,10 @@ class Reader {
         for (const auto& item : expected.items()) {
             const auto it = core->find(item.key());
             if (it == core->end() || *it != item.value())
-                return fail("core." + item.key(),
-                            "differs from row " + std::to_string(r) +
-                                " of the core table it is made with (there " +
-                                item.value().dump() + "); the file was made with another table");
+                return fail("core." + item.key(), "differs from row " + std::to_string(r) +
+                                                      " of the core table it is made with (there " +
+                                                      item.value().dump() +
+                                                      "); the file was made with another table");
         }
         return true;
     }

@@ -62,8 +62,8 @@ Read<SearchSpace> readSettings(const SearchOptions& o, const TableSource& tables
     s.request = std::get<DesignRequest>(request);
     if (auto refused = readMains(o.tables, s.request)) return *refused;
     const int rows = tables.tables.coreCount();
-    auto cores = o.cores.empty() ? Read<CoreRange>(CoreRange{1, rows})
-                                 : readCoreRange(o.cores, rows);
+    auto cores =
+        o.cores.empty() ? Read<CoreRange>(CoreRange{1, rows}) : readCoreRange(o.cores, rows);
     if (auto* error = std::get_if<std::string>(&cores)) return *error;
     s.cores = std::get<CoreRange>(cores);
     auto flux = readGrid("--flux", o.flux, false);

@@ -27,7 +27,7 @@ struct SweepOptions {
     std::string interleave = "yes";              // --interleave yes|no
     std::string format = "csv";                  // --format csv|json
     TableOptions tables;  // --core-table, --wire-table, --frequency, --loss-number
-    long long mostDesigns = kMostSweepDesigns;   // not an option
+    long long mostDesigns = kMostSweepDesigns;  // not an option
 };
 
 // Registers the subcommand `sweep` and its options.

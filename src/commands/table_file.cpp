@@ -353,8 +353,7 @@ bool TableSource::operator==(const TableSource& other) const {
                    const std::shared_ptr<const std::string>& b) {
         return a && b ? *a == *b : a == b;
     };
-    return tables == other.tables && same(coreCsv, other.coreCsv) &&
-           same(wireCsv, other.wireCsv);
+    return tables == other.tables && same(coreCsv, other.coreCsv) && same(wireCsv, other.wireCsv);
 }
 
 std::string tableCsv(const DesignTables& tables, TableKind kind) {

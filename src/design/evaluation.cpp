@@ -136,8 +136,8 @@ void deriveFigures(Evaluation& e) {
     e.voltageRegulation = voltageRegulation(e.windings);
 }
 
-Evaluation evaluateThroughTurns(const DesignRequest& request, double coreNumber,
-                                double fluxDensity, const DesignTables& tables) {
+Evaluation evaluateThroughTurns(const DesignRequest& request, double coreNumber, double fluxDensity,
+                                const DesignTables& tables) {
     Evaluation e;
     e.tables = &tables;
     enterRequest(request, e.design, e.windings);
@@ -184,7 +184,7 @@ Evaluation evaluateDesign(const DesignRequest& request, const DesignChoices& cho
                           const DesignTables& tables) {
     return completeDesign(
         evaluateThroughTurns(request, choices.coreNumber, choices.fluxDensity, tables),
-                          choices.currentDensity, choices.interleaved);
+        choices.currentDensity, choices.interleaved);
 }
 
 bool someCoreCanCarry(const DesignState& design, const WindingSet& windings,

@@ -94,8 +94,8 @@ Evaluation evaluateDesign(const DesignRequest& request, const DesignChoices& cho
 // completeDesign(evaluateThroughTurns(r, c.coreNumber, c.fluxDensity), c.currentDensity,
 // c.interleaved) is evaluateDesign(r, c) to the last bit. A refusal of the first part is kept.
 // The second part takes the tables of the first.
-Evaluation evaluateThroughTurns(const DesignRequest& request, double coreNumber,
-                                double fluxDensity, const DesignTables& tables = builtInTables());
+Evaluation evaluateThroughTurns(const DesignRequest& request, double coreNumber, double fluxDensity,
+                                const DesignTables& tables = builtInTables());
 Evaluation completeDesign(const Evaluation& throughTurns, std::optional<double> currentDensity,
                           bool interleaved);
 

@@ -88,8 +88,8 @@ TEST(TableOptions, BuiltInTablesFromFilesGiveTheSameOutputBitForBit) {
                            i % 3 == 0 ? "no" : "yes", "--format", i % 5 == 0 ? "text" : "json"});
         designs.push_back(args);
     }
-    designs.push_back({"search", "--secondary", "24:2", "--cores", "10-20", "--flux",
-                       "1:1.6:0.1", "--by", "loss", "--format", "json"});
+    designs.push_back({"search", "--secondary", "24:2", "--cores", "10-20", "--flux", "1:1.6:0.1",
+                       "--by", "loss", "--format", "json"});
     designs.push_back({"sweep", "--secondary", "24:2", "--vary", "flux", "0.8:1.6:0.05"});
     int fitting = 0;
     for (const auto& args : designs) {
@@ -139,8 +139,7 @@ TEST(TableFile, ColumnsInAnyOrderCommentsByteOrderMarkCrLfAndQuotes) {
 TEST(TableFile, EveryRuleHasAFailingFileAndItsOneLineMessage) {
     const std::string row = "A,14,4,4.5,16,12.6,0.5,0.7,9,30,77\n";
     std::string manyRows = kWireHeader;
-    for (int r = 1; r <= kMostTableRows + 1; ++r)
-        manyRows += std::to_string(r) + ",1,1\n";
+    for (int r = 1; r <= kMostTableRows + 1; ++r) manyRows += std::to_string(r) + ",1,1\n";
     struct Case {
         TableKind kind;
         std::string text;
@@ -152,8 +151,7 @@ TEST(TableFile, EveryRuleHasAFailingFileAndItsOneLineMessage) {
          "t.csv, line 2: no header row (" + kCoreColumns + ")"},
         {TableKind::Cores, kCoreHeader, "t.csv, line 2: no row after the header"},
         {TableKind::Cores, "typeCode,ratedPower,ironSection,weight\n" + row,
-         "t.csv, line 1, column 4: unknown column 'weight' (the columns are " + kCoreColumns +
-             ")"},
+         "t.csv, line 1, column 4: unknown column 'weight' (the columns are " + kCoreColumns + ")"},
         {TableKind::Cores, "typeCode,typeCode\n" + row,
          "t.csv, line 1, column 2 (typeCode): the column is named twice"},
         {TableKind::Wires, "wireDiameter,insulatedDiameter\n0.1,0.12\n",
@@ -188,7 +186,8 @@ TEST(TableFile, EveryRuleHasAFailingFileAndItsOneLineMessage) {
          "(0.1 mm): wires go by ascending bare diameter"},
         {TableKind::Cores, kCoreHeader + " ,14,4,4.5,16,12.6,0.5,0.7,9,30,77\n",
          "t.csv, line 2, column 1 (typeCode): no type code"},
-        {TableKind::Cores, kCoreHeader + std::string(33, 'x') + ",14,4,4.5,16,12.6,0.5,0.7,9,30,77\n",
+        {TableKind::Cores,
+         kCoreHeader + std::string(33, 'x') + ",14,4,4.5,16,12.6,0.5,0.7,9,30,77\n",
          "t.csv, line 2, column 1 (typeCode): longer than 32 bytes"},
         {TableKind::Cores, kCoreHeader + "\"A\x1B\",14,4,4.5,16,12.6,0.5,0.7,9,30,77\n",
          "t.csv, line 2, column 1 (typeCode): a control character"},
@@ -243,7 +242,8 @@ TEST(TableOptions, FrequencyAndLossNumberOutOfRangeAreRefused) {
         std::string message;
     };
     const Case cases[] = {
-        {{"--frequency", "15.9"}, "--frequency: expected a frequency from 16 to 400 Hz, got '15.9'"},
+        {{"--frequency", "15.9"},
+         "--frequency: expected a frequency from 16 to 400 Hz, got '15.9'"},
         {{"--frequency", "401"}, "--frequency: expected a frequency from 16 to 400 Hz, got '401'"},
         {{"--frequency", "sixty"},
          "--frequency: expected a frequency from 16 to 400 Hz, got 'sixty'"},
@@ -263,9 +263,9 @@ TEST(TableOptions, FrequencyAndLossNumberOutOfRangeAreRefused) {
 }
 
 TEST(TableOptions, FrequencyAndLossNumberReachTheTextAndTheDesignFile) {
-    const std::vector<std::string> args = {"calc",    "--secondary",   "12:1", "--core",
-                                           "10",      "--flux",        "1.2",  "--frequency",
-                                           "60",      "--loss-number", "3.1"};
+    const std::vector<std::string> args = {"calc", "--secondary",   "12:1", "--core",
+                                           "10",   "--flux",        "1.2",  "--frequency",
+                                           "60",   "--loss-number", "3.1"};
     const CommandRun text = runCommand(args);
     ASSERT_EQ(text.status, 0) << text.err;
     EXPECT_NE(text.out.find("Primary 220 V / 60 Hz"), std::string::npos) << text.out;
@@ -302,10 +302,19 @@ TEST(DesignFiles, AnOwnTableDesignReadsBackWithoutTheTableFiles) {
     test::writeFile(dir.file("shelf.csv"), kShelf);
     test::writeFile(dir.file("wires.csv"),
                     kWireHeader + "0.1,0.12,2.233\n0.2,0.23,0.558\n0.6,0.66,0.062\n1,1.08,0.022\n");
-    const std::vector<std::string> args = {
-        "calc",        "--secondary",        "12:1",        "--flux",    "1.2",
-        "--core-table", dir.file("shelf.csv"), "--wire-table", dir.file("wires.csv"),
-        "--frequency", "60",                 "--format",    "json"};
+    const std::vector<std::string> args = {"calc",
+                                           "--secondary",
+                                           "12:1",
+                                           "--flux",
+                                           "1.2",
+                                           "--core-table",
+                                           dir.file("shelf.csv"),
+                                           "--wire-table",
+                                           dir.file("wires.csv"),
+                                           "--frequency",
+                                           "60",
+                                           "--format",
+                                           "json"};
     const CommandRun first = runCommand(args);
     ASSERT_EQ(first.status, 0) << first.err;
     const auto doc = nlohmann::json::parse(first.out);
@@ -354,8 +363,8 @@ TEST(DesignFiles, ARecordedCoreThatDiffersFromATableGivenWithItIsRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.design + " with " + c.table);
-        const CommandRun run = runCommand(
-            {"calc", "--design", dir.file(c.design), "--core-table", dir.file(c.table)});
+        const CommandRun run =
+            runCommand({"calc", "--design", dir.file(c.design), "--core-table", dir.file(c.table)});
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.err, c.err);
     }
@@ -366,11 +375,27 @@ TEST(Search, OverAnOwnTableWithEveryRankingAndConstraintAndNoDialogueKeys) {
     test::writeFile(dir.file("shelf.csv"), kShelf);
     for (const char* by : {"core", "loss", "rise", "efficiency", "copper"}) {
         SCOPED_TRACE(by);
-        const std::vector<std::string> args = {
-            "search",        "--secondary",    "12:1",   "--core-table",   dir.file("shelf.csv"),
-            "--flux",        "1:1.6:0.1",      "--by",   by,               "--max-rise",
-            "60",            "--min-efficiency", "70",   "--min-reserve",  "5",
-            "--max-regulation", "30",          "--interleave", "either", "--top", "3"};
+        const std::vector<std::string> args = {"search",
+                                               "--secondary",
+                                               "12:1",
+                                               "--core-table",
+                                               dir.file("shelf.csv"),
+                                               "--flux",
+                                               "1:1.6:0.1",
+                                               "--by",
+                                               by,
+                                               "--max-rise",
+                                               "60",
+                                               "--min-efficiency",
+                                               "70",
+                                               "--min-reserve",
+                                               "5",
+                                               "--max-regulation",
+                                               "30",
+                                               "--interleave",
+                                               "either",
+                                               "--top",
+                                               "3"};
         const CommandRun text = runCommand(args);
         ASSERT_EQ(text.status, 0) << text.err;
         EXPECT_NE(text.out.find("Evaluated"), std::string::npos);
@@ -395,11 +420,11 @@ TEST(Search, OverAnOwnTableWithEveryRankingAndConstraintAndNoDialogueKeys) {
             ASSERT_EQ(readTable(kShelf, "shelf.csv", TableKind::Cores, t), std::nullopt);
             DesignRequest request;
             request.secondaries[0] = {12, 1};
-            const Evaluation e = evaluateDesign(
-                request,
-                {c["coreNumber"].get<double>(), c["fluxDensity"].get<double>(),
-                 c["currentDensity"].get<double>(), c["interleaved"].get<bool>()},
-                t);
+            const Evaluation e =
+                evaluateDesign(request,
+                               {c["coreNumber"].get<double>(), c["fluxDensity"].get<double>(),
+                                c["currentDensity"].get<double>(), c["interleaved"].get<bool>()},
+                               t);
             EXPECT_EQ(design["design"]["totalLoss"].get<double>(), e.design.totalLoss);
             EXPECT_EQ(design["core"]["typeCode"], std::string(e.design.chosenCore.typeCode));
         }

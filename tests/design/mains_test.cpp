@@ -66,8 +66,7 @@ TEST(Mains, LossNumberScalesTheCoreLossAsTheFormulaSays) {
         request.lossNumber = loss;
         const Evaluation e = evaluateDesign(request, kWorked);
         ASSERT_TRUE(e.fits());
-        const double expected =
-            ((((b * loss) * b) * mass) * static_cast<double>(1.1f)) / 2.25;
+        const double expected = ((((b * loss) * b) * mass) * static_cast<double>(1.1f)) / 2.25;
         EXPECT_EQ(e.design.coreLoss, expected);
         EXPECT_EQ(e.design.totalLoss, e.design.coreLoss + e.design.copperLoss);
         EXPECT_EQ(e.design.activeNoLoadCurrent, e.design.coreLoss / 220);

@@ -54,8 +54,9 @@ TEST(DesignTables, SelectWireOnAnOwnTable) {
         int row;
     };
     // The margin is the single-precision 1.05, as for the built-in wires.
-    const Case cases[] = {{0.01, 1}, {0.1 * wireMargin, 1}, {0.105, 2}, {0.5, 2},
-                          {1.0 * wireMargin, 3}, {1.05, 0}, {2, 0}};
+    const Case cases[] = {{0.01, 1}, {0.1 * wireMargin, 1}, {0.105, 2},
+                          {0.5, 2},  {1.0 * wireMargin, 3}, {1.05, 0},
+                          {2, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.required);
         EXPECT_EQ(selectWire(c.required, wires), c.row);
