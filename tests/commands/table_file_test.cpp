@@ -445,3 +445,27 @@ TEST(Search, OverAnOwnTableWithEveryRankingAndConstraintAndNoDialogueKeys) {
 
 }  // namespace
 }  // namespace trafoc
+
+namespace trafoc {
+namespace {
+
+TEST(Sweep, RecordsAnOwnTableOnceAndTheFrequencyWithEachDesign) {
+    test::TempDir dir;
+    test::writeFile(dir.file("shelf.csv"), kShelf);
+    const CommandRun run =
+        test::runCommand({"sweep", "--secondary", "12:1", "--core-table", dir.file("shelf.csv"),
+                          "--frequency", "60", "--vary", "flux", "1:1.4:0.2", "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto doc = nlohmann::json::parse(run.out);
+    EXPECT_EQ(doc["coreTable"], kShelf);
+    EXPECT_FALSE(doc.contains("wireTable"));
+    ASSERT_EQ(doc["designs"].size(), 3u);
+    for (const auto& design : doc["designs"]) {
+        EXPECT_FALSE(design.contains("coreTable"));
+        EXPECT_EQ(design["request"]["frequency"].get<double>(), 60);
+        EXPECT_EQ(design["choices"]["coreNumber"].get<double>(), 1);  // auto: A-1 covers 12 W
+    }
+}
+
+}  // namespace
+}  // namespace trafoc
