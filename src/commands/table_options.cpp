@@ -8,7 +8,7 @@ void addTableOptions(CLI::App& command, TableOptions& options) {
     command
         .add_option("--core-table", options.coreTable,
                     "design with the cores of a CSV file (trafoc tables cores shows the "
-                    "layout); --core N and --cores A-B number its rows from 1")
+                    "layout); core numbers count its rows from 1")
         ->type_name("FILE");
     command
         .add_option("--wire-table", options.wireTable,

@@ -19,6 +19,10 @@ void addTablesCommand(CLI::App& app, TablesOptions& options) {
 
 int runTables(const TablesOptions& options, std::ostream& out, std::ostream& err) {
     TableKind kind = TableKind::Cores;
+    if (options.table.empty()) {
+        err << "trafoc tables: name the table: cores or wires\n";
+        return kStatusUsage;
+    }
     if (options.table == "wires") {
         kind = TableKind::Wires;
     } else if (options.table != "cores") {

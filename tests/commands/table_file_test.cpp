@@ -63,6 +63,9 @@ TEST(TablesCommand, WritesEachBuiltInTableThatReadsBackToTheSameRows) {
     for (int r = 1; r <= kCoreCount; ++r) EXPECT_EQ(read.core(r), coreRow(r)) << r;
     for (int r = 1; r <= kWireCount; ++r) EXPECT_EQ(read.wire(r), wireRow(r)) << r;
 
+    const CommandRun none = runCommand({"tables"});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(none.err, "trafoc tables: name the table: cores or wires\n");
     const CommandRun other = runCommand({"tables", "cords"});
     EXPECT_EQ(other.status, 2);
     EXPECT_EQ(other.err, "trafoc tables: expected cores or wires, got 'cords'\n");
