@@ -269,13 +269,7 @@ class Reader {
 
 }  // namespace
 
-void recordTables(const TableSource& tables, OrderedJson& document) {
-    if (tables.coreCsv) document["coreTable"] = *tables.coreCsv;
-    if (tables.wireCsv) document["wireTable"] = *tables.wireCsv;
-}
-
-OrderedJson designDocument(const DesignEntries& entries, const Evaluation& evaluation,
-                           bool withTables) {
+OrderedJson designDocument(const DesignEntries& entries, const Evaluation& evaluation) {
     OrderedJson document = {{"format", std::string(kDesignFormat)},
                             {"request", requestDocument(entries.request)},
                             {"choices", choicesDocument(entries.choices)},
@@ -309,7 +303,8 @@ OrderedJson designDocument(const DesignEntries& entries, const Evaluation& evalu
         document["derived"] = {{"copperMass", evaluation.copperMass},
                                {"voltageRegulation", evaluation.voltageRegulation}};
     }
-    if (withTables) recordTables(entries.tables, document);
+    if (entries.tables.coreCsv) document["coreTable"] = *entries.tables.coreCsv;
+    if (entries.tables.wireCsv) document["wireTable"] = *entries.tables.wireCsv;
     return document;
 }
 

@@ -27,14 +27,10 @@ struct DesignEntries {
 // The whole document of a design and its evaluation, every number at full precision (each
 // double written so that it reads back to the same bits). A frequency and a loss number other
 // than the dialogue's are recorded with the request, and the text of each own table as
-// "coreTable" and "wireTable" (left out with `withTables` false, for a document that records
-// them once for all its designs): a design made with the dialogue's tables and mains gives the
+// "coreTable" and "wireTable", so that every document reproduces its design alone (also each
+// design of a search or a sweep): a design made with the dialogue's tables and mains gives the
 // same document as before there were others.
-nlohmann::ordered_json designDocument(const DesignEntries& entries, const Evaluation& evaluation,
-                                      bool withTables = true);
-
-// The texts of the own tables as "coreTable" and "wireTable" of a document.
-void recordTables(const TableSource& tables, nlohmann::ordered_json& document);
+nlohmann::ordered_json designDocument(const DesignEntries& entries, const Evaluation& evaluation);
 
 // The entries of a design file. "coreNumber" may be "auto" (the core the table marks for the
 // secondary power, resolved here) and "currentDensity" "recommended". A message naming the

@@ -209,8 +209,7 @@ nlohmann::ordered_json searchDocument(const SearchSpace& s, const TableSource& t
         const DesignEntries entries{s.request, c.choices, tables};
         nlohmann::ordered_json design = {{"rank", ++rank}};
         if (withKeys) design["keys"] = dialogueKeys(entries, c.evaluation);
-        // The tables are recorded once, for every design of the search.
-        design["design"] = designDocument(entries, c.evaluation, false);
+        design["design"] = designDocument(entries, c.evaluation);
         designs.push_back(std::move(design));
     }
     nlohmann::ordered_json excluded = nlohmann::ordered_json::object();
@@ -231,7 +230,6 @@ nlohmann::ordered_json searchDocument(const SearchSpace& s, const TableSource& t
     if (r.met == 0) document["mostExcludedBy"] = mostExcluding(outcome).first;
     if (!withKeys) document["keys"] = kNoDialogueKeys;
     document["designs"] = designs;
-    recordTables(tables, document);
     return document;
 }
 

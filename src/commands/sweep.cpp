@@ -120,14 +120,11 @@ nlohmann::ordered_json sweepDocument(const Settings& s, const std::vector<Point>
         } else {
             entries.choices.currentDensity = p.value;
         }
-        // The tables are recorded once, for every design of the sweep.
-        list.push_back(designDocument(entries, p.evaluation, false));
+        list.push_back(designDocument(entries, p.evaluation));
     }
-    nlohmann::ordered_json document = {{"format", "trafoc-sweep/1"},
-                                       {"vary", s.varyFlux ? "fluxDensity" : "currentDensity"},
-                                       {"designs", list}};
-    recordTables(s.entries.tables, document);
-    return document;
+    return {{"format", "trafoc-sweep/1"},
+            {"vary", s.varyFlux ? "fluxDensity" : "currentDensity"},
+            {"designs", list}};
 }
 
 }  // namespace

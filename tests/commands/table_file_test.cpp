@@ -410,11 +410,12 @@ TEST(Search, OverAnOwnTableWithEveryRankingAndConstraintAndNoDialogueKeys) {
         ASSERT_EQ(json.status, 0) << json.err;
         const auto doc = nlohmann::json::parse(json.out);
         EXPECT_EQ(doc["keys"], kNoDialogueKeys);
-        EXPECT_EQ(doc["coreTable"], kShelf);
         ASSERT_FALSE(doc["designs"].empty());
         for (const auto& d : doc["designs"]) {
             EXPECT_FALSE(d.contains("keys"));
             const auto& design = d["design"];
+            // Each design is a design file of its own, with the table it is made with.
+            EXPECT_EQ(design["coreTable"], kShelf);
             EXPECT_LE(design["design"]["temperatureRise"].get<double>(), 60);
             EXPECT_GE(design["design"]["transformerEfficiency"].get<double>(), 70);
             // Each design is the one calc gives for its choices on the same table.
@@ -432,6 +433,22 @@ TEST(Search, OverAnOwnTableWithEveryRankingAndConstraintAndNoDialogueKeys) {
             EXPECT_EQ(design["core"]["typeCode"], std::string(e.design.chosenCore.typeCode));
         }
     }
+    // A design of the search, saved alone, is a design file that reproduces it without the
+    // table files.
+    test::writeFile(dir.file("wires.csv"),
+                    kWireHeader + "0.1,0.12,2.233\n0.2,0.23,0.558\n0.6,0.66,0.062\n1,1.08,0.022\n");
+    const CommandRun found =
+        runCommand({"search", "--secondary", "12:1", "--core-table", dir.file("shelf.csv"),
+                    "--wire-table", dir.file("wires.csv"), "--top", "1", "--format", "json"});
+    ASSERT_EQ(found.status, 0) << found.err;
+    const auto best = nlohmann::json::parse(found.out)["designs"][0]["design"];
+    test::writeFile(dir.file("best.json"), best.dump(2));
+    std::filesystem::remove(dir.file("wires.csv"));
+    const CommandRun alone =
+        runCommand({"calc", "--design", dir.file("best.json"), "--format", "json"});
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    EXPECT_EQ(nlohmann::json::parse(alone.out), best);
+
     const CommandRun beyond = runCommand(
         {"search", "--secondary", "12:1", "--core-table", dir.file("shelf.csv"), "--cores", "1-3"});
     EXPECT_EQ(beyond.status, 2);
@@ -452,7 +469,7 @@ TEST(Search, OverAnOwnTableWithEveryRankingAndConstraintAndNoDialogueKeys) {
 namespace trafoc {
 namespace {
 
-TEST(Sweep, RecordsAnOwnTableOnceAndTheFrequencyWithEachDesign) {
+TEST(Sweep, RecordsAnOwnTableAndTheFrequencyWithEachDesign) {
     test::TempDir dir;
     test::writeFile(dir.file("shelf.csv"), kShelf);
     const CommandRun run =
@@ -460,11 +477,10 @@ TEST(Sweep, RecordsAnOwnTableOnceAndTheFrequencyWithEachDesign) {
                           "--frequency", "60", "--vary", "flux", "1:1.4:0.2", "--format", "json"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto doc = nlohmann::json::parse(run.out);
-    EXPECT_EQ(doc["coreTable"], kShelf);
-    EXPECT_FALSE(doc.contains("wireTable"));
     ASSERT_EQ(doc["designs"].size(), 3u);
     for (const auto& design : doc["designs"]) {
-        EXPECT_FALSE(design.contains("coreTable"));
+        EXPECT_EQ(design["coreTable"], kShelf);
+        EXPECT_FALSE(design.contains("wireTable"));
         EXPECT_EQ(design["request"]["frequency"].get<double>(), 60);
         EXPECT_EQ(design["choices"]["coreNumber"].get<double>(), 1);  // auto: A-1 covers 12 W
     }
