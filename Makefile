@@ -53,7 +53,7 @@ FUZZ_FLAGS ?=
 fuzz-build:
 	cmake --preset fuzz
 	cmake --build --preset fuzz
-	for t in report_fuzz design_file_fuzz calc_command_fuzz drawing_fuzz; do \
+	for t in report_fuzz design_file_fuzz calc_command_fuzz drawing_fuzz table_file_fuzz; do \
 	    if ninja -C build/fuzz -t targets all | grep -q "^$$t: phony"; then \
 	        cmake --build build/fuzz --target $$t || exit 1; \
 	    fi; \
@@ -72,6 +72,7 @@ fuzz-report fuzz-key-script fuzz-command-line fuzz-decimal: fuzz-%: fuzz-build
 fuzz-commands: fuzz-build
 	./fuzz/run_fuzzer.sh design_file $(FUZZ_SECONDS) $(FUZZ_FLAGS)
 	./fuzz/run_fuzzer.sh calc_command $(FUZZ_SECONDS) $(FUZZ_FLAGS)
+	./fuzz/run_fuzzer.sh table_file $(FUZZ_SECONDS) $(FUZZ_FLAGS)
 
 # The drawing reader of trafoc-render --picture, FUZZ_SECONDS.
 fuzz-drawing: fuzz-build
@@ -85,7 +86,7 @@ FUZZ_CI_KEYSTROKE_SECONDS ?= 60
 fuzz-ci: fuzz-build
 	./fuzz/run_fuzzer.sh keystroke $(FUZZ_CI_KEYSTROKE_SECONDS) $(FUZZ_FLAGS)
 	others=""; \
-	for t in key_script command_line decimal report design_file calc_command drawing; do \
+	for t in key_script command_line decimal report design_file calc_command drawing table_file; do \
 	    if [ -x build/fuzz/fuzz/$${t}_fuzz ]; then others="$$others $$t"; fi; \
 	done; \
 	set -- $$others; \

@@ -6,20 +6,23 @@
 _trafoc_options_dialogue='--keys --keys-file --dump --dump-format --dump-dir --now --printer
     --printer-format --export --window --language --help --version'
 _trafoc_options_calc='--primary --secondary --core --flux --current-density --interleave
-    --design --format -o --output --picture --help'
+    --design --format -o --output --picture --core-table --wire-table --frequency --loss-number
+    --help'
 _trafoc_options_search='--primary --secondary --cores --flux --current-density --interleave
     --max-rise --min-efficiency --min-reserve --max-regulation --by --top --format -o --output
-    --help'
+    --core-table --wire-table --frequency --loss-number --help'
 _trafoc_options_sweep='--primary --secondary --core --vary --flux --current-density
-    --interleave --format -o --output --help'
+    --interleave --format -o --output --core-table --wire-table --frequency --loss-number --help'
 _trafoc_options_render_report='-o --output --format --paper --dpi --max-pages --help'
-_trafoc_subcommands='dialogue calc search sweep render-report'
+_trafoc_options_tables='--help'
+_trafoc_subcommands='dialogue calc search sweep render-report tables'
 
 # Options that take a value, so that the word after them is not a subcommand or a file.
 _trafoc_takes_value=' --keys --keys-file --dump --dump-format --dump-dir --now --printer
     --printer-format --printer-timeout --export --language --primary --secondary --core --cores --flux
     --current-density --interleave --design --format --max-rise --min-efficiency --min-reserve
-    --max-regulation --by --top --vary -o --output --paper --dpi --max-pages --picture '
+    --max-regulation --by --top --vary -o --output --paper --dpi --max-pages --picture --core-table
+    --wire-table --frequency --loss-number '
 
 # COMPREPLY from a word list, one word a line, for the word being completed (one word a line
 # also for file names, which are never split or expanded again).
@@ -76,7 +79,9 @@ _trafoc_value() {
             _trafoc_files -f "$cur"
         fi
         ;;
-    --keys-file | --design | --export | -o | --output | --picture) _trafoc_files -f "$cur" ;;
+    --keys-file | --design | --export | -o | --output | --picture | --core-table | --wire-table)
+        _trafoc_files -f "$cur"
+        ;;
     --dump-dir) _trafoc_files -d "$cur" ;;
     *)
         if [[ $_trafoc_takes_value == *" $option "* ]]; then
@@ -143,6 +148,7 @@ _trafoc() {
     search) options=$_trafoc_options_search ;;
     sweep) options=$_trafoc_options_sweep ;;
     render-report) options=$_trafoc_options_render_report ;;
+    tables) options=$_trafoc_options_tables ;;
     esac
     if [[ $cur == -* ]]; then
         _trafoc_words "$(printf '%s\n' $options)" "$cur"
@@ -150,6 +156,8 @@ _trafoc() {
         _trafoc_words "$(printf '%s\n' $_trafoc_subcommands)" "$cur"
     elif [[ $command == render-report ]]; then
         _trafoc_files -f "$cur" # the printer stream to render
+    elif [[ $command == tables ]]; then
+        _trafoc_words $'cores\nwires' "$cur" # the table to write
     fi
     return 0
 }

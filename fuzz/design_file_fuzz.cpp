@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const DesignEntries& entries = std::get<DesignEntries>(read);
-    const Evaluation e = evaluateDesign(entries.request, entries.choices);
+    const Evaluation e = evaluateDesign(entries.request, entries.choices, entries.tables.tables);
     const std::string document = designDocument(entries, e).dump(2);
     fuzz::requireFiniteOutput(document);
     std::ostringstream summary;
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto again = readDesignFile(document);
     if (!std::holds_alternative<DesignEntries>(again)) std::abort();
     const DesignEntries& reread = std::get<DesignEntries>(again);
-    const Evaluation e2 = evaluateDesign(reread.request, reread.choices);
+    const Evaluation e2 = evaluateDesign(reread.request, reread.choices, reread.tables.tables);
     if (designDocument(reread, e2).dump(2) != document) std::abort();
     return 0;
 }

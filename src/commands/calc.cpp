@@ -13,13 +13,18 @@ namespace trafoc {
 namespace {
 
 Read<DesignEntries> entriesFromOptions(const CalcOptions& options) {
-    if (!options.design.empty()) return loadDesignFile(options.design);
+    auto tables = readTableOptions(options.tables);
+    if (auto* error = std::get_if<std::string>(&tables)) return *error;
+    if (!options.design.empty())
+        return loadDesignFile(options.design, std::get<TableSource>(tables));
     DesignEntries entries;
+    entries.tables = std::get<TableSource>(tables);
     auto request = readRequest(options.windings);
     if (auto* error = std::get_if<std::string>(&request)) return *error;
     entries.request = std::get<DesignRequest>(request);
+    if (auto refused = readMains(options.tables, entries.request)) return *refused;
 
-    auto core = readCore(options.core, entries.request);
+    auto core = readCore(options.core, entries.request, entries.tables.tables);
     if (auto* error = std::get_if<std::string>(&core)) return *error;
     entries.choices.coreNumber = std::get<double>(core);
 
@@ -55,8 +60,10 @@ void addCalcCommand(CLI::App& app, CalcOptions& options) {
                          "read the design from a design file (- standard input) instead of the "
                          "options above")
             ->type_name("FILE");
-    for (const char* name :
-         {"--primary", "--secondary", "--core", "--flux", "--current-density", "--interleave"})
+    addTableOptions(*calc, options.tables);
+    // The file records the mains; tables given with it are checked against the core it records.
+    for (const char* name : {"--primary", "--secondary", "--core", "--flux", "--current-density",
+                             "--interleave", "--frequency", "--loss-number"})
         design->excludes(calc->get_option(name));
     calc->add_option("--format", options.format,
                      "text (default), json, or the winding window as svg, pdf or png")
@@ -83,7 +90,7 @@ int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err) {
         return kStatusUsage;
     }
     const DesignEntries& entries = std::get<DesignEntries>(read);
-    const Evaluation e = evaluateDesign(entries.request, entries.choices);
+    const Evaluation e = evaluateDesign(entries.request, entries.choices, entries.tables.tables);
     if (pictureFormat)
         return runWindowPicture(entries, e, *pictureFormat, options.pictures.output, out, err);
     if (options.format == "json") {

@@ -6,6 +6,7 @@
 
 #include "commands/command_values.h"
 #include "commands/picture_output.h"
+#include "commands/table_options.h"
 
 namespace CLI {
 class App;
@@ -22,6 +23,7 @@ struct CalcOptions {
     std::string design;                          // --design FILE|- (instead of the above)
     std::string format = "text";                 // --format text|json|svg|pdf|png
     PictureOptions pictures;                     // -o FILE, --picture FILE
+    TableOptions tables;  // --core-table, --wire-table, --frequency, --loss-number
 };
 
 // Registers the subcommand `calc` and its options.

@@ -22,6 +22,7 @@
 #include "commands/render_report.h"
 #include "commands/search.h"
 #include "commands/sweep.h"
+#include "commands/tables.h"
 #include "platform/clocks.h"
 #include "platform/file_output.h"
 #include "platform/key_script.h"
@@ -384,6 +385,7 @@ struct CommandLineApp {
     CalcOptions calc;
     SearchOptions search;
     SweepOptions sweep;
+    TablesOptions tables;
 };
 
 void setUpApp(CLI::App& app) {
@@ -411,7 +413,8 @@ std::unique_ptr<CommandLineApp> buildApp(std::span<const std::string_view> args)
     cli->dialogue = addDialogueOptions(app);
     app.footer(std::string("Without a subcommand trafoc runs the dialogue.\n"
                            "Designing without the dialogue: trafoc calc, trafoc search and\n"
-                           "trafoc sweep (each with --help).\n\n") +
+                           "trafoc sweep (each with --help); trafoc tables cores|wires writes\n"
+                           "a built-in table as CSV.\n\n") +
                kKeyScriptHelp + "\n" + kExitStatusHelp);
 
     cli->dialogueCommand =
@@ -447,6 +450,7 @@ std::unique_ptr<CommandLineApp> buildDesignApp(std::string_view name,
     if (name == "calc") addCalcCommand(app, cli->calc);
     if (name == "search") addSearchCommand(app, cli->search);
     if (name == "sweep") addSweepCommand(app, cli->sweep);
+    if (name == "tables") addTablesCommand(app, cli->tables);
     return cli;
 }
 
@@ -633,7 +637,8 @@ int show(std::string_view text) {
 }  // namespace
 
 bool isDesignCommand(std::string_view firstArgument) {
-    return firstArgument == "calc" || firstArgument == "search" || firstArgument == "sweep";
+    return firstArgument == "calc" || firstArgument == "search" || firstArgument == "sweep" ||
+           firstArgument == "tables";
 }
 
 int runDesignCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
@@ -657,6 +662,7 @@ int runDesignCommand(std::span<const std::string_view> args, std::ostream& out, 
     const std::string name = app.get_subcommands().front()->get_name();
     if (name == "calc") return runCalc(cli->calc, out, err);
     if (name == "search") return runSearch(cli->search, out, err);
+    if (name == "tables") return runTables(cli->tables, out, err);
     return runSweep(cli->sweep, out, err);
 }
 

@@ -101,15 +101,16 @@ Read<DesignRequest> readRequest(const WindingOptions& options) {
     return request;
 }
 
-double markedCore(const DesignRequest& request) {
+double markedCore(const DesignRequest& request, const DesignTables& tables) {
     DesignState design;
     WindingSet windings;
     enterRequest(request, design, windings);
-    return firstAdequateCore(design.secondaryPower);
+    return firstAdequateCore(design.secondaryPower, tables);
 }
 
-Read<double> readCore(std::string_view text, const DesignRequest& request) {
-    if (text == "auto") return markedCore(request);
+Read<double> readCore(std::string_view text, const DesignRequest& request,
+                      const DesignTables& tables) {
+    if (text == "auto") return markedCore(request, tables);
     const auto number = parseNumber(text);
     if (!number) return "--core: expected a core number 1 to 36 or auto, got " + quotedText(text);
     return *number;
@@ -178,15 +179,15 @@ Read<DecimalGrid> readGrid(std::string_view option, std::string_view text,
     return grid;
 }
 
-Read<CoreRange> readCoreRange(std::string_view text) {
-    const std::string bad =
-        "--cores: expected core numbers A-B (or one number) from 1 to 36, got " + quotedText(text);
-    auto whole = [](std::string_view part) -> std::optional<int> {
+Read<CoreRange> readCoreRange(std::string_view text, int coreCount) {
+    const std::string bad = "--cores: expected core numbers A-B (or one number) from 1 to " +
+                            std::to_string(coreCount) + ", got " + quotedText(text);
+    auto whole = [coreCount](std::string_view part) -> std::optional<int> {
         int n = 0;
         const char* end = part.data() + part.size();
         const auto result = std::from_chars(part.data(), end, n);
         if (part.empty() || result.ec != std::errc{} || result.ptr != end) return std::nullopt;
-        if (n < 1 || n > kCoreCount) return std::nullopt;
+        if (n < 1 || n > coreCount) return std::nullopt;
         return n;
     };
     const std::size_t dash = text.find('-');

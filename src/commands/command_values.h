@@ -45,10 +45,11 @@ Read<DesignRequest> readRequest(const WindingOptions& options);
 
 // --core N|auto: the core number as given, or the core the table marks for the request's
 // secondary power.
-Read<double> readCore(std::string_view text, const DesignRequest& request);
+Read<double> readCore(std::string_view text, const DesignRequest& request,
+                      const DesignTables& tables = builtInTables());
 
 // The core the table marks for the secondary power of a request (0 when none is rated for it).
-double markedCore(const DesignRequest& request);
+double markedCore(const DesignRequest& request, const DesignTables& tables = builtInTables());
 
 // --flux T and --current-density J|recommended of one design into `choices`, in that order: the
 // flux density a finite number (not given: "--flux: missing " and `fluxMissing`), the current
@@ -66,8 +67,8 @@ Read<Interleaving> readInterleaving(std::string_view option, std::string_view te
 // "recommended".
 Read<DecimalGrid> readGrid(std::string_view option, std::string_view text, bool recommendedAllowed);
 
-// --cores A-B or a single number: whole core numbers within the table.
-Read<CoreRange> readCoreRange(std::string_view text);
+// --cores A-B or a single number: whole core numbers within the table of `coreCount` rows.
+Read<CoreRange> readCoreRange(std::string_view text, int coreCount = kCoreCount);
 
 // A whole number from `least` to `most`.
 Read<int> readCount(std::string_view option, std::string_view text, int least, int most);

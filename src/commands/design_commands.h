@@ -1,6 +1,7 @@
 #pragma once
 // The subcommands that design without the dialogue, on one CLI11 command line:
-// `trafoc calc`, `trafoc search`, `trafoc sweep`.
+// `trafoc calc`, `trafoc search`, `trafoc sweep`, and `trafoc tables` that writes the tables
+// they design with.
 
 #include <iosfwd>
 #include <span>

@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "commands/table_options.h"
 #include "design/core_choice.h"
 
 namespace trafoc {
@@ -23,8 +24,9 @@ namespace {
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
 
-// A design file is a few kilobytes; anything far larger is not one.
-constexpr std::size_t kLargestDesignFile = 1 << 20;
+// A design file is a few kilobytes, or with its own tables (each at most 1 MiB as CSV) a few
+// megabytes; anything far larger is not one.
+constexpr std::size_t kLargestDesignFile = 8 << 20;
 
 OrderedJson coreDocument(int number, const CoreRecord& core) {
     return {{"number", number},
@@ -61,9 +63,13 @@ OrderedJson requestDocument(const DesignRequest& request) {
         const SecondaryRequest& s = request.secondaries[static_cast<std::size_t>(k - 1)];
         secondaries.push_back({{"voltage", s.voltage}, {"current", s.current}});
     }
-    return {{"primaryVoltage", request.primaryVoltage},
-            {"secondaryCount", request.secondaryCount},
-            {"secondaries", secondaries}};
+    OrderedJson document = {{"primaryVoltage", request.primaryVoltage},
+                            {"secondaryCount", request.secondaryCount},
+                            {"secondaries", secondaries}};
+    // Recorded only where they are not the dialogue's, so that its designs keep their files.
+    if (request.frequency != kMainsFrequency) document["frequency"] = request.frequency;
+    if (request.lossNumber != kLossNumber) document["lossNumber"] = request.lossNumber;
+    return document;
 }
 
 OrderedJson choicesDocument(const DesignChoices& choices) {
@@ -119,8 +125,19 @@ class Reader {
     }
 
     bool request(const Json& value, DesignRequest& out) {
-        if (!object(value, "request", {"primaryVoltage", "secondaryCount", "secondaries"}))
+        if (!object(value, "request",
+                    {"primaryVoltage", "secondaryCount", "secondaries", "frequency", "lossNumber"}))
             return false;
+        if (const Json* frequency = field(value, "request.", "frequency", false)) {
+            if (!number(*frequency, "request.frequency", out.frequency)) return false;
+            if (!frequencyAccepted(out.frequency))
+                return fail("request.frequency", "out of range (16 to 400 Hz)");
+        }
+        if (const Json* loss = field(value, "request.", "lossNumber", false)) {
+            if (!number(*loss, "request.lossNumber", out.lossNumber)) return false;
+            if (!lossNumberAccepted(out.lossNumber))
+                return fail("request.lossNumber", "out of range (above 0 W/kg)");
+        }
         const Json* primary = field(value, "request.", "primaryVoltage", true);
         if (!primary || !number(*primary, "request.primaryVoltage", out.primaryVoltage))
             return false;
@@ -155,14 +172,77 @@ class Reader {
         return true;
     }
 
-    bool choices(const Json& value, const DesignRequest& request, DesignChoices& out) {
+    // The tables the file records, each replaced by an own table given with it.
+    bool tables(const Json& document, const TableSource& given, TableSource& out) {
+        out = given;
+        struct Recorded {
+            const char* name;
+            TableKind kind;
+            std::shared_ptr<const std::string>& text;
+        };
+        TableSource recorded;
+        const Recorded each[] = {{"coreTable", TableKind::Cores, recorded.coreCsv},
+                                 {"wireTable", TableKind::Wires, recorded.wireCsv}};
+        for (const Recorded& r : each) {
+            const Json* table = field(document, "", r.name, false);
+            if (!table) continue;
+            if (!table->is_string()) return fail(r.name, "wrong type (expected the table as text)");
+            r.text = std::make_shared<const std::string>(table->get<std::string>());
+            if (auto refused = readTable(*r.text, std::string("design file: ") + r.name, r.kind,
+                                         recorded.tables)) {
+                if (!error) error = *refused;
+                return false;
+            }
+        }
+        // A recorded table the same as the built-in one is not own: nothing is kept of it.
+        if (!given.coresGiven && recorded.tables.ownCores()) {
+            out.tables.setCores({recorded.tables.cores().begin(), recorded.tables.cores().end()});
+            out.coreCsv = recorded.coreCsv;
+        }
+        if (!given.wiresGiven && recorded.tables.ownWires()) {
+            out.tables.setWires({recorded.tables.wires().begin(), recorded.tables.wires().end()});
+            out.wireCsv = recorded.wireCsv;
+        }
+        return true;
+    }
+
+    // The core row the file records (written by the program with a design) against that row of
+    // the tables it is made with.
+    bool recordedCore(const Json& document, const DesignTables& tables) {
+        const Json* core = field(document, "", "core", false);
+        if (!core) return true;
+        if (!core->is_object()) return fail("core", "wrong type (expected an object)");
+        const Json* number = field(*core, "core.", "number", true);
+        if (!number) return false;
+        if (!number->is_number_integer() && !number->is_number_float())
+            return fail("core.number", "wrong type (expected a number)");
+        const double row = number->get<double>();
+        if (!(row >= 1 && row <= tables.coreCount() && row == std::floor(row)))
+            return fail("core.number", "out of range (the core table it is made with has " +
+                                           std::to_string(tables.coreCount()) +
+                                           " rows); the file was made with another table");
+        const int r = static_cast<int>(row);
+        const Json expected = Json::parse(coreDocument(r, tables.core(r)).dump());
+        for (const auto& item : expected.items()) {
+            const auto it = core->find(item.key());
+            if (it == core->end() || *it != item.value())
+                return fail("core." + item.key(), "differs from row " + std::to_string(r) +
+                                                      " of the core table it is made with (there " +
+                                                      item.value().dump() +
+                                                      "); the file was made with another table");
+        }
+        return true;
+    }
+
+    bool choices(const Json& value, const DesignRequest& request, const DesignTables& tables,
+                 DesignChoices& out) {
         if (!object(value, "choices",
                     {"coreNumber", "fluxDensity", "currentDensity", "interleaved"}))
             return false;
         const Json* core = field(value, "choices.", "coreNumber", true);
         if (!core) return false;
         if (core->is_string() && core->get<std::string>() == "auto") {
-            out.coreNumber = markedCore(request);
+            out.coreNumber = markedCore(request, tables);
         } else if (core->is_string()) {
             return fail("choices.coreNumber", "out of range (a number or \"auto\")");
         } else if (!number(*core, "choices.coreNumber", out.coreNumber)) {
@@ -216,7 +296,7 @@ OrderedJson designDocument(const DesignEntries& entries, const Evaluation& evalu
         default:
             break;
     }
-    const int row = coreRowForEntry(d.coreNumber);
+    const int row = coreRowForEntry(d.coreNumber, evaluation.tables->coreCount());
     if (!d.chosenCore.typeCode.empty() && row > 0)
         document["core"] = coreDocument(row, d.chosenCore);
     if (evaluation.fits()) {
@@ -228,11 +308,13 @@ OrderedJson designDocument(const DesignEntries& entries, const Evaluation& evalu
         document["derived"] = {{"copperMass", evaluation.copperMass},
                                {"voltageRegulation", evaluation.voltageRegulation}};
     }
+    if (entries.tables.coreCsv) document["coreTable"] = *entries.tables.coreCsv;
+    if (entries.tables.wireCsv) document["wireTable"] = *entries.tables.wireCsv;
     return document;
 }
 
-Read<DesignEntries> readDesignFile(std::string_view text) {
-    if (text.size() > kLargestDesignFile) return std::string("design file: larger than 1 MiB");
+Read<DesignEntries> readDesignFile(std::string_view text, const TableSource& given) {
+    if (text.size() > kLargestDesignFile) return std::string("design file: larger than 8 MiB");
     Json document;
     try {
         document = Json::parse(text.begin(), text.end());
@@ -258,7 +340,9 @@ Read<DesignEntries> readDesignFile(std::string_view text) {
                                          "core",
                                          "windings",
                                          "design",
-                                         "derived"};
+                                         "derived",
+                                         "coreTable",
+                                         "wireTable"};
     if (!document.is_object()) return std::string("design file: wrong type (expected an object)");
     for (const auto& item : document.items()) {
         if (known.count(item.key()) == 0)
@@ -271,15 +355,17 @@ Read<DesignEntries> readDesignFile(std::string_view text) {
         if (const Json* request = reader.field(document, "", "request", true))
             reader.request(*request, entries.request);
     }
+    if (!reader.error) reader.tables(document, given, entries.tables);
     if (!reader.error) {
         if (const Json* choices = reader.field(document, "", "choices", true))
-            reader.choices(*choices, entries.request, entries.choices);
+            reader.choices(*choices, entries.request, entries.tables.tables, entries.choices);
     }
+    if (!reader.error) reader.recordedCore(document, entries.tables.tables);
     if (reader.error) return *reader.error;
     return entries;
 }
 
-Read<DesignEntries> loadDesignFile(const std::string& path) {
+Read<DesignEntries> loadDesignFile(const std::string& path, const TableSource& given) {
     std::string text;
     if (path == "-") {
         std::ostringstream all;
@@ -292,7 +378,7 @@ Read<DesignEntries> loadDesignFile(const std::string& path) {
         text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
         if (file.bad()) return "cannot read the design file " + quotedText(path);
     }
-    return readDesignFile(text);
+    return readDesignFile(text, given);
 }
 
 std::string designFileText(const OrderedJson& document) { return document.dump(2) + "\n"; }

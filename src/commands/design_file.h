@@ -9,30 +9,38 @@
 #include <string_view>
 
 #include "commands/command_values.h"
+#include "commands/table_file.h"
 #include "design/evaluation.h"
 
 namespace trafoc {
 
 inline constexpr std::string_view kDesignFormat = "trafoc-design/1";
 
-// The entries of one design.
+// The entries of one design, and the tables it is made with.
 struct DesignEntries {
     DesignRequest request;
     DesignChoices choices;
+    TableSource tables = {};
     bool operator==(const DesignEntries&) const = default;
 };
 
 // The whole document of a design and its evaluation, every number at full precision (each
-// double written so that it reads back to the same bits).
+// double written so that it reads back to the same bits). A frequency and a loss number other
+// than the dialogue's are recorded with the request, and the text of each own table as
+// "coreTable" and "wireTable", so that every document reproduces its design alone (also each
+// design of a search or a sweep): a design made with the dialogue's tables and mains gives the
+// same document as before there were others.
 nlohmann::ordered_json designDocument(const DesignEntries& entries, const Evaluation& evaluation);
 
 // The entries of a design file. "coreNumber" may be "auto" (the core the table marks for the
 // secondary power, resolved here) and "currentDensity" "recommended". A message naming the
 // field (missing, wrong type, not a finite number, out of range, unknown field) otherwise.
-Read<DesignEntries> readDesignFile(std::string_view text);
+// The tables are the ones the file records, each replaced by the own table of `given` where it
+// has one; the core row the file records must be that row of the tables.
+Read<DesignEntries> readDesignFile(std::string_view text, const TableSource& given = {});
 
 // The same from a file (or standard input for "-").
-Read<DesignEntries> loadDesignFile(const std::string& path);
+Read<DesignEntries> loadDesignFile(const std::string& path, const TableSource& given = {});
 
 // The text of a design file: the document indented by two, ended by a line end.
 std::string designFileText(const nlohmann::ordered_json& document);

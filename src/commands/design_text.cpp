@@ -87,6 +87,8 @@ void writeDesignText(std::ostream& stream, const DesignEntries& entries, const E
         << " Hz, secondary power " << shownNumber(d.secondaryPower) << " W, "
         << (entries.choices.interleaved ? "with" : "without") << " interleaves\n\n";
 
+    if (const std::string basis = designBasisText(entries); !basis.empty()) out << basis << "\n\n";
+
     out << "Winding      U [V]      I [A]    n [turns]     d [mm]\n";
     for (int k = 0; k <= last; ++k) {
         out << whole(k, 7) << column(w[k].voltage, 11) << column(w[k].current, 11)
@@ -155,7 +157,8 @@ std::string refusalMessage(const DesignEntries& entries, const Evaluation& e) {
         case Refusal::PowerZero:
             return rule + "the power of the secondaries rounds to 0 W";
         case Refusal::CoreNumber:
-            return rule + "core " + exactNumber(c.coreNumber) + " is not in the table (1 to 36)";
+            return rule + "core " + exactNumber(c.coreNumber) + " is not in the table (1 to " +
+                   std::to_string(e.tables->coreCount()) + ")";
         case Refusal::FluxDensity:
             return rule + "the flux density " + exactNumber(c.fluxDensity) +
                    " T is not above 0 and at most 1.6 T, or gives turns beyond range";
@@ -185,6 +188,27 @@ std::string refusalMessage(const DesignEntries& entries, const Evaluation& e) {
             return rule + "the figures of " + winding + " leave the range of the calculation";
     }
     return rule + "the design is refused";
+}
+
+bool dialogueCanDesign(const DesignEntries& entries) {
+    return !entries.tables.tables.ownCores() && !entries.tables.tables.ownWires() &&
+           entries.request.frequency == kMainsFrequency &&
+           entries.request.lossNumber == kLossNumber;
+}
+
+std::string designBasisText(const DesignEntries& entries) {
+    if (dialogueCanDesign(entries)) return "";
+    const DesignTables& t = entries.tables.tables;
+    const DesignRequest& r = entries.request;
+    std::string text = "Made for " + exactNumber(r.frequency) + " Hz with a loss number of " +
+                       shownNumber(r.lossNumber) + " W/kg at 1.5 T";
+    text += t.ownCores() ? ", an own core table of " + std::to_string(t.coreCount()) + " rows"
+                         : ", the built-in cores";
+    text += t.ownWires() ? ", an own wire table of " + std::to_string(t.wireCount()) + " rows"
+                         : ", the built-in wires";
+    return text +
+           ";\nthe efficiency factor and the temperature-rise model (cooling surface) are the "
+           "core table's.";
 }
 
 std::string dialogueKeys(const DesignEntries& entries, const Evaluation& e) {

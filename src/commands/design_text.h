@@ -29,6 +29,18 @@ std::string refusalMessage(const DesignEntries& entries, const Evaluation& e);
 // to the results screen of this design (e as evaluated for the entries, and fitting).
 std::string dialogueKeys(const DesignEntries& entries, const Evaluation& e);
 
+// Whether the dialogue can make the design: the built-in tables, 50 Hz and the iron's 2.8 W/kg.
+bool dialogueCanDesign(const DesignEntries& entries);
+
+// For a design the dialogue cannot make: the lines (without the last end of line) that name the
+// frequency, the loss number and the tables it is made with, and that the efficiency factor and
+// the temperature-rise model are the core table's. Empty otherwise.
+std::string designBasisText(const DesignEntries& entries);
+
+// The note a search gives instead of the keys of a design the dialogue cannot make.
+inline constexpr const char* kNoDialogueKeys =
+    "none: the dialogue designs with its built-in tables at 50 Hz and 2.8 W/kg";
+
 // The material of winding k's interleave sheets in English ("paper K30, 0.03 mm").
 std::string interleaveMaterial(const Winding& winding);
 

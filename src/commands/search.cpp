@@ -55,12 +55,16 @@ Read<std::optional<double>> readLimit(const char* option, const std::string& tex
     return std::optional<double>(*value);
 }
 
-Read<SearchSpace> readSettings(const SearchOptions& o) {
+Read<SearchSpace> readSettings(const SearchOptions& o, const TableSource& tables) {
     SearchSpace s;
+    s.tables = &tables.tables;
     auto request = readRequest(o.windings);
     if (auto* error = std::get_if<std::string>(&request)) return *error;
     s.request = std::get<DesignRequest>(request);
-    auto cores = readCoreRange(o.cores);
+    if (auto refused = readMains(o.tables, s.request)) return *refused;
+    const int rows = tables.tables.coreCount();
+    auto cores =
+        o.cores.empty() ? Read<CoreRange>(CoreRange{1, rows}) : readCoreRange(o.cores, rows);
     if (auto* error = std::get_if<std::string>(&cores)) return *error;
     s.cores = std::get<CoreRange>(cores);
     auto flux = readGrid("--flux", o.flux, false);
@@ -146,11 +150,14 @@ std::string cell(const std::string& text, std::size_t width) {
     return text.size() >= width ? text + " " : std::string(width - text.size(), ' ') + text;
 }
 
-void writeText(std::ostream& out, const SearchSpace& s, const Outcome& outcome) {
+void writeText(std::ostream& out, const SearchSpace& s, const TableSource& tables,
+               const Outcome& outcome) {
     const SearchResult& r = outcome.result;
     out << "Evaluated " << r.evaluated << " designs: cores " << s.cores.first << " to "
         << s.cores.last << ", flux densities " << gridText(s.flux, "T") << ", current densities "
         << gridText(s.density, "A/mm2") << ", " << waysText(s.interleave) << ".\n";
+    const DesignEntries made{s.request, {}, tables};
+    if (const std::string basis = designBasisText(made); !basis.empty()) out << basis << '\n';
     out << r.met << " of them meet the constraints";
     if (r.best.empty()) {
         out << ".\n";
@@ -170,7 +177,10 @@ void writeText(std::ostream& out, const SearchSpace& s, const Outcome& outcome) 
             << cell(shownNumber(d.temperatureRise), 10) << cell(shownNumber(d.buildReserve), 13)
             << cell(shownNumber(c.evaluation.voltageRegulation), 12)
             << cell(shownNumber(c.evaluation.copperMass), 13) << '\n';
-        out << "      keys: " << dialogueKeys({s.request, c.choices}, c.evaluation) << '\n';
+        out << "      keys: "
+            << (dialogueCanDesign(made) ? dialogueKeys({s.request, c.choices}, c.evaluation)
+                                        : std::string(kNoDialogueKeys))
+            << '\n';
     }
 }
 
@@ -186,7 +196,9 @@ nlohmann::ordered_json gridDocument(const DecimalGrid& grid) {
     return document;
 }
 
-nlohmann::ordered_json searchDocument(const SearchSpace& s, const Outcome& outcome) {
+nlohmann::ordered_json searchDocument(const SearchSpace& s, const TableSource& tables,
+                                      const Outcome& outcome) {
+    const bool withKeys = dialogueCanDesign({s.request, {}, tables});
     const SearchResult& r = outcome.result;
     nlohmann::ordered_json constraints = nlohmann::ordered_json::object();
     static const char* keys[] = {"maxRise", "minEfficiency", "minReserve", "maxRegulation"};
@@ -195,10 +207,11 @@ nlohmann::ordered_json searchDocument(const SearchSpace& s, const Outcome& outco
     nlohmann::ordered_json designs = nlohmann::ordered_json::array();
     int rank = 0;
     for (const SearchCandidate& c : r.best) {
-        const DesignEntries entries{s.request, c.choices};
-        designs.push_back({{"rank", ++rank},
-                           {"keys", dialogueKeys(entries, c.evaluation)},
-                           {"design", designDocument(entries, c.evaluation)}});
+        const DesignEntries entries{s.request, c.choices, tables};
+        nlohmann::ordered_json design = {{"rank", ++rank}};
+        if (withKeys) design["keys"] = dialogueKeys(entries, c.evaluation);
+        design["design"] = designDocument(entries, c.evaluation);
+        designs.push_back(std::move(design));
     }
     nlohmann::ordered_json excluded = nlohmann::ordered_json::object();
     for (const auto& [name, count] : outcome.excluded) excluded[name] = count;
@@ -216,6 +229,7 @@ nlohmann::ordered_json searchDocument(const SearchSpace& s, const Outcome& outco
         {"met", r.met},
         {"excluded", excluded}};
     if (r.met == 0) document["mostExcludedBy"] = mostExcluding(outcome).first;
+    if (!withKeys) document["keys"] = kNoDialogueKeys;
     document["designs"] = designs;
     return document;
 }
@@ -226,7 +240,9 @@ void addSearchCommand(CLI::App& app, SearchOptions& options) {
     CLI::App* search = app.add_subcommand(
         "search", "Search cores, flux densities and current densities for the best designs");
     addWindingOptions(*search, options.windings);
-    search->add_option("--cores", options.cores, "the cores to try, A-B (default 1-36)")
+    search
+        ->add_option("--cores", options.cores,
+                     "the cores to try, A-B (default: every core, 1-36 in the built-in table)")
         ->type_name("A-B");
     search->add_option("--flux", options.flux, "flux densities [T] (default 0.8:1.6:0.01)")
         ->type_name("START:STOP:STEP");
@@ -257,6 +273,7 @@ void addSearchCommand(CLI::App& app, SearchOptions& options) {
     search->add_option("--format", options.format, "text (default), json, or a scatter as svg")
         ->type_name("text|json|svg");
     addPictureOutputOption(*search, options.pictures);
+    addTableOptions(*search, options.tables);
 }
 
 int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err) {
@@ -270,7 +287,13 @@ int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err
         err << "trafoc search: " << problem << '\n';
         return kStatusUsage;
     }
-    auto read = readSettings(options);
+    auto tables = readTableOptions(options.tables);
+    if (auto* error = std::get_if<std::string>(&tables)) {
+        err << "trafoc search: " << *error << '\n';
+        return kStatusUsage;
+    }
+    const TableSource& source = std::get<TableSource>(tables);
+    auto read = readSettings(options, source);
     if (auto* error = std::get_if<std::string>(&read)) {
         err << "trafoc search: " << *error << '\n';
         return kStatusUsage;
@@ -289,9 +312,9 @@ int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err
             return kStatusOutputFailed;
         }
     } else if (options.format == "json") {
-        out << searchDocument(s, outcome).dump(2) << '\n';
+        out << searchDocument(s, source, outcome).dump(2) << '\n';
     } else {
-        writeText(out, s, outcome);
+        writeText(out, s, source, outcome);
     }
     if (outcome.result.met == 0) {
         const auto [name, count] = mostExcluding(outcome);

@@ -21,10 +21,14 @@ struct Settings {
 
 Read<Settings> readSettings(const SweepOptions& o) {
     Settings s;
+    auto tables = readTableOptions(o.tables);
+    if (auto* error = std::get_if<std::string>(&tables)) return *error;
+    s.entries.tables = std::get<TableSource>(tables);
     auto request = readRequest(o.windings);
     if (auto* error = std::get_if<std::string>(&request)) return *error;
     s.entries.request = std::get<DesignRequest>(request);
-    auto core = readCore(o.core, s.entries.request);
+    if (auto refused = readMains(o.tables, s.entries.request)) return *refused;
+    auto core = readCore(o.core, s.entries.request, s.entries.tables.tables);
     if (auto* error = std::get_if<std::string>(&core)) return *error;
     s.entries.choices.coreNumber = std::get<double>(core);
     auto interleave = readInterleaving("--interleave", o.interleave, false);
@@ -58,14 +62,16 @@ using Point = SweepSample;
 std::vector<Point> sweep(const Settings& s) {
     std::vector<Point> points;
     DesignChoices c = s.entries.choices;
+    const DesignTables& tables = s.entries.tables.tables;
     if (s.varyFlux) {
         for (long long u = s.grid.start; u <= s.grid.stop; u += s.grid.step) {
             c.fluxDensity = s.grid.value(u);
-            points.push_back({c.fluxDensity, evaluateDesign(s.entries.request, c)});
+            points.push_back({c.fluxDensity, evaluateDesign(s.entries.request, c, tables)});
         }
         return points;
     }
-    const Evaluation turns = evaluateThroughTurns(s.entries.request, c.coreNumber, c.fluxDensity);
+    const Evaluation turns =
+        evaluateThroughTurns(s.entries.request, c.coreNumber, c.fluxDensity, tables);
     long long first = s.grid.start;
     if (s.grid.fromRecommendation) {
         // Refused before the current density: the one point that says why.
@@ -146,6 +152,7 @@ void addSweepCommand(CLI::App& app, SweepOptions& options) {
                      "csv (default), json, or a plot as svg, pdf or png")
         ->type_name("csv|json|svg|pdf|png");
     addPictureOutputOption(*sweep, options.pictures);
+    addTableOptions(*sweep, options.tables);
 }
 
 int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) {

@@ -8,6 +8,7 @@
 
 #include "commands/command_values.h"
 #include "commands/picture_output.h"
+#include "commands/table_options.h"
 
 namespace CLI {
 class App;
@@ -27,7 +28,8 @@ struct SweepOptions {
     std::string interleave = "yes";              // --interleave yes|no
     std::string format = "csv";                  // --format csv|json|svg|pdf|png
     PictureOptions pictures;                     // -o FILE
-    long long mostDesigns = kMostSweepDesigns;   // not an option
+    TableOptions tables;  // --core-table, --wire-table, --frequency, --loss-number
+    long long mostDesigns = kMostSweepDesigns;  // not an option
 };
 
 // Registers the subcommand `sweep` and its options.

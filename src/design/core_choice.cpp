@@ -6,15 +6,15 @@
 
 namespace trafoc {
 
-int firstAdequateCore(double secondaryPower) {
-    for (int r = 1; r <= kCoreCount; ++r) {
-        if (secondaryPower <= coreRow(r).ratedPower) return r;
+int firstAdequateCore(double secondaryPower, const DesignTables& tables) {
+    for (int r = 1; r <= tables.coreCount(); ++r) {
+        if (secondaryPower <= tables.core(r).ratedPower) return r;
     }
     return 0;
 }
 
-int coreRowForEntry(double entry) {
-    if (!(entry >= 1 && entry <= kCoreCount)) return 0;
+int coreRowForEntry(double entry, int rowCount) {
+    if (!(entry >= 1 && entry <= rowCount)) return 0;
     // Explicit round-half-to-even, independent of the floating-point rounding mode.
     double whole = std::floor(entry);
     double fraction = entry - whole;  // exact for numbers of this size
@@ -23,11 +23,11 @@ int coreRowForEntry(double entry) {
     return row;
 }
 
-bool chooseCore(DesignState& design, double entry) {
-    const int row = coreRowForEntry(entry);
+bool chooseCore(DesignState& design, double entry, const DesignTables& tables) {
+    const int row = coreRowForEntry(entry, tables.coreCount());
     if (row == 0) return false;
     design.coreNumber = entry;
-    design.chosenCore = coreRow(row);
+    design.chosenCore = tables.core(row);
     return true;
 }
 

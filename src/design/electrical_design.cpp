@@ -3,8 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "tables/wire_table.h"
-
 namespace trafoc {
 
 namespace {
@@ -101,23 +99,23 @@ double requiredDiameterFor(double current, double currentDensity) {
     return std::isinf(diameter) ? std::numeric_limits<double>::max() : diameter;
 }
 
-bool sizeWinding(DesignState& design, WindingSet& windings, int k) {
+bool sizeWinding(DesignState& design, WindingSet& windings, int k, const DesignTables& tables) {
     Winding& w = windings[k];
     design.requiredDiameter = requiredDiameterFor(w.current, design.currentDensity);
-    const int row = selectWire(design.requiredDiameter);
+    const int row = selectWire(design.requiredDiameter, tables.wires());
     if (row == 0) return false;
-    const WireRecord& wire = wireRow(row);
+    const WireRecord& wire = tables.wire(row);
     w.wireDiameter = wire.bareDiameter;
     w.insulatedDiameter = wire.overDiameter;
     w.resistancePerMetre = wire.ohmPerMetre;
     return true;
 }
 
-int sizeWindings(DesignState& design, WindingSet& windings) {
+int sizeWindings(DesignState& design, WindingSet& windings, const DesignTables& tables) {
     windings[0].current = primaryCurrentFor(design.inputPower, windings[0].voltage);
     const int last = windings.lastIndex();
     for (int k = 0; k <= last; ++k) {
-        if (!sizeWinding(design, windings, k)) return k;
+        if (!sizeWinding(design, windings, k, tables)) return k;
     }
     return -1;
 }

@@ -3,6 +3,7 @@
 // winding. The calculations fill DesignState and WindingSet and never print.
 
 #include "design/design_state.h"
+#include "tables/design_tables.h"
 
 namespace trafoc {
 
@@ -62,11 +63,13 @@ double requiredDiameterFor(double current, double currentDensity);
 
 // The required diameter of winding k and the wire chosen for it, copied into the winding. False
 // when no wire is thick enough; the winding then keeps its earlier wire values.
-bool sizeWinding(DesignState& design, WindingSet& windings, int k);
+bool sizeWinding(DesignState& design, WindingSet& windings, int k,
+                 const DesignTables& tables = builtInTables());
 
 // Sets current(0), then for k = 0 to the last winding the required diameter and the wire
 // chosen for it. Returns -1 when every winding has a wire, else the number of the first winding
 // that finds none; the windings after it are left unsized.
-int sizeWindings(DesignState& design, WindingSet& windings);
+int sizeWindings(DesignState& design, WindingSet& windings,
+                 const DesignTables& tables = builtInTables());
 
 }  // namespace trafoc

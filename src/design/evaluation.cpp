@@ -47,6 +47,8 @@ std::string_view refusalName(Refusal refusal) {
 
 void enterRequest(const DesignRequest& request, DesignState& design, WindingSet& windings) {
     startDesign(design, windings);
+    design.frequency = request.frequency;
+    design.lossNumber = request.lossNumber;
     windings[0].voltage = request.primaryVoltage;
     windings.secondaryCount = request.secondaryCount;
     for (int k = 1; k <= windings.lastIndex(); ++k) {
@@ -81,7 +83,7 @@ Refusal stepsThroughTurns(double coreNumber, double fluxDensity, Evaluation& e) 
         case PowerVerdict::Accepted:
             break;
     }
-    if (!chooseCore(d, coreNumber)) return Refusal::CoreNumber;
+    if (!chooseCore(d, coreNumber, *e.tables)) return Refusal::CoreNumber;
     estimateInputPower(d);
     if (!(d.inputPower > 0)) return Refusal::PowerZero;
 
@@ -111,7 +113,7 @@ Refusal stepsFromCurrentDensity(std::optional<double> currentDensity, bool inter
                    ? Refusal::CurrentDensityRangeEmpty
                    : Refusal::CurrentDensity;
     }
-    if (const int failing = sizeWindings(d, w); failing >= 0) {
+    if (const int failing = sizeWindings(d, w, *e.tables); failing >= 0) {
         e.winding = failing;
         return Refusal::Overload;
     }
@@ -134,9 +136,10 @@ void deriveFigures(Evaluation& e) {
     e.voltageRegulation = voltageRegulation(e.windings);
 }
 
-Evaluation evaluateThroughTurns(const DesignRequest& request, double coreNumber,
-                                double fluxDensity) {
+Evaluation evaluateThroughTurns(const DesignRequest& request, double coreNumber, double fluxDensity,
+                                const DesignTables& tables) {
     Evaluation e;
+    e.tables = &tables;
     enterRequest(request, e.design, e.windings);
     e.refusal = requestRefusal(request, e.windings);
     if (e.refusal == Refusal::None) e.refusal = stepsThroughTurns(coreNumber, fluxDensity, e);
@@ -177,22 +180,25 @@ Evaluation fittingEvaluation(const DesignState& design, const WindingSet& windin
     return e;
 }
 
-Evaluation evaluateDesign(const DesignRequest& request, const DesignChoices& choices) {
-    return completeDesign(evaluateThroughTurns(request, choices.coreNumber, choices.fluxDensity),
-                          choices.currentDensity, choices.interleaved);
+Evaluation evaluateDesign(const DesignRequest& request, const DesignChoices& choices,
+                          const DesignTables& tables) {
+    return completeDesign(
+        evaluateThroughTurns(request, choices.coreNumber, choices.fluxDensity, tables),
+        choices.currentDensity, choices.interleaved);
 }
 
-bool someCoreCanCarry(const DesignState& design, const WindingSet& windings) {
-    for (int row = 1; row <= kCoreCount; ++row) {
+bool someCoreCanCarry(const DesignState& design, const WindingSet& windings,
+                      const DesignTables& tables) {
+    for (int row = 1; row <= tables.coreCount(); ++row) {
         DesignState d = design;
         WindingSet w = windings;
-        chooseCore(d, row);
+        chooseCore(d, row, tables);
         estimateInputPower(d);
         d.fluxDensity = kMaxFluxDensity;
         calculateTurns(d, w);
         if (!turnsRepresentable(d, w)) continue;
         d.currentDensity = kMaxCurrentDensity;
-        if (sizeWindings(d, w) >= 0) continue;
+        if (sizeWindings(d, w, tables) >= 0) continue;
         computeLayers(d, w);
         removeInterleaves(w);
         calculateBuild(d, w);

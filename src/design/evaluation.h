@@ -11,6 +11,7 @@
 
 #include "design/design_state.h"
 #include "design/winding_entry.h"
+#include "tables/design_tables.h"
 
 namespace trafoc {
 
@@ -20,13 +21,16 @@ struct SecondaryRequest {
     bool operator==(const SecondaryRequest&) const = default;
 };
 
-// What the operator asks for: the primary voltage and the secondaries.
+// What the operator asks for: the primary voltage and the secondaries, on a mains frequency and
+// with a core iron of a loss number (the dialogue's are 50 Hz and 2.8 W/kg).
 struct DesignRequest {
     double primaryVoltage = kStartPrimaryVoltage;  // V
     // The count as entered, 1 to 7 (a fraction is kept, as the dialogue keeps it); the
     // secondaries 1 up to its whole part are used.
     double secondaryCount = 1;
     std::array<SecondaryRequest, kMaxSecondaries> secondaries{};
+    double frequency = kMainsFrequency;  // Hz
+    double lossNumber = kLossNumber;     // W/kg at 1.5 T and that frequency
     bool operator==(const DesignRequest&) const = default;
 };
 
@@ -74,20 +78,24 @@ struct Evaluation {
     // calculator, the search and design files.
     double copperMass = 0;         // kg
     double voltageRegulation = 0;  // %
+    // The tables the design is made with; they outlive the evaluation.
+    const DesignTables* tables = &builtInTables();
 
     bool fits() const { return refusal == Refusal::None; }
 };
 
 // The design as the dialogue would give it for these entries.
-Evaluation evaluateDesign(const DesignRequest& request, const DesignChoices& choices);
+Evaluation evaluateDesign(const DesignRequest& request, const DesignChoices& choices,
+                          const DesignTables& tables = builtInTables());
 
 // evaluateDesign in two parts, for a search that tries many current densities and both ways of
 // interleaving on one core and flux density: the steps through the turns and the recommended
 // current density (all that depends on the core and the flux density alone), then the rest.
 // completeDesign(evaluateThroughTurns(r, c.coreNumber, c.fluxDensity), c.currentDensity,
 // c.interleaved) is evaluateDesign(r, c) to the last bit. A refusal of the first part is kept.
-Evaluation evaluateThroughTurns(const DesignRequest& request, double coreNumber,
-                                double fluxDensity);
+// The second part takes the tables of the first.
+Evaluation evaluateThroughTurns(const DesignRequest& request, double coreNumber, double fluxDensity,
+                                const DesignTables& tables = builtInTables());
 Evaluation completeDesign(const Evaluation& throughTurns, std::optional<double> currentDensity,
                           bool interleaved);
 
@@ -103,14 +111,16 @@ void deriveFigures(Evaluation& evaluation);
 // as evaluateDesign gives for the entries the dialogue holds.
 Evaluation fittingEvaluation(const DesignState& design, const WindingSet& windings);
 
-// The design state after the winding entry: starting values, the windings and the secondary
-// power, as the dialogue holds them when the core table is shown.
+// The design state after the winding entry: starting values (the request's frequency and loss
+// number), the windings and the secondary power, as the dialogue holds them when the core table
+// is shown.
 void enterRequest(const DesignRequest& request, DesignState& design, WindingSet& windings);
 
 // Whether any core of the table could hold these windings (design and windings as after the
 // winding entry) at some flux density and current density the dialogue accepts. The build is
 // smallest at the largest flux density and current density without interleaves, so that is the
 // build each core is tried with.
-bool someCoreCanCarry(const DesignState& design, const WindingSet& windings);
+bool someCoreCanCarry(const DesignState& design, const WindingSet& windings,
+                      const DesignTables& tables = builtInTables());
 
 }  // namespace trafoc

@@ -130,7 +130,8 @@ SearchResult searchDesigns(const SearchSpace& space) {
     for (int core = space.cores.first; core <= space.cores.last; ++core) {
         for (long long f = flux.start; f <= flux.stop; f += flux.step) {
             const double fluxDensity = flux.value(f);
-            const Evaluation turns = evaluateThroughTurns(space.request, core, fluxDensity);
+            const Evaluation turns =
+                evaluateThroughTurns(space.request, core, fluxDensity, *space.tables);
             if (!turns.fits()) {
                 result.evaluated += wayCount;
                 result.refused[static_cast<std::size_t>(turns.refusal)] += wayCount;

@@ -31,7 +31,7 @@ struct DecimalGrid {
     long long largestCount() const;
 };
 
-// Whole core numbers within the table, first to last.
+// Whole core numbers within the table, first to last (the default: the built-in table).
 struct CoreRange {
     int first = 1;
     int last = 36;
@@ -70,6 +70,8 @@ struct SearchSpace {
     std::array<std::optional<double>, kLimitCount> limits{};  // none: no limit
     Ranking by = Ranking::Core;
     std::size_t top = 10;  // the most designs kept, at least 1
+    // The tables the designs are made with; the cores range over their rows.
+    const DesignTables* tables = &builtInTables();
 };
 
 // One design of the best list: the choices that give it and its evaluation (a design that fits).

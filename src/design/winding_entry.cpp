@@ -5,14 +5,6 @@
 
 namespace trafoc {
 
-namespace {
-
-// The loss number of the core iron [W/kg], held in single precision.
-inline constexpr double kLossNumber = static_cast<double>(2.8f);
-inline constexpr double kMainsFrequency = 50;  // Hz
-
-}  // namespace
-
 void startDesign(DesignState& design, WindingSet& windings) {
     design = {};
     windings = {};

@@ -9,6 +9,15 @@ namespace trafoc {
 // The largest secondary power the design covers [W]; exactly this much is still accepted.
 inline constexpr double kMaxSecondaryPower = 2600;
 
+// The mains frequency of every design of the dialogue [Hz], and the loss number of its core iron
+// [W/kg] at 1.5 T, held in single precision.
+inline constexpr double kMainsFrequency = 50;
+inline constexpr double kLossNumber = static_cast<double>(2.8f);
+
+// The mains frequencies a design may be made for [Hz].
+inline constexpr double kLowestFrequency = 16;
+inline constexpr double kHighestFrequency = 400;
+
 // The primary voltage a new design starts from [V].
 inline constexpr double kStartPrimaryVoltage = 220;
 

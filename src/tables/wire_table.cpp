@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "tables/design_tables.h"
+
 namespace trafoc {
 
 namespace {
@@ -45,22 +47,6 @@ const WireTable& wireTable() { return kWires; }
 
 const WireRecord& wireRow(int number) { return kWires[static_cast<std::size_t>(number - 1)]; }
 
-int selectWire(double requiredDiameter) {
-    // The first (thinnest) wire that, raised by the margin, reaches the required diameter. A
-    // required diameter that is not a number reaches no wire and is refused like a too thick one.
-    // The rows that serve are the last ones, from the first that serves on: it is found by
-    // halving the rows that may still hold it.
-    int low = 1;                // the first row that may serve
-    int high = kWireCount + 1;  // a row past every row that does not
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (wireRow(middle).bareDiameter * wireMargin >= requiredDiameter) {
-            high = middle;
-        } else {
-            low = middle + 1;
-        }
-    }
-    return low <= kWireCount ? low : 0;
-}
+int selectWire(double requiredDiameter) { return selectWire(requiredDiameter, kWires); }
 
 }  // namespace trafoc

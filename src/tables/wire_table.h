@@ -9,6 +9,7 @@ struct WireRecord {
     double bareDiameter = 0;  // mm
     double overDiameter = 0;  // mm, over the enamel
     double ohmPerMetre = 0;   // ohm/m
+    bool operator==(const WireRecord&) const = default;
 };
 
 inline constexpr int kWireCount = 66;

@@ -36,7 +36,11 @@ offered() {
 
 # Command line | everything that must be offered, blank-separated ("" for nothing).
 cases=(
-    'trafoc |calc dialogue render-report search sweep'
+    'trafoc |calc dialogue render-report search sweep tables'
+    'trafoc tables |cores wires'
+    'trafoc tables w|wires'
+    'trafoc sweep --frequency |'
+    'trafoc calc --loss-number |'
     'trafoc s|search sweep'
     'trafoc --dump-format |ansi png text'
     'trafoc --dump-format=|ansi png text'
@@ -62,7 +66,7 @@ cases=(
     'trafoc sweep --vary |current-density flux'
     'trafoc sweep --vary flux |'
     'trafoc sweep --vary flux 0.8:1.6:0.1 --for|--format'
-    'trafoc calc --secondary 12:1 --|--core --current-density --design --flux --format --help --interleave --output --picture --primary --secondary'
+    'trafoc calc --secondary 12:1 --|--core --core-table --current-density --design --flux --format --frequency --help --interleave --loss-number --output --picture --primary --secondary --wire-table'
     'trafoc search --min|--min-efficiency --min-reserve'
     'trafoc --printer report.prn calc --fl|--flux'
     'trafoc --dump each sw|sweep'
@@ -93,7 +97,7 @@ check_help() {
 }
 [[ -n $(help_options "$trafoc" --help) ]] || fail "trafoc --help lists no option"
 check_help 'trafoc' "$trafoc" --help
-for sub in dialogue calc search sweep render-report; do
+for sub in dialogue calc search sweep render-report tables; do
     if "$trafoc" "$sub" --help 2>/dev/null | head -n 3 | grep -q "trafoc $sub"; then
         check_help "trafoc $sub" "$trafoc" "$sub" --help
     fi
@@ -112,6 +116,8 @@ file_cases=(
     'trafoc --printer rep|report.prn reports'
     'trafoc --export |* keys.txt report.prn reports run dir'
     'trafoc calc --design r|report.prn reports run dir'
+    'trafoc calc --core-table k|keys.txt'
+    'trafoc search --wire-table r|report.prn reports run dir'
     'trafoc render-report |* keys.txt report.prn reports run dir'
     'trafoc render-report report.prn -o |* keys.txt report.prn reports run dir'
     'trafoc --dump-dir |reports run dir'

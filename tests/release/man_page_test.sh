@@ -52,7 +52,7 @@ options_in_help() { "$@" 2>/dev/null | grep -oE '^ +(-[a-zA-Z],)?--[a-z][a-z-]*'
 for option in $(options_in_help "$trafoc" --help); do
     grep -qF -- "$option" <<<"$shown" || fail "$option of trafoc --help is not in the page"
 done
-for sub in dialogue calc search sweep render-report; do
+for sub in dialogue calc search sweep render-report tables; do
     if "$trafoc" "$sub" --help 2>/dev/null | head -n 3 | grep -q "trafoc $sub"; then
         for option in $(options_in_help "$trafoc" "$sub" --help); do
             grep -qF -- "$option" <<<"$shown" ||

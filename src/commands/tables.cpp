@@ -1,0 +1,41 @@
+#include "commands/tables.h"
+
+#include <CLI/CLI.hpp>
+#include <ostream>
+
+#include "commands/exit_status.h"
+#include "commands/table_file.h"
+
+namespace trafoc {
+
+void addTablesCommand(CLI::App& app, TablesOptions& options) {
+    CLI::App* tables = app.add_subcommand(
+        "tables", "Write the built-in core or wire table as CSV, to start an own table from");
+    tables->add_option("TABLE", options.table, "cores or wires")->type_name("cores|wires");
+    tables->footer(
+        "The header row names the columns; --core-table and --wire-table of calc, search and\n"
+        "sweep read a table of the same layout (columns in any order, # comment lines).\n");
+}
+
+int runTables(const TablesOptions& options, std::ostream& out, std::ostream& err) {
+    TableKind kind = TableKind::Cores;
+    if (options.table.empty()) {
+        err << "trafoc tables: name the table: cores or wires\n";
+        return kStatusUsage;
+    }
+    if (options.table == "wires") {
+        kind = TableKind::Wires;
+    } else if (options.table != "cores") {
+        err << "trafoc tables: expected cores or wires, got " << quotedText(options.table) << '\n';
+        return kStatusUsage;
+    }
+    out << tableCsv(builtInTables(), kind);
+    out.flush();
+    if (!out) {
+        err << "trafoc tables: cannot write the output\n";
+        return kStatusOutputFailed;
+    }
+    return kStatusFits;
+}
+
+}  // namespace trafoc
