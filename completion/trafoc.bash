@@ -56,7 +56,7 @@ _trafoc_value() {
         *) _trafoc_words $'text\njson' "$cur" ;;
         esac
         ;;
-    --core) _trafoc_words 'auto' "$cur" ;;
+    --core) _trafoc_words $'auto\nsuggested' "$cur" ;;
     --current-density)
         if [[ $command == search ]]; then
             COMPREPLY=()

@@ -108,9 +108,11 @@ double markedCore(const DesignRequest& request) {
 }
 
 Read<double> readCore(std::string_view text, const DesignRequest& request) {
-    if (text == "auto") return markedCore(request);
+    // auto starts from the suggested core; the caller takes a larger one where that does not fit.
+    if (text == "auto" || text == "suggested") return markedCore(request);
     const auto number = parseNumber(text);
-    if (!number) return "--core: expected a core number 1 to 36 or auto, got " + quotedText(text);
+    if (!number)
+        return "--core: expected a core number 1 to 36, auto or suggested, got " + quotedText(text);
     return *number;
 }
 

@@ -43,8 +43,8 @@ void addWindingOptions(CLI::App& command, WindingOptions& options);
 // checked) but cannot be held.
 Read<DesignRequest> readRequest(const WindingOptions& options);
 
-// --core N|auto: the core number as given, or the core the table marks for the request's
-// secondary power.
+// --core N|auto|suggested: the core number as given, or the core the table marks for the
+// request's secondary power (for auto, the core to start from: takeFittingCore takes the core).
 Read<double> readCore(std::string_view text, const DesignRequest& request);
 
 // The core the table marks for the secondary power of a request (0 when none is rated for it).

@@ -156,10 +156,11 @@ class Reader {
             return false;
         const Json* core = field(value, "choices.", "coreNumber", true);
         if (!core) return false;
-        if (core->is_string() && core->get<std::string>() == "auto") {
+        const bool autoCore = core->is_string() && core->get<std::string>() == "auto";
+        if (autoCore || (core->is_string() && core->get<std::string>() == "suggested")) {
             out.coreNumber = markedCore(request);
         } else if (core->is_string()) {
-            return fail("choices.coreNumber", "out of range (a number or \"auto\")");
+            return fail("choices.coreNumber", "out of range (a number, \"auto\" or \"suggested\")");
         } else if (!number(*core, "choices.coreNumber", out.coreNumber)) {
             return false;
         }
@@ -183,6 +184,8 @@ class Reader {
                 return fail("choices.interleaved", "wrong type (expected true or false)");
             out.interleaved = interleaved->get<bool>();
         }
+        // "auto": the suggested core, else the next larger one that fits these choices.
+        if (autoCore) out.coreNumber = takeFittingCore(request, out).taken;
         return true;
     }
 };
@@ -253,7 +256,8 @@ Read<DesignEntries> readDesignFile(std::string_view text) {
                                          "core",
                                          "windings",
                                          "design",
-                                         "derived"};
+                                         "derived",
+                                         "coreChoice"};
     if (!document.is_object()) return std::string("design file: wrong type (expected an object)");
     for (const auto& item : document.items()) {
         if (known.count(item.key()) == 0)

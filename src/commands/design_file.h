@@ -26,9 +26,11 @@ struct DesignEntries {
 // double written so that it reads back to the same bits).
 nlohmann::ordered_json designDocument(const DesignEntries& entries, const Evaluation& evaluation);
 
-// The entries of a design file. "coreNumber" may be "auto" (the core the table marks for the
-// secondary power, resolved here) and "currentDensity" "recommended". A message naming the
-// field (missing, wrong type, not a finite number, out of range, unknown field) otherwise.
+// The entries of a design file. "coreNumber" may be "auto" (the core the table suggests for the
+// secondary power, else the next larger one that fits the other choices, resolved here) or
+// "suggested" (the suggested core, fitting or not), and "currentDensity" "recommended". A
+// message naming the field (missing, wrong type, not a finite number, out of range, unknown
+// field) otherwise. "coreChoice", written by calc, is not read.
 Read<DesignEntries> readDesignFile(std::string_view text);
 
 // The same from a file (or standard input for "-").

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <ostream>
 
+#include "commands/core_answer.h"
 #include "commands/design_file.h"
 #include "commands/design_text.h"
 #include "commands/exit_status.h"
@@ -16,6 +17,7 @@ struct Settings {
     DesignEntries entries;  // the fixed choices; the varied one is set per point
     bool varyFlux = true;
     DecimalGrid grid;
+    bool autoCore = false;  // --core auto: taken once the range is known
 };
 
 Read<Settings> readSettings(const SweepOptions& o) {
@@ -26,6 +28,7 @@ Read<Settings> readSettings(const SweepOptions& o) {
     auto core = readCore(o.core, s.entries.request);
     if (auto* error = std::get_if<std::string>(&core)) return *error;
     s.entries.choices.coreNumber = std::get<double>(core);
+    s.autoCore = o.core == "auto";
     auto interleave = readInterleaving("--interleave", o.interleave, false);
     if (auto* error = std::get_if<std::string>(&interleave)) return *error;
     s.entries.choices.interleaved = std::get<Interleaving>(interleave) == Interleaving::Yes;
@@ -105,6 +108,29 @@ void writeCsv(std::ostream& out, const Settings& s, const std::vector<Point>& po
     }
 }
 
+// --core auto: the suggested core, else the next larger one on which a design of the range fits.
+CoreTaking takeSweepCore(Settings& s) {
+    CoreTaking taking = takeFittingCore(s.entries.request, [&](int core) {
+        Settings tried = s;
+        tried.entries.choices.coreNumber = core;
+        const std::vector<Point> points = sweep(tried);
+        for (const Point& p : points)
+            if (p.evaluation.fits()) return p.evaluation;
+        return points.front().evaluation;
+    });
+    s.entries.choices.coreNumber = taking.taken;
+    return taking;
+}
+
+std::string sweepWhere(const Settings& s) {
+    const DesignChoices& c = s.entries.choices;
+    if (s.varyFlux)
+        return "somewhere along the range at " +
+               (c.currentDensity ? exactNumber(*c.currentDensity) + " A/mm2"
+                                 : std::string("the recommended current density"));
+    return "somewhere along the range at " + exactNumber(c.fluxDensity) + " T";
+}
+
 nlohmann::ordered_json sweepDocument(const Settings& s, const std::vector<Point>& points) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const Point& p : points) {
@@ -118,6 +144,7 @@ nlohmann::ordered_json sweepDocument(const Settings& s, const std::vector<Point>
     }
     return {{"format", "trafoc-sweep/1"},
             {"vary", s.varyFlux ? "fluxDensity" : "currentDensity"},
+            {"core", s.entries.choices.coreNumber},
             {"designs", list}};
 }
 
@@ -127,8 +154,12 @@ void addSweepCommand(CLI::App& app, SweepOptions& options) {
     CLI::App* sweep = app.add_subcommand(
         "sweep", "Vary the flux density or the current density of one core over a range");
     addWindingOptions(*sweep, options.windings);
-    sweep->add_option("--core", options.core, "core number 1 to 36, or auto (default)")
-        ->type_name("N|auto");
+    sweep
+        ->add_option("--core", options.core,
+                     "core number 1 to 36; auto: the core the table suggests for the power, "
+                     "else the next larger core on which a design of the range fits "
+                     "(default); suggested: the core the table suggests")
+        ->type_name("N|auto|suggested");
     sweep
         ->add_option("--vary", options.vary,
                      "the quantity varied and its range: flux START:STOP:STEP or "
@@ -157,11 +188,18 @@ int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) 
         err << "trafoc sweep: " << *error << '\n';
         return kStatusUsage;
     }
-    const Settings& s = std::get<Settings>(read);
+    Settings& s = std::get<Settings>(read);
+    std::optional<CoreTaking> taking;
+    if (s.autoCore) taking = takeSweepCore(s);
     const std::vector<Point> points = sweep(s);
     if (options.format == "json") {
-        out << sweepDocument(s, points).dump(2) << '\n';
+        auto document = sweepDocument(s, points);
+        if (taking) document["coreChoice"] = coreTakingDocument(*taking, sweepWhere(s));
+        out << document.dump(2) << '\n';
     } else {
+        // The table stays a plain table: the core taken is said on standard error.
+        if (taking && taking->reason != CoreReason::SuggestedFits)
+            err << "trafoc sweep: " << coreTakingText(*taking, sweepWhere(s)) << '\n';
         writeCsv(out, s, points);
     }
     out.flush();

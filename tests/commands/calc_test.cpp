@@ -190,7 +190,10 @@ TEST(Calc, EveryRuleRefusesInTextAndJson) {
         const CommandRun again =
             runCommand({"calc", "--design", dir.file("refused.json"), "--format", "json"});
         EXPECT_EQ(again.status, 3);
-        EXPECT_EQ(again.out, json.out);
+        // The file names its core: what --core auto took is told only by the first run.
+        auto withoutChoice = doc;
+        withoutChoice.erase("coreChoice");
+        EXPECT_EQ(nlohmann::json::parse(again.out), withoutChoice);
     }
 }
 
