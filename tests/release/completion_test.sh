@@ -57,7 +57,7 @@ cases=(
     'trafoc sweep --format |csv json'
     'trafoc render-report --format |pdf png text'
     'trafoc render-report --paper |a4 letter'
-    'trafoc calc --core |auto'
+    'trafoc calc --core |auto suggested'
     'trafoc calc --current-density |recommended'
     'trafoc sweep --vary |current-density flux'
     'trafoc sweep --vary flux |'
