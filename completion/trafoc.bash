@@ -8,7 +8,7 @@ _trafoc_options_dialogue='--keys --keys-file --dump --dump-format --dump-dir --n
 _trafoc_options_calc='--primary --secondary --core --flux --current-density --interleave
     --design --format --help'
 _trafoc_options_search='--primary --secondary --cores --flux --current-density --interleave
-    --max-rise --min-efficiency --min-reserve --max-regulation --by --top --format --help'
+    --max-rise --min-efficiency --min-reserve --max-regulation --by --each --top --format --help'
 _trafoc_options_sweep='--primary --secondary --core --vary --flux --current-density
     --interleave --format --help'
 _trafoc_options_render_report='-o --output --format --paper --dpi --max-pages --help'
@@ -18,7 +18,7 @@ _trafoc_subcommands='dialogue calc search sweep render-report'
 _trafoc_takes_value=' --keys --keys-file --dump --dump-format --dump-dir --now --printer
     --printer-format --printer-timeout --export --primary --secondary --core --cores --flux
     --current-density --interleave --design --format --max-rise --min-efficiency --min-reserve
-    --max-regulation --by --top --vary -o --output --paper --dpi --max-pages '
+    --max-regulation --by --each --top --vary -o --output --paper --dpi --max-pages '
 
 # COMPREPLY from a word list, one word a line, for the word being completed (one word a line
 # also for file names, which are never split or expanded again).
@@ -41,7 +41,8 @@ _trafoc_value() {
     --dump-format) _trafoc_words $'text\nansi\npng' "$cur" ;;
     --printer-format) _trafoc_words $'raw\npdf\ntext' "$cur" ;;
     --paper) _trafoc_words $'a4\nletter' "$cur" ;;
-    --by) _trafoc_words $'core\nloss\nrise\nefficiency\ncopper' "$cur" ;;
+    --by) _trafoc_words $'core\nloss\nrise\nefficiency\ncopper\nmass' "$cur" ;;
+    --each) _trafoc_words $'core\ndesign' "$cur" ;;
     --interleave)
         if [[ $command == search ]]; then
             _trafoc_words $'yes\nno\neither' "$cur"
