@@ -433,6 +433,7 @@ std::unique_ptr<CommandLineApp> buildDesignApp(std::string_view name,
     app.require_subcommand(1, 1);
     cli->search.mostDesigns = limits.searchDesigns;
     cli->sweep.mostDesigns = limits.sweepDesigns;
+    cli->search.progressShown = limits.progressShown;
     if (name == "calc") addCalcCommand(app, cli->calc);
     if (name == "search") addSearchCommand(app, cli->search);
     if (name == "sweep") addSweepCommand(app, cli->sweep);
@@ -670,7 +671,9 @@ int runProgram(int argc, char** argv) {
     // The subcommands that design without the dialogue: calc, search, sweep.
     if (!args.empty() && isDesignCommand(args.front())) {
         try {
-            return runDesignCommand(args, std::cout, std::cerr);
+            DesignCommandLimits limits;
+            limits.progressShown = ::isatty(STDERR_FILENO) == 1;
+            return runDesignCommand(args, std::cout, std::cerr, limits);
         } catch (const std::exception& failure) {
             complain(kProgram, failure.what());
             return kStatusOutputFailed;

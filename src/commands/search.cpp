@@ -1,8 +1,10 @@
 #include "commands/search.h"
 
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -112,8 +114,47 @@ Read<SearchSpace> readSettings(const SearchOptions& o) {
     return s;
 }
 
-Outcome search(const SearchSpace& s) {
+// The progress of a long search on a terminal: nothing in the first second, then a line
+// "trafoc search: 45 % (123456 designs evaluated)" rewritten a few times a second, erased at
+// the end.
+class ProgressLine {
+  public:
+    explicit ProgressLine(std::ostream& err) : err_(err) {}
+    ~ProgressLine() {
+        if (shown_) err_ << "\r\033[K" << std::flush;
+    }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+    void update(long long done, long long total, long long evaluated) {
+        const auto now = Clock::now();
+        if (now - start_ < std::chrono::seconds(1) || now - last_ < std::chrono::milliseconds(250))
+            return;
+        last_ = now;
+        shown_ = true;
+        const long long percent = total > 0 ? done * 100 / total : 100;
+        err_ << "\rtrafoc search: " << percent << " % (" << evaluated << " designs evaluated)"
+             << std::flush;
+    }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    std::ostream& err_;
+    Clock::time_point start_ = Clock::now();
+    Clock::time_point last_{};
+    bool shown_ = false;
+};
+
+Outcome search(SearchSpace s, std::ostream& err, bool progressShown) {
+    std::optional<ProgressLine> line;
+    if (progressShown) {
+        line.emplace(err);
+        s.progress = [&](long long done, long long total, long long evaluated) {
+            line->update(done, total, evaluated);
+        };
+    }
     Outcome outcome{searchDesigns(s), {}};
+    line.reset();
     const SearchResult& r = outcome.result;
     for (std::size_t i = 0; i < r.refused.size(); ++i) {
         if (r.refused[i] > 0)
@@ -391,7 +432,7 @@ int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err
         return kStatusUsage;
     }
     const SearchSpace& s = std::get<SearchSpace>(read);
-    const Outcome outcome = search(s);
+    const Outcome outcome = search(s, err, options.progressShown);
     if (options.format == "json") {
         out << searchDocument(s, outcome).dump(2) << '\n';
     } else {

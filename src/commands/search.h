@@ -30,6 +30,8 @@ struct SearchOptions {
     std::string top = "10";                      // --top N
     std::string format = "text";                 // --format text|json
     long long mostDesigns = kMostSearchDesigns;  // not an option
+    // Not an option: standard error is a terminal, so a long search shows its progress there.
+    bool progressShown = false;
 };
 
 // Registers the subcommand `search` and its options.

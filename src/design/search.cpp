@@ -188,7 +188,7 @@ SearchResult searchDesigns(const SearchSpace& space) {
 
     for (int core = space.cores.first; core <= space.cores.last; ++core) {
         for (long long f = flux.start; f <= flux.stop; f += flux.step) {
-            if (space.progress) space.progress(pairsDone, pairs);
+            if (space.progress) space.progress(pairsDone, pairs, result.evaluated);
             ++pairsDone;
             const double fluxDensity = flux.value(f);
             const Evaluation turns = evaluateThroughTurns(space.request, core, fluxDensity);
@@ -248,7 +248,7 @@ SearchResult searchDesigns(const SearchSpace& space) {
             coreBest.reset();
         }
     }
-    if (space.progress) space.progress(pairs, pairs);
+    if (space.progress) space.progress(pairs, pairs, result.evaluated);
     // The closest designs matter only where none met the limits.
     if (result.met > 0) result.closest = {};
     result.best = std::move(best).sorted();

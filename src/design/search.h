@@ -82,9 +82,10 @@ struct SearchSpace {
     Ranking by = Ranking::Core;
     Each each = Each::Design;
     std::size_t top = 10;  // the most designs kept, at least 1
-    // Called after each core and flux density with the pairs done and their total (for a
-    // progress display); none: not called.
-    std::function<void(long long done, long long total)> progress;
+    // Called before each core and flux density, and at the end, with the pairs of core and flux
+    // density done, their total and the designs evaluated so far (for a progress display);
+    // none: not called.
+    std::function<void(long long done, long long total, long long evaluated)> progress;
 };
 
 // One design of the best list: the choices that give it and its evaluation (a design that fits).
