@@ -7,6 +7,7 @@
 #include "commands/design_file.h"
 #include "commands/design_text.h"
 #include "commands/exit_status.h"
+#include "design/core_choice.h"
 #include "design/electrical_design.h"
 
 namespace trafoc {
@@ -29,6 +30,11 @@ Read<Settings> readSettings(const SweepOptions& o) {
     if (auto* error = std::get_if<std::string>(&core)) return *error;
     s.entries.choices.coreNumber = std::get<double>(core);
     s.autoCore = o.core == "auto";
+    // One core for the whole range: a number outside the table is one error, not a column of
+    // refusals.
+    if (o.core != "auto" && o.core != "suggested" &&
+        coreRowForEntry(s.entries.choices.coreNumber) == 0)
+        return "--core: " + quotedText(o.core) + " is not a core of the table (1 to 36)";
     auto interleave = readInterleaving("--interleave", o.interleave, false);
     if (auto* error = std::get_if<std::string>(&interleave)) return *error;
     s.entries.choices.interleaved = std::get<Interleaving>(interleave) == Interleaving::Yes;
@@ -42,6 +48,13 @@ Read<Settings> readSettings(const SweepOptions& o) {
     } else {
         return "--vary: expected flux or current-density, got " + quotedText(o.vary[0]);
     }
+    if (s.varyFlux && !o.flux.empty())
+        return std::string(
+            "--flux: the flux density is varied by --vary flux; give it once (drop --flux)");
+    if (!s.varyFlux && !o.currentDensity.empty())
+        return std::string(
+            "--current-density: the current density is varied by --vary current-density; give "
+            "it once (drop --current-density)");
     auto grid = readGrid("--vary", o.vary[1], !s.varyFlux);
     if (auto* error = std::get_if<std::string>(&grid)) return *error;
     s.grid = std::get<DecimalGrid>(grid);
@@ -49,8 +62,9 @@ Read<Settings> readSettings(const SweepOptions& o) {
         return "--vary: more than " + std::to_string(o.mostDesigns) + " values; use a larger step";
 
     // The quantity that does not vary is fixed for every point.
+    const std::string currentDensity = o.currentDensity.empty() ? "recommended" : o.currentDensity;
     if (auto refused = readDensities(s.varyFlux ? nullptr : &o.flux, "(the fixed flux density)",
-                                     s.varyFlux ? &o.currentDensity : nullptr, s.entries.choices))
+                                     s.varyFlux ? &currentDensity : nullptr, s.entries.choices))
         return *refused;
     return s;
 }

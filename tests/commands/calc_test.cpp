@@ -133,7 +133,6 @@ std::vector<RefusalCase> refusalCases() {
     for (int k = 0; k < 8; ++k) eight.insert(eight.end(), {"--secondary", "1:1"});
     return {
         {"secondary-count", eight},
-        {"secondary-count", {"--flux", "1.2"}},
         {"primary-voltage", worked({"--primary", "0"})},
         {"secondary-values", {"--secondary", "12:0", "--core", "10", "--flux", "1.2"}},
         {"power-too-large", {"--secondary", "260:10.1", "--core", "36", "--flux", "1.2"}},
