@@ -265,3 +265,24 @@ TEST(DesignCommands, ThroughTheProgram) {
 
 }  // namespace
 }  // namespace trafoc
+
+namespace trafoc {
+namespace {
+
+// The two input powers side by side, each named for what it is: the estimate the windings are
+// sized for (12 W / 0.7) and the one the efficiency is computed from (12 W + 3.023 W of loss).
+TEST(CalcText, NamesTheEstimatedAndTheComputedInputPower) {
+    if (test::binaryPath().empty()) GTEST_SKIP() << "TRAFOC_BINARY not set";
+    const test::RunResult run = test::runBinary({"calc", "--secondary", "12:1", "--core", "10",
+                                                 "--flux", "1.2", "--current-density", "3.2"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* line :
+         {"\nInput power (est.)          17.143 W\n", "\nInput power by losses       15.023 W\n",
+          "\nRecommended density          3.196 A/mm2\n",
+          "\nInput power (est.): the secondary power divided by the core's "
+          "typical efficiency\n(70.000 %)"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+}
+
+}  // namespace
+}  // namespace trafoc
