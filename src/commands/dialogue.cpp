@@ -138,19 +138,28 @@ DialogueEnding runDialogueOn(const DialogueOptions& options, std::string_view pr
     std::optional<DesignExport> exporter;
     if (options.exportFile) exporter.emplace(*options.exportFile);
     DialogueEnding ending;
+    // Kept beyond the run, so that where the reports went is told also when an ending signal
+    // (Ctrl-C, SIGTERM, SIGHUP) stopped the dialogue.
+    std::optional<DialoguePrinter> printer;
+    auto tellWhereTheReportsWent = [&] {
+        if (!printer) return;
+        if (const std::string summary = printer->summary(options.printerFormat); !summary.empty())
+            complain(kProgram, summary);
+    };
     try {
         const std::unique_ptr<Clock> clock = makeClock(options.now);
-        const DialoguePrinter printer = makeDialoguePrinter(options, quietPrinter);
+        printer.emplace(makeDialoguePrinter(options, quietPrinter));
         ending.status = frontEnd([&](Console& console) {
-            Dialogue dialogue{console, *clock, *printer.sink};
+            Dialogue dialogue{console, *clock, *printer->sink};
             dialogue.observer = exporter ? &*exporter : nullptr;
             runDialogue(dialogue);
         });
         // Where the reports went, once the terminal is given back (never into the screens).
-        if (const std::string summary = printer.summary(options.printerFormat); !summary.empty())
-            complain(kProgram, summary);
+        tellWhereTheReportsWent();
     } catch (const Terminated& ended) {
         ending.signal = ended.signal();
+        // The terminal is given back by now: the run unwound.
+        tellWhereTheReportsWent();
     } catch (const KeyScriptFailure& failure) {
         complain(program, failure.what());
         ending.status = kStatusUsage;
