@@ -99,7 +99,8 @@ int handOverToWindow(const DialogueOptions& options) {
         complain(
             kProgram,
             std::string(kWindowHelperName) +
-                " (the desktop window) is not installed beside trafoc or in ../libexec/trafoc/");
+                " (the desktop window) is not installed beside trafoc or in ../libexec/trafoc/" +
+                std::string(kMissingHelperHint));
         return kStatusUsage;
     }
     std::vector<std::string> words{helper->string()};

@@ -123,7 +123,8 @@ int renderThroughHelper(const RenderReportOptions& options) {
     const auto helper = findHelper(kRenderHelperName);
     if (!helper) {
         say(std::string(kRenderHelperName) +
-            " (needed for PDF and PNG) is not installed beside trafoc or in ../libexec/trafoc/");
+            " (needed for PDF and PNG) is not installed beside trafoc or in ../libexec/trafoc/" +
+            std::string(kMissingHelperHint));
         return kStatusUsage;
     }
     std::vector<std::string> words{

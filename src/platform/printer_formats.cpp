@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/message_text.h"
 #include "render/helper_lookup.h"
 #include "render/page_text.h"
 
@@ -152,7 +153,8 @@ std::unique_ptr<ByteSink> makeFormattedPrinterSink(
             if (!helper)
                 return std::make_unique<MissingPrinterSink>(
                     std::string(kRenderHelperName) +
-                    ": helper not found (beside trafoc or in ../libexec/trafoc/)");
+                    ": helper not found (beside trafoc or in ../libexec/trafoc/)" +
+                    std::string(kMissingHelperHint));
             if (!isCommand(target))
                 return std::make_unique<PdfFileSink>(std::string(target), *helper, timeout,
                                                      quietErrors);
