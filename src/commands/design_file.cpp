@@ -26,6 +26,21 @@ using OrderedJson = nlohmann::ordered_json;
 // A design file is a few kilobytes; anything far larger is not one.
 constexpr std::size_t kLargestDesignFile = 1 << 20;
 
+// A count (turns, layers, interleaves, a core number, the secondaries) as a JSON integer where it
+// is a whole number ("turns": 1799, not 1799.0); anything else as the double it is. Either form
+// reads back as the same double.
+OrderedJson countValue(double value) {
+    constexpr double kLargestExactWhole = 9007199254740992.0;  // 2^53
+    if (std::floor(value) == value && std::fabs(value) <= kLargestExactWhole)
+        return static_cast<long long>(value);
+    return value;
+}
+
+// The winding quantities that count something.
+bool isCount(std::string_view name) {
+    return name == "turns" || name == "layers" || name == "interleaveCount";
+}
+
 OrderedJson coreDocument(int number, const CoreRecord& core) {
     return {{"number", number},
             {"typeCode", std::string(core.typeCode)},
@@ -43,13 +58,16 @@ OrderedJson coreDocument(int number, const CoreRecord& core) {
 
 OrderedJson windingDocument(int k, const Winding& w) {
     OrderedJson document = {{"winding", k}};
-    for (const WindingQuantity& q : kWindingQuantities) document[q.name] = w.*q.member;
+    for (const WindingQuantity& q : kWindingQuantities)
+        document[q.name] = isCount(q.name) ? countValue(w.*q.member) : OrderedJson(w.*q.member);
     return document;
 }
 
 OrderedJson stateDocument(const DesignState& d) {
     OrderedJson document = OrderedJson::object();
-    for (const DesignQuantity& q : kDesignQuantities) document[q.name] = d.*q.member;
+    for (const DesignQuantity& q : kDesignQuantities)
+        document[q.name] = std::string_view(q.name) == "coreNumber" ? countValue(d.*q.member)
+                                                                    : OrderedJson(d.*q.member);
     return document;
 }
 
@@ -62,12 +80,12 @@ OrderedJson requestDocument(const DesignRequest& request) {
         secondaries.push_back({{"voltage", s.voltage}, {"current", s.current}});
     }
     return {{"primaryVoltage", request.primaryVoltage},
-            {"secondaryCount", request.secondaryCount},
+            {"secondaryCount", countValue(request.secondaryCount)},
             {"secondaries", secondaries}};
 }
 
 OrderedJson choicesDocument(const DesignChoices& choices) {
-    OrderedJson document = {{"coreNumber", choices.coreNumber},
+    OrderedJson document = {{"coreNumber", countValue(choices.coreNumber)},
                             {"fluxDensity", choices.fluxDensity}};
     if (choices.currentDensity) {
         document["currentDensity"] = *choices.currentDensity;
