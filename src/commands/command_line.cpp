@@ -43,7 +43,12 @@ class HelpFormatter : public CLI::Formatter {
     std::string make_help(const CLI::App* app, std::string name,
                           CLI::AppFormatMode mode) const override {
         std::ostringstream out;
-        out << make_usage(app, name);
+        std::string usage = make_usage(app, name);
+        // render-report's IN is required: its usage shows it without brackets.
+        if (app->get_name() == "render-report")
+            if (const std::size_t at = usage.find("[IN]"); at != std::string::npos)
+                usage.replace(at, 4, "IN");
+        out << usage;
         std::string description = app->get_description();
         while (!description.empty() && description.back() == '\n') description.pop_back();
         if (!description.empty()) out << description << '\n';

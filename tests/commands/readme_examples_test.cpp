@@ -101,5 +101,42 @@ TEST(ReadmeExamples, TheDesignFileShownIsWhatCalcWrites) {
     EXPECT_EQ(run(command), shown);
 }
 
+// Lines of the screens the README and the manual quote, as the program shows them (runs of
+// blanks read as one).
+TEST(ReadmeExamples, ScreenLinesQuotedAsTheProgramShowsThem) {
+    if (test::binaryPath().empty()) GTEST_SKIP() << "TRAFOC_BINARY not set";
+    auto squeezed = [](const std::string& text) {
+        std::string out;
+        for (char c : text)
+            if (!(c == ' ' && !out.empty() && out.back() == ' ')) out += c;
+        return out;
+    };
+    const std::string here = __FILE__;
+    const std::string root = here.substr(0, here.rfind("/tests/"));
+    std::ifstream readmeFile(root + "/README.md");
+    std::ifstream manFile(root + "/docs/trafoc.1.in");
+    std::stringstream readme;
+    std::stringstream man;
+    readme << readmeFile.rdbuf();
+    man << manFile.rdbuf();
+    struct Quoted {
+        const char* keys;
+        const char* line;
+    };
+    const Quoted quoted[] = {
+        {"\\r", "Primarni napeti je 220 V / 50 Hz"},
+        {"\\ra1\\r12\\r1\\r9\\r1.2\\r2.604\\r\\ra", "Male okenko jadra cislo 9 ( chybi 29.2 % )"},
+        {"\\ra1\\r12\\r1\\r10\\r1.2\\r3.2\\r\\raa\\r", "Navrh ukoncen dne 5. 3.92 v 09:05 hodin"},
+    };
+    for (const Quoted& q : quoted) {
+        SCOPED_TRACE(q.line);
+        const std::string screen =
+            squeezed(run(std::string("--now '1992-03-05 09:05:07' --keys '") + q.keys + "'"));
+        EXPECT_NE(screen.find(q.line), std::string::npos) << screen;
+        EXPECT_NE(readme.str().find(q.line), std::string::npos);
+        EXPECT_NE(man.str().find(std::string(".B ") + q.line + "\n"), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace trafoc
