@@ -26,7 +26,7 @@ packages=(cmake ninja-build g++ make pkg-config libncurses-dev libgtest-dev libg
           libbenchmark-dev tmux clang clang-format llvm locales
           libcairo2-dev fonts-dejavu-core libcli11-dev nlohmann-json3-dev poppler-utils
           console-setup-linux libpng-dev zlib1g-dev libsdl2-dev xvfb xdotool x11-apps
-          dpkg-dev man-db groff-base mandoc binutils file)
+          dpkg-dev man-db groff-base mandoc binutils file lintian)
 install_missing "${packages[@]}"
 # The fuzzers' runtime (libFuzzer, sanitizers) of the clang that is installed.
 clang_major=$(clang -dumpversion | cut -d. -f1)

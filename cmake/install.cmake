@@ -8,8 +8,8 @@
 # Layout under the prefix:
 #   bin/trafoc
 #   libexec/trafoc/trafoc-window, trafoc-render    (where built; trafoc looks there)
-#   share/man/man1/trafoc.1
-#   share/doc/trafoc/README.md
+#   share/man/man1/trafoc.1.gz
+#   share/doc/trafoc/README.md, copyright, changelog.Debian.gz (trafoc-desktop: the last two)
 #   share/bash-completion/completions/trafoc
 
 include(GNUInstallDirs)
@@ -33,8 +33,30 @@ foreach(helper IN LISTS TRAFOC_HELPERS)
     list(APPEND trafoc_built_helpers ${helper})
   endif()
 endforeach()
-install(FILES ${CMAKE_BINARY_DIR}/docs/trafoc.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+# As Debian ships them: the man page and the changelog compressed (gzip -9n: no name, no time),
+# a copyright file beside each package's documentation.
+configure_file(${CMAKE_SOURCE_DIR}/docs/debian/changelog.in ${CMAKE_BINARY_DIR}/docs/changelog
+               @ONLY)
+find_program(TRAFOC_GZIP gzip REQUIRED)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/docs/trafoc.1.gz ${CMAKE_BINARY_DIR}/docs/changelog.Debian.gz
+  COMMAND ${TRAFOC_GZIP} -9nc ${CMAKE_BINARY_DIR}/docs/trafoc.1 > ${CMAKE_BINARY_DIR}/docs/trafoc.1.gz
+  COMMAND ${TRAFOC_GZIP} -9nc ${CMAKE_BINARY_DIR}/docs/changelog >
+          ${CMAKE_BINARY_DIR}/docs/changelog.Debian.gz
+  DEPENDS ${CMAKE_BINARY_DIR}/docs/trafoc.1 ${CMAKE_BINARY_DIR}/docs/changelog
+  VERBATIM)
+add_custom_target(trafoc_compressed_docs ALL
+                  DEPENDS ${CMAKE_BINARY_DIR}/docs/trafoc.1.gz
+                          ${CMAKE_BINARY_DIR}/docs/changelog.Debian.gz)
+install(FILES ${CMAKE_BINARY_DIR}/docs/trafoc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
         COMPONENT core)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/debian/copyright ${CMAKE_BINARY_DIR}/docs/changelog.Debian.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/trafoc COMPONENT core)
+if(trafoc_built_helpers)
+  install(FILES ${CMAKE_SOURCE_DIR}/docs/debian/copyright
+                ${CMAKE_BINARY_DIR}/docs/changelog.Debian.gz
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/trafoc-desktop COMPONENT desktop)
+endif()
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/trafoc
         COMPONENT core)
 install(FILES ${CMAKE_SOURCE_DIR}/completion/trafoc.bash
@@ -93,11 +115,16 @@ endif()
 # page through groff and mandoc, the bash completion.
 if(TRAFOC_TESTS)
   set(trafoc_expected_files
-      bin/trafoc share/man/man1/trafoc.1 share/doc/trafoc/README.md
+      bin/trafoc share/man/man1/trafoc.1.gz share/doc/trafoc/README.md
+      share/doc/trafoc/copyright share/doc/trafoc/changelog.Debian.gz
       share/bash-completion/completions/trafoc)
   foreach(helper IN LISTS trafoc_built_helpers)
     list(APPEND trafoc_expected_files ${TRAFOC_HELPER_INSTALL_DIR}/${helper})
   endforeach()
+  if(trafoc_built_helpers)
+    list(APPEND trafoc_expected_files share/doc/trafoc-desktop/copyright
+         share/doc/trafoc-desktop/changelog.Debian.gz)
+  endif()
   string(REPLACE ";" "," trafoc_expected_files "${trafoc_expected_files}")
   add_test(NAME Install.FilesUnderPrefix
            COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
