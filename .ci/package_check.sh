@@ -32,7 +32,7 @@ done
 echo "build/release/trafoc needs: $needed"
 
 # Debian's conventions: lintian reports no error on either package.
-lintian --fail-on error --no-tag-display-limit "${debs[@]}" || fail "lintian reports errors"
+lintian --fail-on error --tag-display-limit 0 "${debs[@]}" || fail "lintian reports errors"
 
 for package in "${debs[@]}"; do
     echo "== $package"

@@ -212,7 +212,7 @@ int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) 
         out << document.dump(2) << '\n';
     } else {
         // The table stays a plain table: the core taken is said on standard error.
-        if (taking && taking->reason != CoreReason::SuggestedFits)
+        if (taking && taking->reason == CoreReason::LargerFits)
             err << "trafoc sweep: " << coreTakingText(*taking, sweepWhere(s)) << '\n';
         writeCsv(out, s, points);
     }
@@ -223,7 +223,10 @@ int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) 
     }
     for (const Point& p : points)
         if (p.evaluation.fits()) return kStatusFits;
-    err << "trafoc sweep: no design along the range fits\n";
+    err << "trafoc sweep: no design along the range fits";
+    if (taking && taking->reason == CoreReason::NoneFits)
+        err << " on any core from " << taking->suggested << " to 36 (--core auto)";
+    err << '\n';
     return kStatusRefused;
 }
 
