@@ -107,5 +107,14 @@ TEST(CoreAuto, SweepTakesACoreOnWhichTheRangeFits) {
         << csv.err;
 }
 
+TEST(CoreAuto, SweepOnWhichNoCoreFitsIsOneLine) {
+    const test::RunResult run =
+        runBinary({"sweep", "--secondary", "12:1", "--vary", "flux", "1.7:1.8:0.1"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err,
+              "trafoc sweep: no design along the range fits on any core from 10 to 36 (--core "
+              "auto)\n");
+}
+
 }  // namespace
 }  // namespace trafoc

@@ -48,10 +48,26 @@ nlohmann::json searchJson(std::vector<std::string> args, int expectedStatus = 0)
 // Every design of the grids evaluated on its own, ranked by total loss, to compare with what
 // the search keeps.
 TEST(Search, BestListIsTheBestOfEveryDesignEvaluatedAlone) {
-    const auto doc =
-        searchJson({"--secondary", "24:0.8", "--secondary", "9:0.3", "--cores", "14-22", "--flux",
-                    "1.0:1.6:0.05", "--current-density", "recommended:5:0.25", "--interleave",
-                    "either", "--by", "loss", "--max-rise", "60", "--top", "7", "--each", "design"});
+    const auto doc = searchJson({"--secondary",
+                                 "24:0.8",
+                                 "--secondary",
+                                 "9:0.3",
+                                 "--cores",
+                                 "14-22",
+                                 "--flux",
+                                 "1.0:1.6:0.05",
+                                 "--current-density",
+                                 "recommended:5:0.25",
+                                 "--interleave",
+                                 "either",
+                                 "--by",
+                                 "loss",
+                                 "--max-rise",
+                                 "60",
+                                 "--top",
+                                 "7",
+                                 "--each",
+                                 "design"});
     DesignRequest request;
     request.secondaryCount = 2;
     request.secondaries[0] = {24, 0.8};
