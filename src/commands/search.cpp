@@ -259,6 +259,13 @@ void writeRows(std::ostream& out, const SearchSpace& s,
             << " to " << exactNumber(kMostRecommendedFlux) << " T\n";
 }
 
+// The core the table suggests for the power (what calc --core auto starts from).
+void writeSuggestion(std::ostream& out, const SearchSpace& s) {
+    if (const double suggested = markedCore(s.request); suggested > 0)
+        out << "\nThe table suggests core " << exactNumber(suggested)
+            << " for the secondary power (calc --core auto starts there).\n";
+}
+
 void writeText(std::ostream& out, const SearchSpace& s, const Outcome& outcome) {
     const SearchResult& r = outcome.result;
     out << "Evaluated " << r.evaluated << " designs: cores " << s.cores.first << " to "
@@ -274,10 +281,12 @@ void writeText(std::ostream& out, const SearchSpace& s, const Outcome& outcome) 
             closest.push_back(&*r.closest[i]);
             which += (which.empty() ? "" : ", ") + std::string(kLimitFigures[i]);
         }
-        if (closest.empty()) return;
-        out << "Of the " << r.fitted << " designs that fit, these came closest (" << which
-            << "):\n\n";
-        writeRows(out, s, closest, "    ");
+        if (!closest.empty()) {
+            out << "Of the " << r.fitted << " designs that fit, these came closest (" << which
+                << "):\n\n";
+            writeRows(out, s, closest, "    ");
+        }
+        writeSuggestion(out, s);
         return;
     }
     out << "; the best " << r.best.size() << (s.each == Each::Core ? ", one a core," : "") << " by "
@@ -285,6 +294,7 @@ void writeText(std::ostream& out, const SearchSpace& s, const Outcome& outcome) 
     std::vector<const SearchCandidate*> rows;
     for (const SearchCandidate& c : r.best) rows.push_back(&c);
     writeRows(out, s, rows, "Rank");
+    writeSuggestion(out, s);
 }
 
 // The one line on standard error when no design meets the constraints.
@@ -353,6 +363,9 @@ nlohmann::ordered_json searchDocument(const SearchSpace& s, const Outcome& outco
         {"constraints", constraints},
         {"by", kRankingNames[static_cast<std::size_t>(s.by)]},
         {"each", s.each == Each::Core ? "core" : "design"},
+        {"suggestedCore", markedCore(s.request) > 0
+                              ? nlohmann::ordered_json(static_cast<int>(markedCore(s.request)))
+                              : nlohmann::ordered_json(nullptr)},
         {"evaluated", r.evaluated},
         {"met", r.met},
         {"excluded", excluded}};

@@ -83,6 +83,11 @@ TEST(SearchAnswers, WeightRankingAndMarksOutsideTheRecommendation) {
     EXPECT_NE(text.out.find("\n* outside the recommended flux densities, 1 to 1.6 T\n"),
               std::string::npos)
         << text.out;
+    // The core calc --core auto starts from, as the last line.
+    EXPECT_TRUE(text.out.ends_with(
+        "\nThe table suggests core 10 for the secondary power (calc --core auto starts there).\n"))
+        << text.out;
+    EXPECT_EQ(doc["suggestedCore"], 10);
 }
 
 TEST(SearchAnswers, NoDesignMeetsTheConstraintsSaysHowCloseTheyCame) {
