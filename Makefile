@@ -23,6 +23,9 @@ web: deps
 run: deps
 	cmake --preset app
 	cmake --build --preset app
+	# The helpers too (--window, PDF), where SDL2 and cairo are installed: every target of the
+	# app build, which has no tests.
+	cmake --build build/app
 	./build/app/trafoc
 
 test: test-default test-sanitize

@@ -31,6 +31,9 @@ for library in $needed; do
 done
 echo "build/release/trafoc needs: $needed"
 
+# Debian's conventions: lintian reports no error on either package.
+lintian --fail-on error --tag-display-limit 0 "${debs[@]}" || fail "lintian reports errors"
+
 for package in "${debs[@]}"; do
     echo "== $package"
     dpkg-deb --info "$package" | sed -n 's/^ \(Package\|Version\|Depends\|Suggests\):/\1:/p'

@@ -8,8 +8,8 @@
 # Layout under the prefix:
 #   bin/trafoc
 #   libexec/trafoc/trafoc-window, trafoc-render    (where built; trafoc looks there)
-#   share/man/man1/trafoc.1
-#   share/doc/trafoc/README.md
+#   share/man/man1/trafoc.1.gz
+#   share/doc/trafoc/README.md, copyright, changelog.gz (trafoc-desktop: the last two)
 #   share/bash-completion/completions/trafoc
 
 include(GNUInstallDirs)
@@ -33,8 +33,36 @@ foreach(helper IN LISTS TRAFOC_HELPERS)
     list(APPEND trafoc_built_helpers ${helper})
   endif()
 endforeach()
-install(FILES ${CMAKE_BINARY_DIR}/docs/trafoc.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+# As Debian ships them: the man page and the changelog compressed (gzip -9n: no name, no time),
+# a copyright file beside each package's documentation.
+configure_file(${CMAKE_SOURCE_DIR}/docs/debian/changelog.in ${CMAKE_BINARY_DIR}/docs/changelog
+               @ONLY)
+find_program(TRAFOC_GZIP gzip REQUIRED)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/docs/trafoc.1.gz ${CMAKE_BINARY_DIR}/docs/changelog.gz
+  COMMAND ${TRAFOC_GZIP} -9nc ${CMAKE_BINARY_DIR}/docs/trafoc.1 > ${CMAKE_BINARY_DIR}/docs/trafoc.1.gz
+  COMMAND ${TRAFOC_GZIP} -9nc ${CMAKE_BINARY_DIR}/docs/changelog >
+          ${CMAKE_BINARY_DIR}/docs/changelog.gz
+  DEPENDS ${CMAKE_BINARY_DIR}/docs/trafoc.1 ${CMAKE_BINARY_DIR}/docs/changelog
+  VERBATIM)
+add_custom_target(trafoc_compressed_docs ALL
+                  DEPENDS ${CMAKE_BINARY_DIR}/docs/trafoc.1.gz
+                          ${CMAKE_BINARY_DIR}/docs/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/docs/trafoc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
         COMPONENT core)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/debian/copyright ${CMAKE_BINARY_DIR}/docs/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/trafoc COMPONENT core)
+# What lintian reports of the static linking, which is on purpose (below).
+install(FILES ${CMAKE_SOURCE_DIR}/docs/debian/trafoc.lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME trafoc COMPONENT core)
+if(trafoc_built_helpers)
+  install(FILES ${CMAKE_SOURCE_DIR}/docs/debian/copyright
+                ${CMAKE_BINARY_DIR}/docs/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/trafoc-desktop COMPONENT desktop)
+  install(FILES ${CMAKE_SOURCE_DIR}/docs/debian/trafoc-desktop.lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME trafoc-desktop
+          COMPONENT desktop)
+endif()
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/trafoc
         COMPONENT core)
 install(FILES ${CMAKE_SOURCE_DIR}/completion/trafoc.bash
@@ -49,11 +77,13 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME trafoc)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "trafoc")
-set(CPACK_PACKAGE_CONTACT "trafoc maintainers <trafoc@localhost>")
+set(CPACK_PACKAGE_CONTACT "trafoc maintainers <trafoc@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "design single-phase mains transformers on C-cores")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 set(CPACK_DEB_COMPONENT_INSTALL ON)
+# Debian ships its programs stripped.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_COMPONENTS_ALL core)
 if(trafoc_built_helpers)
   list(APPEND CPACK_COMPONENTS_ALL desktop)

@@ -9,7 +9,7 @@ _trafoc_options_calc='--primary --secondary --core --flux --current-density --in
     --design --format -o --output --picture --core-table --wire-table --frequency --loss-number
     --help'
 _trafoc_options_search='--primary --secondary --cores --flux --current-density --interleave
-    --max-rise --min-efficiency --min-reserve --max-regulation --by --top --format -o --output
+    --max-rise --min-efficiency --min-reserve --max-regulation --by --each --top --format -o --output
     --core-table --wire-table --frequency --loss-number --help'
 _trafoc_options_sweep='--primary --secondary --core --vary --flux --current-density
     --interleave --format -o --output --core-table --wire-table --frequency --loss-number --help'
@@ -21,7 +21,7 @@ _trafoc_subcommands='dialogue calc search sweep render-report tables'
 _trafoc_takes_value=' --keys --keys-file --dump --dump-format --dump-dir --now --printer
     --printer-format --printer-timeout --export --language --primary --secondary --core --cores --flux
     --current-density --interleave --design --format --max-rise --min-efficiency --min-reserve
-    --max-regulation --by --top --vary -o --output --paper --dpi --max-pages --picture --core-table
+    --max-regulation --by --each --top --vary -o --output --paper --dpi --max-pages --picture --core-table
     --wire-table --frequency --loss-number '
 
 # COMPREPLY from a word list, one word a line, for the word being completed (one word a line
@@ -46,7 +46,8 @@ _trafoc_value() {
     --printer-format) _trafoc_words $'raw\npdf\ntext' "$cur" ;;
     --language) _trafoc_words $'cs\nen' "$cur" ;;
     --paper) _trafoc_words $'a4\nletter' "$cur" ;;
-    --by) _trafoc_words $'core\nloss\nrise\nefficiency\ncopper' "$cur" ;;
+    --by) _trafoc_words $'core\nloss\nrise\nefficiency\ncopper\nmass' "$cur" ;;
+    --each) _trafoc_words $'core\ndesign' "$cur" ;;
     --interleave)
         if [[ $command == search ]]; then
             _trafoc_words $'yes\nno\neither' "$cur"
@@ -62,7 +63,7 @@ _trafoc_value() {
         *) _trafoc_words $'text\njson\nsvg\npdf\npng' "$cur" ;;
         esac
         ;;
-    --core) _trafoc_words 'auto' "$cur" ;;
+    --core) _trafoc_words $'auto\nsuggested' "$cur" ;;
     --current-density)
         if [[ $command == search ]]; then
             COMPREPLY=()

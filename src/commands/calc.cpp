@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <ostream>
 
+#include "commands/core_answer.h"
 #include "commands/design_file.h"
 #include "commands/design_text.h"
 #include "commands/exit_status.h"
@@ -12,11 +13,20 @@ namespace trafoc {
 
 namespace {
 
-Read<DesignEntries> entriesFromOptions(const CalcOptions& options) {
+// The entries, and with --core auto the core taken for them.
+struct CalcEntries {
+    DesignEntries entries;
+    std::optional<CoreTaking> taking;
+};
+
+Read<CalcEntries> entriesFromOptions(const CalcOptions& options) {
     auto tables = readTableOptions(options.tables);
     if (auto* error = std::get_if<std::string>(&tables)) return *error;
-    if (!options.design.empty())
-        return loadDesignFile(options.design, std::get<TableSource>(tables));
+    if (!options.design.empty()) {
+        auto file = loadDesignFile(options.design, std::get<TableSource>(tables));
+        if (auto* error = std::get_if<std::string>(&file)) return *error;
+        return CalcEntries{std::get<DesignEntries>(file), std::nullopt};
+    }
     DesignEntries entries;
     entries.tables = std::get<TableSource>(tables);
     auto request = readRequest(options.windings);
@@ -34,7 +44,12 @@ Read<DesignEntries> entriesFromOptions(const CalcOptions& options) {
     auto interleave = readInterleaving("--interleave", options.interleave, false);
     if (auto* error = std::get_if<std::string>(&interleave)) return *error;
     entries.choices.interleaved = std::get<Interleaving>(interleave) == Interleaving::Yes;
-    return entries;
+    std::optional<CoreTaking> taking;
+    if (options.core == "auto") {
+        taking = takeFittingCore(entries.request, entries.choices, entries.tables.tables);
+        entries.choices.coreNumber = taking->taken;
+    }
+    return CalcEntries{entries, taking};
 }
 
 }  // namespace
@@ -43,9 +58,10 @@ void addCalcCommand(CLI::App& app, CalcOptions& options) {
     CLI::App* calc = app.add_subcommand("calc", "Evaluate one design, nothing interactive");
     addWindingOptions(*calc, options.windings);
     calc->add_option("--core", options.core,
-                     "core number 1 to 36, or auto: the core the table marks for the power "
-                     "(default auto)")
-        ->type_name("N|auto");
+                     "core number 1 to 36; auto: the core the table suggests for the power, "
+                     "else the next larger core that fits (default); suggested: the core the "
+                     "table suggests, fitting or not")
+        ->type_name("N|auto|suggested");
     calc->add_option("--flux", options.flux, "flux density of the core [T], above 0, at most 1.6")
         ->type_name("T");
     calc->add_option("--current-density", options.currentDensity,
@@ -89,16 +105,24 @@ int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err) {
         err << "trafoc calc: " << *error << '\n';
         return kStatusUsage;
     }
-    const DesignEntries& entries = std::get<DesignEntries>(read);
+    const DesignEntries& entries = std::get<CalcEntries>(read).entries;
+    const std::optional<CoreTaking>& taking = std::get<CalcEntries>(read).taking;
+    const std::string where = choicesWhere(entries.choices);
     const Evaluation e = evaluateDesign(entries.request, entries.choices, entries.tables.tables);
     if (pictureFormat)
         return runWindowPicture(entries, e, *pictureFormat, options.pictures.output, out, err);
     if (options.format == "json") {
-        out << designDocument(entries, e).dump(2) << '\n';
+        auto document = designDocument(entries, e);
+        if (taking) document["coreChoice"] = coreTakingDocument(*taking, where);
+        out << document.dump(2) << '\n';
     } else if (e.fits()) {
+        if (taking) out << coreTakingText(*taking, where) << "\n\n";
         writeDesignText(out, entries, e);
     } else {
-        err << "trafoc calc: " << refusalMessage(entries, e) << '\n';
+        err << "trafoc calc: " << refusalMessage(entries, e);
+        if (taking && taking->reason == CoreReason::NoneFits)
+            err << "; no larger core fits either (--core auto)";
+        err << '\n';
     }
     out.flush();
     if (!out) {

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "commands/calc.h"
+#include "commands/command_values.h"
 #include "commands/design_commands.h"
 #include "commands/dialogue.h"
 #include "commands/exit_status.h"
@@ -44,7 +45,12 @@ class HelpFormatter : public CLI::Formatter {
     std::string make_help(const CLI::App* app, std::string name,
                           CLI::AppFormatMode mode) const override {
         std::ostringstream out;
-        out << make_usage(app, name);
+        std::string usage = make_usage(app, name);
+        // render-report's IN is required: its usage shows it without brackets.
+        if (app->get_name() == "render-report")
+            if (const std::size_t at = usage.find("[IN]"); at != std::string::npos)
+                usage.replace(at, 4, "IN");
+        out << usage;
         std::string description = app->get_description();
         while (!description.empty() && description.back() == '\n') description.pop_back();
         if (!description.empty()) out << description << '\n';
@@ -54,6 +60,48 @@ class HelpFormatter : public CLI::Formatter {
         if (!footer.empty()) out << '\n' << footer;
         return out.str();
     }
+};
+
+// The help of calc, search and sweep: each option with its value in one column, the description
+// wrapped beside it, without the library's annotations.
+class DesignHelpFormatter : public HelpFormatter {
+  public:
+    DesignHelpFormatter() {
+        column_width(kColumn);
+        label("OPTIONS", "OPTIONS");
+    }
+    std::string make_option_opts(const CLI::Option* option) const override {
+        if (option->get_type_size() == 0) return "";
+        std::string text = " " + option->get_type_name();
+        if (option->get_expected_max() == CLI::detail::expected_max_vector_size) text += " ...";
+        return text;
+    }
+    std::string make_option_desc(const CLI::Option* option) const override {
+        // Wrapped to the width of a terminal; CLI11 indents every line after a '\n'.
+        const std::string& description = option->get_description();
+        std::string out;
+        std::size_t lineLength = 0;
+        std::size_t at = 0;
+        while (at < description.size()) {
+            const std::size_t end = std::min(description.find(' ', at), description.size());
+            const std::string word = description.substr(at, end - at);
+            if (lineLength > 0 && lineLength + 1 + word.size() > kTextWidth) {
+                out += '\n';
+                lineLength = 0;
+            } else if (lineLength > 0) {
+                out += ' ';
+                ++lineLength;
+            }
+            out += word;
+            lineLength += word.size();
+            at = end + 1;
+        }
+        return out;
+    }
+
+  private:
+    static constexpr std::size_t kColumn = 36;
+    static constexpr std::size_t kTextWidth = 79 - kColumn;
 };
 
 const char* const kKeyScriptHelp =
@@ -424,6 +472,13 @@ std::unique_ptr<CommandLineApp> buildApp(std::span<const std::string_view> args)
         cli->dialogueCommandArguments = addDialogueOptions(*cli->dialogueCommand);
     cli->dialogueCommand->footer(std::string(kKeyScriptHelp) + "\n" + kExitStatusHelp);
 
+    // calc, search and sweep are run before this command line is read (runDesignCommand); they
+    // are here to be listed by --help.
+    for (const auto& [name, what] :
+         {std::pair{"calc", "one design, its windings and its figures, without the dialogue"},
+          std::pair{"search", "the best designs over cores, flux and current densities"},
+          std::pair{"sweep", "one core, the flux or the current density over a range"}})
+        setUpApp(*app.add_subcommand(name, what));
     cli->renderReportCommand = app.add_subcommand(
         "render-report", "a saved printer stream as PDF, PNG pages or plain text");
     setUpApp(*cli->renderReportCommand);
@@ -445,13 +500,95 @@ std::unique_ptr<CommandLineApp> buildDesignApp(std::string_view name,
     CLI::App& app = cli->app;
     app.description("Designs single-phase mains transformers on C-cores");
     app.require_subcommand(1, 1);
+    app.formatter(std::make_shared<DesignHelpFormatter>());
     cli->search.mostDesigns = limits.searchDesigns;
     cli->sweep.mostDesigns = limits.sweepDesigns;
+    cli->search.progressShown = limits.progressShown;
     if (name == "calc") addCalcCommand(app, cli->calc);
     if (name == "search") addSearchCommand(app, cli->search);
     if (name == "sweep") addSweepCommand(app, cli->sweep);
     if (name == "tables") addTablesCommand(app, cli->tables);
+    for (CLI::App* sub : app.get_subcommands({})) sub->set_help_flag("-h,--help", "show this text");
     return cli;
+}
+
+// The arguments of calc, search or sweep checked before CLI11 reads them, so that every wrong
+// command line is told in plain words: an unknown option (with the closest name), a missing
+// value, an option given twice, a stray argument, --design with the options it replaces. The
+// arguments come back with every value after its option ("--flux=1.2" as "--flux", "1.2").
+std::variant<std::vector<std::string>, std::string> checkDesignArguments(
+    const CLI::App& sub, std::span<const std::string_view> args) {
+    std::vector<std::string> names;
+    std::size_t positionals = 0;  // the words a subcommand takes without an option (tables)
+    for (const CLI::Option* option : sub.get_options()) {
+        for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+        for (const std::string& name : option->get_snames()) names.push_back("-" + name);
+        if (option->get_positional()) ++positionals;
+    }
+    std::vector<std::string> out{std::string(args.front())};
+    std::map<std::string, int> given;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "-h" || arg == "--help") {
+            out.emplace_back(arg);
+            continue;
+        }
+        if (!arg.starts_with("-") || arg == "-") {
+            if (positionals == 0) return "unexpected argument " + inQuotes(arg) + " (see --help)";
+            --positionals;
+            out.emplace_back(arg);
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name(arg.substr(0, equals));
+        const CLI::Option* option = sub.get_option_no_throw(name);
+        if (option == nullptr) {
+            std::string message = "unknown option " + inQuotes(name);
+            if (auto close = closestName(name, names)) message += "; did you mean " + *close + "?";
+            return message + " (see --help)";
+        }
+        const bool repeatable = option->get_expected_max() == CLI::detail::expected_max_vector_size;
+        if (++given[name] == 2 && !repeatable) return name + " is given twice; give it once";
+        // --vary takes two values, every other option one.
+        const int values = option->get_expected_min() > 1 ? option->get_expected_min() : 1;
+        out.push_back(name);
+        int taken = 0;
+        if (equals != std::string_view::npos) {
+            out.emplace_back(arg.substr(equals + 1));
+            ++taken;
+        }
+        for (; taken < values; ++taken) {
+            const bool optionNext = i + 1 < args.size() && args[i + 1].starts_with("--");
+            if (i + 1 >= args.size() || optionNext) {
+                if (values == 1) return name + " needs a value (see --help)";
+                return name + " needs " + option->get_type_name() + ", " + std::to_string(values) +
+                       " values; got " + std::to_string(taken) + " (see --help)";
+            }
+            out.emplace_back(args[++i]);
+        }
+    }
+    if (given.count("--design") > 0) {
+        for (const char* other :
+             {"--primary", "--secondary", "--core", "--flux", "--current-density", "--interleave",
+              "--frequency", "--loss-number"})
+            if (given.count(other) > 0)
+                return std::string("--design reads the whole design from the file; it excludes ") +
+                       other;
+    }
+    return out;
+}
+
+// Plain words for what CLI11 still refuses after checkDesignArguments.
+std::string plainParseError(const CLI::ParseError& error) {
+    if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
+        const std::string text = error.what();
+        const std::size_t dash = text.find("--");
+        if (dash != std::string::npos) {
+            const std::size_t end = text.find_first_of(" ,", dash);
+            return text.substr(dash, end - dash) + " is missing (see --help)";
+        }
+    }
+    return "the command line is not understood (see --help)";
 }
 
 // Hands CLI11 every value as the argument after its option, also an empty one after "=" (CLI11
@@ -517,9 +654,25 @@ std::optional<std::string> givenTwice(const std::vector<const CLI::App*>& apps) 
     return std::nullopt;
 }
 
-CommandLineError refusedExtra(const std::string& extra) {
-    if (!extra.empty() && extra.front() == '-')
+// An unknown option or a stray argument; a close name of an option or a subcommand is offered.
+CommandLineError refusedExtra(const CLI::App& app, const std::string& extra) {
+    std::vector<std::string> names;
+    if (!extra.empty() && extra.front() == '-') {
+        for (const CLI::App* each : {&app, app.get_subcommands({}).front()})
+            for (const CLI::Option* option : each->get_options())
+                for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+        const std::string name = extra.substr(0, extra.find('='));
+        if (auto close = closestName(name, names))
+            return CommandLineError{"unknown option " + inQuotes(name) + "; did you mean " +
+                                    *close + "? (see --help)"};
         return CommandLineError{"unknown option " + inQuotes(extra) + " (see --help)"};
+    }
+    // Not "dialogue": a stray word there keeps its message of old.
+    for (const CLI::App* sub : app.get_subcommands({}))
+        if (sub->get_name() != "dialogue") names.push_back(sub->get_name());
+    if (auto close = closestName(extra, names))
+        return CommandLineError{"unknown command " + inQuotes(extra) + "; did you mean " + *close +
+                                "? (see --help)"};
     return CommandLineError{"unexpected argument " + inQuotes(extra) + " (see --help)"};
 }
 
@@ -580,7 +733,12 @@ std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::st
     }
 
     const std::vector<std::string> extras = app.remaining(true);
-    if (!extras.empty()) return refusedExtra(extras.front());
+    if (!extras.empty()) return refusedExtra(app, extras.front());
+    // calc, search or sweep after an option of the dialogue.
+    for (const CLI::App* sub : app.get_subcommands())
+        if (isDesignCommand(sub->get_name()))
+            return CommandLineError{"unexpected argument " + inQuotes(sub->get_name()) +
+                                    " (see --help)"};
     if (auto twice = givenTwice(apps)) return CommandLineError{*twice + " is given twice"};
     if (cli->version->count() > 0) {
         options.action = Options::Action::Version;
@@ -643,10 +801,23 @@ bool isDesignCommand(std::string_view firstArgument) {
 
 int runDesignCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
                      const DesignCommandLimits& limits) {
-    auto cli = buildDesignApp(args.empty() ? std::string_view{} : args.front(), limits);
+    const std::string_view command = args.empty() ? std::string_view{} : args.front();
+    auto cli = buildDesignApp(command, limits);
     CLI::App& app = cli->app;
+    const auto subs = app.get_subcommands({});
+    if (subs.empty()) {
+        err << kProgram << ": expected the subcommand calc, search or sweep\n";
+        return kStatusUsage;
+    }
+    const std::string prefix = std::string(kProgram) + " " + std::string(command) + ": ";
+    auto checked = checkDesignArguments(*subs.front(), args);
+    if (const auto* error = std::get_if<std::string>(&checked)) {
+        err << prefix << *error << '\n';
+        return kStatusUsage;
+    }
+    const auto& arguments = std::get<std::vector<std::string>>(checked);
     // CLI11 takes the arguments last first.
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
@@ -656,7 +827,7 @@ int runDesignCommand(std::span<const std::string_view> args, std::ostream& out, 
         out << app.help("", CLI::AppFormatMode::All);
         return kStatusFits;
     } catch (const CLI::ParseError& e) {
-        err << kProgram << ": " << oneLine(e.what()) << '\n';
+        err << prefix << plainParseError(e) << '\n';
         return kStatusUsage;
     }
     const std::string name = app.get_subcommands().front()->get_name();
@@ -672,7 +843,9 @@ int runProgram(int argc, char** argv) {
     // The subcommands that design without the dialogue: calc, search, sweep.
     if (!args.empty() && isDesignCommand(args.front())) {
         try {
-            return runDesignCommand(args, std::cout, std::cerr);
+            DesignCommandLimits limits;
+            limits.progressShown = ::isatty(STDERR_FILENO) == 1;
+            return runDesignCommand(args, std::cout, std::cerr, limits);
         } catch (const std::exception& failure) {
             complain(kProgram, failure.what());
             return kStatusOutputFailed;

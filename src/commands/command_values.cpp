@@ -1,6 +1,7 @@
 #include "command_values.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -42,7 +43,7 @@ std::optional<Decimal> parseDecimal(std::string_view text) {
     bool point = false;
     bool anyDigit = false;
     for (char c : text) {
-        if (c == '.' && !point) {
+        if ((c == '.' || c == ',') && !point) {  // a decimal comma as the dialogue takes it
             point = true;
         } else if (c >= '0' && c <= '9') {
             anyDigit = true;
@@ -62,11 +63,52 @@ std::optional<Decimal> parseDecimal(std::string_view text) {
 
 std::optional<double> parseNumber(std::string_view text) {
     if (text.empty()) return std::nullopt;
+    // A decimal comma, as the dialogue's entries take it, is a decimal point.
+    std::string plain(text);
+    const std::size_t comma = plain.find(',');
+    if (comma != std::string::npos) {
+        if (plain.find_first_of(".,", comma + 1) != std::string::npos ||
+            plain.find('.') != std::string::npos)
+            return std::nullopt;
+        plain[comma] = '.';
+    }
     double value = 0;
-    const char* end = text.data() + text.size();
-    const auto result = readDecimal(text.data(), end, value);
+    const char* end = plain.data() + plain.size();
+    const auto result = readDecimal(plain.data(), end, value);
     if (result.ec != std::errc{} || result.ptr != end || !std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+std::optional<std::string> closestName(std::string_view given,
+                                       const std::vector<std::string>& names) {
+    // Levenshtein distance, one row at a time.
+    auto distance = [](std::string_view a, std::string_view b) {
+        std::vector<std::size_t> row(b.size() + 1);
+        for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+        for (std::size_t i = 1; i <= a.size(); ++i) {
+            std::size_t diagonal = row[0];
+            row[0] = i;
+            for (std::size_t j = 1; j <= b.size(); ++j) {
+                const std::size_t above = row[j];
+                row[j] = std::min(
+                    {row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0u : 1u)});
+                diagonal = above;
+            }
+        }
+        return row[b.size()];
+    };
+    std::optional<std::string> best;
+    std::size_t bestDistance = 0;
+    for (const std::string& name : names) {
+        const std::size_t d = distance(given, name);
+        // A close name: at most two edits, and fewer than a third of the name.
+        if (d == 0 || d > 2 || 3 * d > name.size()) continue;
+        if (!best || d < bestDistance) {
+            best = name;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 void addWindingOptions(CLI::App& command, WindingOptions& options) {
@@ -81,6 +123,8 @@ void addWindingOptions(CLI::App& command, WindingOptions& options) {
 
 Read<DesignRequest> readRequest(const WindingOptions& options) {
     DesignRequest request;
+    if (options.secondaries.empty())
+        return std::string("--secondary: missing; give each secondary as --secondary V:A");
     const auto primary = parseNumber(options.primary);
     if (!primary) return "--primary: not a finite number: " + quotedText(options.primary);
     request.primaryVoltage = *primary;
@@ -110,9 +154,11 @@ double markedCore(const DesignRequest& request, const DesignTables& tables) {
 
 Read<double> readCore(std::string_view text, const DesignRequest& request,
                       const DesignTables& tables) {
-    if (text == "auto") return markedCore(request, tables);
+    // auto starts from the suggested core; the caller takes a larger one where that does not fit.
+    if (text == "auto" || text == "suggested") return markedCore(request, tables);
     const auto number = parseNumber(text);
-    if (!number) return "--core: expected a core number 1 to 36 or auto, got " + quotedText(text);
+    if (!number)
+        return "--core: expected a core number 1 to 36, auto or suggested, got " + quotedText(text);
     return *number;
 }
 

@@ -25,9 +25,15 @@ using Read = std::variant<T, std::string>;
 // A text from outside quoted for a one-line message: inQuotes(text, Quoted::Short).
 std::string quotedText(std::string_view text);
 
-// A whole argument as a number, as the dialogue reads an entry (digits with a point and an
-// exponent, an optional minus), and finite; nothing when it is anything else.
+// A whole argument as a number, as the dialogue reads an entry (digits with a point or a
+// decimal comma and an exponent, an optional minus), and finite; nothing when it is anything
+// else.
 std::optional<double> parseNumber(std::string_view text);
+
+// The name of `names` closest to a misspelt one (at most two edits away, and fewer than a third
+// of its letters), for "did you mean"; nothing when none is that close.
+std::optional<std::string> closestName(std::string_view given,
+                                       const std::vector<std::string>& names);
 
 // The windings the operator asks for, as given on the command line.
 struct WindingOptions {
@@ -38,13 +44,14 @@ struct WindingOptions {
 // Registers --primary and --secondary.
 void addWindingOptions(CLI::App& command, WindingOptions& options);
 
-// The request of the windings. 1 to 7 secondaries make a design; any other count is taken, so
+// The request of the windings; without a secondary, the message that --secondary is missing.
+// 1 to 7 secondaries make a design; any other count is taken, so
 // that the evaluation refuses it by its rule. Secondaries beyond the seventh are read (and
 // checked) but cannot be held.
 Read<DesignRequest> readRequest(const WindingOptions& options);
 
-// --core N|auto: the core number as given, or the core the table marks for the request's
-// secondary power.
+// --core N|auto|suggested: the core number as given, or the core the table marks for the
+// request's secondary power (for auto, the core to start from: takeFittingCore takes the core).
 Read<double> readCore(std::string_view text, const DesignRequest& request,
                       const DesignTables& tables = builtInTables());
 
@@ -62,8 +69,8 @@ std::optional<std::string> readDensities(const std::string* flux, std::string_vi
 Read<Interleaving> readInterleaving(std::string_view option, std::string_view text,
                                     bool eitherAllowed);
 
-// A grid START:STOP:STEP of decimal values (digits with at most one point), each value exactly
-// the number the decimal it stands for reads as. A current-density grid may start at
+// A grid START:STOP:STEP of decimal values (digits with at most one point or decimal comma), each
+// value exactly the number the decimal it stands for reads as. A current-density grid may start at
 // "recommended".
 Read<DecimalGrid> readGrid(std::string_view option, std::string_view text, bool recommendedAllowed);
 

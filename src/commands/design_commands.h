@@ -19,6 +19,8 @@ bool isDesignCommand(std::string_view firstArgument);
 struct DesignCommandLimits {
     long long searchDesigns = kMostSearchDesigns;
     long long sweepDesigns = kMostSweepDesigns;
+    // Whether a long search may show its progress on `err` (standard error is a terminal).
+    bool progressShown = false;
 };
 
 // Parses the arguments after the program name (the subcommand first) and runs the subcommand

@@ -28,6 +28,21 @@ using OrderedJson = nlohmann::ordered_json;
 // megabytes; anything far larger is not one.
 constexpr std::size_t kLargestDesignFile = 8 << 20;
 
+// A count (turns, layers, interleaves, a core number, the secondaries) as a JSON integer where it
+// is a whole number ("turns": 1799, not 1799.0); anything else as the double it is. Either form
+// reads back as the same double.
+OrderedJson countValue(double value) {
+    constexpr double kLargestExactWhole = 9007199254740992.0;  // 2^53
+    if (std::floor(value) == value && std::fabs(value) <= kLargestExactWhole)
+        return static_cast<long long>(value);
+    return value;
+}
+
+// The winding quantities that count something.
+bool isCount(std::string_view name) {
+    return name == "turns" || name == "layers" || name == "interleaveCount";
+}
+
 OrderedJson coreDocument(int number, const CoreRecord& core) {
     return {{"number", number},
             {"typeCode", std::string(core.typeCode)},
@@ -45,13 +60,16 @@ OrderedJson coreDocument(int number, const CoreRecord& core) {
 
 OrderedJson windingDocument(int k, const Winding& w) {
     OrderedJson document = {{"winding", k}};
-    for (const WindingQuantity& q : kWindingQuantities) document[q.name] = w.*q.member;
+    for (const WindingQuantity& q : kWindingQuantities)
+        document[q.name] = isCount(q.name) ? countValue(w.*q.member) : OrderedJson(w.*q.member);
     return document;
 }
 
 OrderedJson stateDocument(const DesignState& d) {
     OrderedJson document = OrderedJson::object();
-    for (const DesignQuantity& q : kDesignQuantities) document[q.name] = d.*q.member;
+    for (const DesignQuantity& q : kDesignQuantities)
+        document[q.name] = std::string_view(q.name) == "coreNumber" ? countValue(d.*q.member)
+                                                                    : OrderedJson(d.*q.member);
     return document;
 }
 
@@ -64,7 +82,7 @@ OrderedJson requestDocument(const DesignRequest& request) {
         secondaries.push_back({{"voltage", s.voltage}, {"current", s.current}});
     }
     OrderedJson document = {{"primaryVoltage", request.primaryVoltage},
-                            {"secondaryCount", request.secondaryCount},
+                            {"secondaryCount", countValue(request.secondaryCount)},
                             {"secondaries", secondaries}};
     // Recorded only where they are not the dialogue's, so that its designs keep their files.
     if (request.frequency != kMainsFrequency) document["frequency"] = request.frequency;
@@ -73,7 +91,7 @@ OrderedJson requestDocument(const DesignRequest& request) {
 }
 
 OrderedJson choicesDocument(const DesignChoices& choices) {
-    OrderedJson document = {{"coreNumber", choices.coreNumber},
+    OrderedJson document = {{"coreNumber", countValue(choices.coreNumber)},
                             {"fluxDensity", choices.fluxDensity}};
     if (choices.currentDensity) {
         document["currentDensity"] = *choices.currentDensity;
@@ -241,10 +259,11 @@ class Reader {
             return false;
         const Json* core = field(value, "choices.", "coreNumber", true);
         if (!core) return false;
-        if (core->is_string() && core->get<std::string>() == "auto") {
+        const bool autoCore = core->is_string() && core->get<std::string>() == "auto";
+        if (autoCore || (core->is_string() && core->get<std::string>() == "suggested")) {
             out.coreNumber = markedCore(request, tables);
         } else if (core->is_string()) {
-            return fail("choices.coreNumber", "out of range (a number or \"auto\")");
+            return fail("choices.coreNumber", "out of range (a number, \"auto\" or \"suggested\")");
         } else if (!number(*core, "choices.coreNumber", out.coreNumber)) {
             return false;
         }
@@ -268,6 +287,8 @@ class Reader {
                 return fail("choices.interleaved", "wrong type (expected true or false)");
             out.interleaved = interleaved->get<bool>();
         }
+        // "auto": the suggested core, else the next larger one that fits these choices.
+        if (autoCore) out.coreNumber = takeFittingCore(request, out, tables).taken;
         return true;
     }
 };
@@ -342,7 +363,8 @@ Read<DesignEntries> readDesignFile(std::string_view text, const TableSource& giv
                                          "design",
                                          "derived",
                                          "coreTable",
-                                         "wireTable"};
+                                         "wireTable",
+                                         "coreChoice"};
     if (!document.is_object()) return std::string("design file: wrong type (expected an object)");
     for (const auto& item : document.items()) {
         if (known.count(item.key()) == 0)

@@ -32,9 +32,11 @@ struct DesignEntries {
 // same document as before there were others.
 nlohmann::ordered_json designDocument(const DesignEntries& entries, const Evaluation& evaluation);
 
-// The entries of a design file. "coreNumber" may be "auto" (the core the table marks for the
-// secondary power, resolved here) and "currentDensity" "recommended". A message naming the
-// field (missing, wrong type, not a finite number, out of range, unknown field) otherwise.
+// The entries of a design file. "coreNumber" may be "auto" (the core the table suggests for the
+// secondary power, else the next larger one that fits the other choices, resolved here) or
+// "suggested" (the suggested core, fitting or not), and "currentDensity" "recommended". A
+// message naming the field (missing, wrong type, not a finite number, out of range, unknown
+// field) otherwise. "coreChoice", written by calc, is not read.
 // The tables are the ones the file records, each replaced by the own table of `given` where it
 // has one; the core row the file records must be that row of the tables.
 Read<DesignEntries> readDesignFile(std::string_view text, const TableSource& given = {});

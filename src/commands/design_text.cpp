@@ -123,13 +123,21 @@ void writeDesignText(std::ostream& stream, const DesignEntries& entries, const E
     resultLine(out, "Temperature rise", d.temperatureRise, "K");
     out << padded("No-load current", 22) << column(d.noLoadCurrent, 12) << " A ("
         << shownNumber(d.noLoadCurrent * 1000) << " mA)\n";
-    resultLine(out, "Input power", d.inputPower, "W");
+    resultLine(out, "Input power (est.)", d.inputPower, "W");
     resultLine(out, "Window reserve", d.buildReserve, "%");
     out << '\n';
+    // The two input powers differ: the one the windings are sized for is an estimate from the
+    // core's typical efficiency; the efficiency above is computed from the losses.
+    resultLine(out, "Input power by losses", d.secondaryPower + d.totalLoss, "W");
     resultLine(out, "Recommended density", d.recommendedCurrentDensity, "A/mm2");
     resultLine(out, "Total loss", d.totalLoss, "W");
     resultLine(out, "Voltage regulation", e.voltageRegulation, "%");
     resultLine(out, "Copper mass", e.copperMass, "kg");
+    out << "\nInput power (est.): the secondary power divided by the core's typical efficiency\n("
+        << shownNumber(d.chosenCore.efficiency * 100)
+        << " %), as the dialogue shows it; the windings are sized for it. Input power by\n"
+           "losses: the secondary power plus the total loss, which the efficiency is computed\n"
+           "from.\n";
     stream << out.text;
 }
 

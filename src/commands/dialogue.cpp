@@ -100,7 +100,8 @@ int handOverToWindow(const DialogueOptions& options) {
         complain(
             kProgram,
             std::string(kWindowHelperName) +
-                " (the desktop window) is not installed beside trafoc or in ../libexec/trafoc/");
+                " (the desktop window) is not installed beside trafoc or in ../libexec/trafoc/" +
+                std::string(kMissingHelperHint));
         return kStatusUsage;
     }
     std::vector<std::string> words{helper->string()};
@@ -139,20 +140,29 @@ DialogueEnding runDialogueOn(const DialogueOptions& options, std::string_view pr
     std::optional<DesignExport> exporter;
     if (options.exportFile) exporter.emplace(*options.exportFile);
     DialogueEnding ending;
+    // Kept beyond the run, so that where the reports went is told also when an ending signal
+    // (Ctrl-C, SIGTERM, SIGHUP) stopped the dialogue.
+    std::optional<DialoguePrinter> printer;
+    auto tellWhereTheReportsWent = [&] {
+        if (!printer) return;
+        if (const std::string summary = printer->summary(options.printerFormat); !summary.empty())
+            complain(kProgram, summary);
+    };
     try {
         const std::unique_ptr<Clock> clock = makeClock(options.now);
-        const DialoguePrinter printer = makeDialoguePrinter(options, quietPrinter);
+        printer.emplace(makeDialoguePrinter(options, quietPrinter));
         ending.status = frontEnd([&](Console& console) {
-            Dialogue dialogue{console, *clock, *printer.sink,
+            Dialogue dialogue{console, *clock, *printer->sink,
                               languageNamed(options.language).value_or(Language::Czech)};
             dialogue.observer = exporter ? &*exporter : nullptr;
             runDialogue(dialogue);
         });
         // Where the reports went, once the terminal is given back (never into the screens).
-        if (const std::string summary = printer.summary(options.printerFormat); !summary.empty())
-            complain(kProgram, summary);
+        tellWhereTheReportsWent();
     } catch (const Terminated& ended) {
         ending.signal = ended.signal();
+        // The terminal is given back by now: the run unwound.
+        tellWhereTheReportsWent();
     } catch (const KeyScriptFailure& failure) {
         complain(program, failure.what());
         ending.status = kStatusUsage;

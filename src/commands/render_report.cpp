@@ -73,7 +73,8 @@ int renderTextHere(const RenderReportOptions& options) {
     }
     if (rendering.pageLimitReached()) {
         say(inputName + ": more than " + std::to_string(options.maxPages) +
-            " pages, stopped after page " + std::to_string(options.maxPages) + " (--max-pages)");
+            (options.maxPages == 1 ? " page" : " pages") + ", stopped after page " +
+            std::to_string(options.maxPages) + " (--max-pages)");
         return kStatusTooManyPages;
     }
     return 0;
@@ -85,7 +86,8 @@ int renderThroughHelper(const RenderReportOptions& options) {
     const auto helper = findHelper(kRenderHelperName);
     if (!helper) {
         say(std::string(kRenderHelperName) +
-            " (needed for PDF and PNG) is not installed beside trafoc or in ../libexec/trafoc/");
+            " (needed for PDF and PNG) is not installed beside trafoc or in ../libexec/trafoc/" +
+            std::string(kMissingHelperHint));
         return kStatusUsage;
     }
     std::vector<std::string> words{

@@ -1,8 +1,10 @@
 #include "commands/search.h"
 
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -23,7 +25,7 @@ constexpr const char* kLimitOptions[kLimitCount] = {"--max-rise", "--min-efficie
                                                     "--min-reserve", "--max-regulation"};
 
 // The name of each ranking for --by and the JSON document, in the order of Ranking.
-constexpr const char* kRankingNames[] = {"core", "loss", "rise", "efficiency", "copper"};
+constexpr const char* kRankingNames[] = {"core", "loss", "rise", "efficiency", "copper", "mass"};
 
 const char* rankingText(Ranking by) {
     switch (by) {
@@ -37,6 +39,8 @@ const char* rankingText(Ranking by) {
             return "the highest efficiency";
         case Ranking::Copper:
             return "the least copper";
+        case Ranking::Mass:
+            return "the least weight (core and copper)";
     }
     return "";
 }
@@ -90,7 +94,15 @@ Read<SearchSpace> readSettings(const SearchOptions& o, const TableSource& tables
         }
     }
     if (!known)
-        return "--by: expected core, loss, rise, efficiency or copper, got " + quotedText(o.by);
+        return "--by: expected core, loss, rise, efficiency, copper or mass, got " +
+               quotedText(o.by);
+    if (o.each == "core") {
+        s.each = Each::Core;
+    } else if (o.each == "design") {
+        s.each = Each::Design;
+    } else {
+        return "--each: expected core or design, got " + quotedText(o.each);
+    }
     auto top = readCount("--top", o.top, 1, kMostListed);
     if (auto* error = std::get_if<std::string>(&top)) return *error;
     s.top = static_cast<std::size_t>(std::get<int>(top));
@@ -107,8 +119,47 @@ Read<SearchSpace> readSettings(const SearchOptions& o, const TableSource& tables
     return s;
 }
 
-Outcome search(const SearchSpace& s) {
+// The progress of a long search on a terminal: nothing in the first second, then a line
+// "trafoc search: 45 % (123456 designs evaluated)" rewritten a few times a second, erased at
+// the end.
+class ProgressLine {
+  public:
+    explicit ProgressLine(std::ostream& err) : err_(err) {}
+    ~ProgressLine() {
+        if (shown_) err_ << "\r\033[K" << std::flush;
+    }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+    void update(long long done, long long total, long long evaluated) {
+        const auto now = Clock::now();
+        if (now - start_ < std::chrono::seconds(1) || now - last_ < std::chrono::milliseconds(250))
+            return;
+        last_ = now;
+        shown_ = true;
+        const long long percent = total > 0 ? done * 100 / total : 100;
+        err_ << "\rtrafoc search: " << percent << " % (" << evaluated << " designs evaluated)"
+             << std::flush;
+    }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    std::ostream& err_;
+    Clock::time_point start_ = Clock::now();
+    Clock::time_point last_{};
+    bool shown_ = false;
+};
+
+Outcome search(SearchSpace s, std::ostream& err, bool progressShown) {
+    std::optional<ProgressLine> line;
+    if (progressShown) {
+        line.emplace(err);
+        s.progress = [&](long long done, long long total, long long evaluated) {
+            line->update(done, total, evaluated);
+        };
+    }
     Outcome outcome{searchDesigns(s), {}};
+    line.reset();
     const SearchResult& r = outcome.result;
     for (std::size_t i = 0; i < r.refused.size(); ++i) {
         if (r.refused[i] > 0)
@@ -150,6 +201,79 @@ std::string cell(const std::string& text, std::size_t width) {
     return text.size() >= width ? text + " " : std::string(width - text.size(), ' ') + text;
 }
 
+// The figure of each limit, its unit and what is closest to it, in the order of Limit.
+constexpr const char* kLimitFigures[kLimitCount] = {"the lowest rise", "the highest efficiency",
+                                                    "the highest reserve", "the lowest regulation"};
+constexpr const char* kLimitUnits[kLimitCount] = {"K", "%", "%", "%"};
+constexpr const char* kLimitKeys[kLimitCount] = {"maxRise", "minEfficiency", "minReserve",
+                                                 "maxRegulation"};
+
+double limitValue(std::size_t limit, const Evaluation& e) {
+    const DesignState& d = e.design;
+    const double figures[kLimitCount] = {d.temperatureRise, d.transformerEfficiency, d.buildReserve,
+                                         e.voltageRegulation};
+    return figures[limit];
+}
+
+// "core 20, 1.3 T, 2.5 A/mm2, with interleaves"
+std::string designNamed(const SearchCandidate& c) {
+    return "core " + exactNumber(c.choices.coreNumber) + ", " + exactNumber(c.choices.fluxDensity) +
+           " T, " + shownNumber(c.evaluation.design.currentDensity) + " A/mm2, " +
+           (c.choices.interleaved ? "with" : "without") + " interleaves";
+}
+
+// The constraints as given: "--max-rise 30 and --min-efficiency 95".
+std::string constraintsText(const SearchSpace& s) {
+    std::string text;
+    std::size_t given = 0;
+    for (std::size_t i = 0; i < kLimitCount; ++i) given += s.limits[i].has_value();
+    std::size_t named = 0;
+    for (std::size_t i = 0; i < kLimitCount; ++i) {
+        if (!s.limits[i]) continue;
+        if (named > 0) text += named + 1 == given ? " and " : ", ";
+        text += std::string(kLimitOptions[i]) + " " + exactNumber(*s.limits[i]);
+        ++named;
+    }
+    return text;
+}
+
+void writeRows(std::ostream& out, const SearchSpace& s,
+               const std::vector<const SearchCandidate*>& rows, const char* first, bool withKeys) {
+    out << first
+        << "  Core  Type    Flux [T]  J [A/mm2]  Interl.  Loss [W]  Eff. [%]  Rise [K]"
+           "  Reserve [%]  Regul. [%]  Core [kg]  Copper [kg]\n";
+    int rank = 0;
+    bool outside = false;
+    for (const SearchCandidate* c : rows) {
+        const DesignState& d = c->evaluation.design;
+        const bool mark = outsideRecommendedFlux(c->choices.fluxDensity);
+        outside = outside || mark;
+        out << cell(std::to_string(++rank), 4) << cell(exactNumber(c->choices.coreNumber), 6)
+            << "  " << d.chosenCore.typeCode << cell(shownNumber(d.fluxDensity), 10)
+            << (mark ? '*' : ' ') << cell(shownNumber(d.currentDensity), 10) << "  "
+            << (c->choices.interleaved ? "yes    " : "no     ") << cell(shownNumber(d.totalLoss), 9)
+            << cell(shownNumber(d.transformerEfficiency), 10)
+            << cell(shownNumber(d.temperatureRise), 10) << cell(shownNumber(d.buildReserve), 13)
+            << cell(shownNumber(c->evaluation.voltageRegulation), 12)
+            << cell(shownNumber(d.chosenCore.coreMass), 11)
+            << cell(shownNumber(c->evaluation.copperMass), 13) << '\n';
+        out << "      keys: "
+            << (withKeys ? dialogueKeys({s.request, c->choices}, c->evaluation)
+                         : std::string(kNoDialogueKeys))
+            << '\n';
+    }
+    if (outside)
+        out << "\n* outside the recommended flux densities, " << exactNumber(kLeastRecommendedFlux)
+            << " to " << exactNumber(kMostRecommendedFlux) << " T\n";
+}
+
+// The core the table suggests for the power (what calc --core auto starts from).
+void writeSuggestion(std::ostream& out, const SearchSpace& s) {
+    if (const double suggested = markedCore(s.request, *s.tables); suggested > 0)
+        out << "\nThe table suggests core " << exactNumber(suggested)
+            << " for the secondary power (calc --core auto starts there).\n";
+}
+
 void writeText(std::ostream& out, const SearchSpace& s, const TableSource& tables,
                const Outcome& outcome) {
     const SearchResult& r = outcome.result;
@@ -158,30 +282,54 @@ void writeText(std::ostream& out, const SearchSpace& s, const TableSource& table
         << gridText(s.density, "A/mm2") << ", " << waysText(s.interleave) << ".\n";
     const DesignEntries made{s.request, {}, tables};
     if (const std::string basis = designBasisText(made); !basis.empty()) out << basis << '\n';
+    const bool withKeys = dialogueCanDesign(made);
     out << r.met << " of them meet the constraints";
     if (r.best.empty()) {
         out << ".\n";
+        std::vector<const SearchCandidate*> closest;
+        std::string which;
+        for (std::size_t i = 0; i < kLimitCount; ++i) {
+            if (!r.closest[i]) continue;
+            closest.push_back(&*r.closest[i]);
+            which += (which.empty() ? "" : ", ") + std::string(kLimitFigures[i]);
+        }
+        if (!closest.empty()) {
+            out << "Of the " << r.fitted << " designs that fit, these came closest (" << which
+                << "):\n\n";
+            writeRows(out, s, closest, "    ", withKeys);
+        }
+        writeSuggestion(out, s);
         return;
     }
-    out << "; the best " << r.best.size() << " by " << rankingText(s.by) << ":\n\n";
-    out << "Rank  Core  Type    Flux [T]  J [A/mm2]  Interl.  Loss [W]  Eff. [%]  Rise [K]"
-           "  Reserve [%]  Regul. [%]  Copper [kg]\n";
-    int rank = 0;
-    for (const SearchCandidate& c : r.best) {
-        const DesignState& d = c.evaluation.design;
-        out << cell(std::to_string(++rank), 4) << cell(exactNumber(c.choices.coreNumber), 6) << "  "
-            << d.chosenCore.typeCode << cell(shownNumber(d.fluxDensity), 10)
-            << cell(shownNumber(d.currentDensity), 11) << "  "
-            << (c.choices.interleaved ? "yes    " : "no     ") << cell(shownNumber(d.totalLoss), 9)
-            << cell(shownNumber(d.transformerEfficiency), 10)
-            << cell(shownNumber(d.temperatureRise), 10) << cell(shownNumber(d.buildReserve), 13)
-            << cell(shownNumber(c.evaluation.voltageRegulation), 12)
-            << cell(shownNumber(c.evaluation.copperMass), 13) << '\n';
-        out << "      keys: "
-            << (dialogueCanDesign(made) ? dialogueKeys({s.request, c.choices}, c.evaluation)
-                                        : std::string(kNoDialogueKeys))
-            << '\n';
+    out << "; the best " << r.best.size() << (s.each == Each::Core ? ", one a core," : "") << " by "
+        << rankingText(s.by) << ":\n\n";
+    std::vector<const SearchCandidate*> rows;
+    for (const SearchCandidate& c : r.best) rows.push_back(&c);
+    writeRows(out, s, rows, "Rank", withKeys);
+    writeSuggestion(out, s);
+}
+
+// The one line on standard error when no design meets the constraints.
+std::string noDesignText(const SearchSpace& s, const Outcome& outcome) {
+    const SearchResult& r = outcome.result;
+    if (r.fitted > 0) {
+        std::string text = "no design meets " + constraintsText(s) + "; of the " +
+                           std::to_string(r.fitted) + " designs that fit";
+        const char* joint = ", ";
+        for (std::size_t i = 0; i < kLimitCount; ++i) {
+            if (!r.closest[i]) continue;
+            const SearchCandidate& c = *r.closest[i];
+            text += joint + std::string(kLimitFigures[i]) + " is " +
+                    shownNumber(limitValue(i, c.evaluation)) + " " + kLimitUnits[i] + " (" +
+                    designNamed(c) + ")";
+            joint = "; ";
+        }
+        return text;
     }
+    const auto [name, count] = mostExcluding(outcome);
+    if (count == 0) return "no design lies within the grids";
+    return "no design of the grids fits; the most designs (" + std::to_string(count) + " of " +
+           std::to_string(r.evaluated) + ") were refused by the rule " + name;
 }
 
 nlohmann::ordered_json gridDocument(const DecimalGrid& grid) {
@@ -201,15 +349,19 @@ nlohmann::ordered_json searchDocument(const SearchSpace& s, const TableSource& t
     const bool withKeys = dialogueCanDesign({s.request, {}, tables});
     const SearchResult& r = outcome.result;
     nlohmann::ordered_json constraints = nlohmann::ordered_json::object();
-    static const char* keys[] = {"maxRise", "minEfficiency", "minReserve", "maxRegulation"};
     for (std::size_t i = 0; i < kLimitCount; ++i)
-        if (s.limits[i]) constraints[keys[i]] = *s.limits[i];
+        if (s.limits[i]) constraints[kLimitKeys[i]] = *s.limits[i];
     nlohmann::ordered_json designs = nlohmann::ordered_json::array();
     int rank = 0;
     for (const SearchCandidate& c : r.best) {
         const DesignEntries entries{s.request, c.choices, tables};
+        const double coreMass = c.evaluation.design.chosenCore.coreMass;
         nlohmann::ordered_json design = {{"rank", ++rank}};
         if (withKeys) design["keys"] = dialogueKeys(entries, c.evaluation);
+        design["outsideRecommendation"] = outsideRecommendedFlux(c.choices.fluxDensity);
+        design["coreMass"] = coreMass;
+        design["copperMass"] = c.evaluation.copperMass;
+        design["mass"] = coreMass + c.evaluation.copperMass;
         design["design"] = designDocument(entries, c.evaluation);
         designs.push_back(std::move(design));
     }
@@ -225,12 +377,31 @@ nlohmann::ordered_json searchDocument(const SearchSpace& s, const TableSource& t
                                                             : "no"},
         {"constraints", constraints},
         {"by", kRankingNames[static_cast<std::size_t>(s.by)]},
+        {"each", s.each == Each::Core ? "core" : "design"},
+        {"suggestedCore",
+         markedCore(s.request, *s.tables) > 0
+             ? nlohmann::ordered_json(static_cast<int>(markedCore(s.request, *s.tables)))
+             : nlohmann::ordered_json(nullptr)},
         {"evaluated", r.evaluated},
         {"met", r.met},
         {"excluded", excluded}};
     if (r.met == 0) document["mostExcludedBy"] = mostExcluding(outcome).first;
     if (!withKeys) document["keys"] = kNoDialogueKeys;
+    document["fitted"] = r.fitted;
     document["designs"] = designs;
+    if (r.met == 0 && r.fitted > 0) {
+        nlohmann::ordered_json closest = nlohmann::ordered_json::object();
+        for (std::size_t i = 0; i < kLimitCount; ++i) {
+            if (!r.closest[i]) continue;
+            const SearchCandidate& c = *r.closest[i];
+            const DesignEntries entries{s.request, c.choices, tables};
+            nlohmann::ordered_json reached = {{"reached", limitValue(i, c.evaluation)}};
+            if (withKeys) reached["keys"] = dialogueKeys(entries, c.evaluation);
+            reached["design"] = designDocument(entries, c.evaluation);
+            closest[kLimitKeys[i]] = std::move(reached);
+        }
+        document["closest"] = closest;
+    }
     return document;
 }
 
@@ -244,7 +415,10 @@ void addSearchCommand(CLI::App& app, SearchOptions& options) {
         ->add_option("--cores", options.cores,
                      "the cores to try, A-B (default: every core, 1-36 in the built-in table)")
         ->type_name("A-B");
-    search->add_option("--flux", options.flux, "flux densities [T] (default 0.8:1.6:0.01)")
+    search
+        ->add_option("--flux", options.flux,
+                     "flux densities [T] (default 1.0:1.6:0.01, the recommended range; designs "
+                     "outside it are marked)")
         ->type_name("START:STOP:STEP");
     search
         ->add_option("--current-density", options.currentDensity,
@@ -266,8 +440,13 @@ void addSearchCommand(CLI::App& app, SearchOptions& options) {
     search
         ->add_option("--by", options.by,
                      "ranking: core (the smallest rated core, then the lowest loss; default), "
-                     "loss, rise, efficiency, copper")
+                     "loss, rise, efficiency, copper, mass (core and copper)")
         ->type_name("RANKING");
+    search
+        ->add_option("--each", options.each,
+                     "core: the best design of each core (default); design: the best designs, "
+                     "several of one core")
+        ->type_name("core|design");
     search->add_option("--top", options.top, "how many designs to list, 1 to 1000 (default 10)")
         ->type_name("N");
     search->add_option("--format", options.format, "text (default), json, or a scatter as svg")
@@ -299,7 +478,7 @@ int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err
         return kStatusUsage;
     }
     const SearchSpace& s = std::get<SearchSpace>(read);
-    const Outcome outcome = search(s);
+    const Outcome outcome = search(s, err, options.progressShown);
     if (options.format == "svg") {
         std::vector<SearchPlotDesign> listed;
         for (const SearchCandidate& c : outcome.result.best)
@@ -316,16 +495,7 @@ int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err
     } else {
         writeText(out, s, source, outcome);
     }
-    if (outcome.result.met == 0) {
-        const auto [name, count] = mostExcluding(outcome);
-        if (count == 0) {
-            err << "trafoc search: no design lies within the grids\n";
-        } else {
-            err << "trafoc search: no design meets the constraints; the most designs (" << count
-                << " of " << outcome.result.evaluated << ") were excluded by "
-                << (name.starts_with("--") ? "the constraint " : "the rule ") << name << '\n';
-        }
-    }
+    if (outcome.result.met == 0) err << "trafoc search: " << noDesignText(s, outcome) << '\n';
     out.flush();
     if (!out) {
         err << "trafoc search: cannot write the output\n";

@@ -23,16 +23,19 @@ inline constexpr long long kMostSearchDesigns = 50'000'000;
 struct SearchOptions {
     WindingOptions windings;
     std::string cores;                  // --cores A-B; empty: every core of the table
-    std::string flux = "0.8:1.6:0.01";  // --flux START:STOP:STEP
+    std::string flux = "1.0:1.6:0.01";  // --flux START:STOP:STEP
     std::string currentDensity = "recommended:5:0.05";              // --current-density
     std::string interleave = "yes";                                 // --interleave yes|no|either
     std::string maxRise, minEfficiency, minReserve, maxRegulation;  // constraints; empty: none
-    std::string by = "core";      // --by core|loss|rise|efficiency|copper
+    std::string by = "core";      // --by core|loss|rise|efficiency|copper|mass
+    std::string each = "core";    // --each core|design
     std::string top = "10";       // --top N
     std::string format = "text";  // --format text|json|svg
     PictureOptions pictures;      // -o FILE
     TableOptions tables;          // --core-table, --wire-table, --frequency, --loss-number
     long long mostDesigns = kMostSearchDesigns;  // not an option
+    // Not an option: standard error is a terminal, so a long search shows its progress there.
+    bool progressShown = false;
 };
 
 // Registers the subcommand `search` and its options.

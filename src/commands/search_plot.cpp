@@ -31,6 +31,8 @@ Across acrossOf(Ranking key) {
             return {"temperature rise [K]", true};
         case Ranking::Copper:
             return {"copper mass [kg]", true};
+        case Ranking::Mass:
+            return {"core and copper mass [kg]", true};
         case Ranking::Core:
         case Ranking::Efficiency:
             break;
@@ -46,7 +48,9 @@ double acrossValue(Ranking key, const Evaluation& e) {
         case Ranking::Rise:
             return d.temperatureRise;
         case Ranking::Copper:
-            return copperMass(d, e.windings);
+            return e.copperMass;
+        case Ranking::Mass:
+            return d.chosenCore.coreMass + e.copperMass;
         case Ranking::Core:
         case Ranking::Efficiency:
             break;

@@ -3,10 +3,12 @@
 #include <CLI/CLI.hpp>
 #include <ostream>
 
+#include "commands/core_answer.h"
 #include "commands/design_file.h"
 #include "commands/design_text.h"
 #include "commands/exit_status.h"
 #include "commands/sweep_plot.h"
+#include "design/core_choice.h"
 #include "design/electrical_design.h"
 
 namespace trafoc {
@@ -17,6 +19,7 @@ struct Settings {
     DesignEntries entries;  // the fixed choices; the varied one is set per point
     bool varyFlux = true;
     DecimalGrid grid;
+    bool autoCore = false;  // --core auto: taken once the range is known
 };
 
 Read<Settings> readSettings(const SweepOptions& o) {
@@ -31,6 +34,14 @@ Read<Settings> readSettings(const SweepOptions& o) {
     auto core = readCore(o.core, s.entries.request, s.entries.tables.tables);
     if (auto* error = std::get_if<std::string>(&core)) return *error;
     s.entries.choices.coreNumber = std::get<double>(core);
+    s.autoCore = o.core == "auto";
+    // One core for the whole range: a number outside the table is one error, not a column of
+    // refusals.
+    const int rows = s.entries.tables.tables.coreCount();
+    if (o.core != "auto" && o.core != "suggested" &&
+        coreRowForEntry(s.entries.choices.coreNumber, rows) == 0)
+        return "--core: " + quotedText(o.core) + " is not a core of the table (1 to " +
+               std::to_string(rows) + ")";
     auto interleave = readInterleaving("--interleave", o.interleave, false);
     if (auto* error = std::get_if<std::string>(&interleave)) return *error;
     s.entries.choices.interleaved = std::get<Interleaving>(interleave) == Interleaving::Yes;
@@ -44,6 +55,13 @@ Read<Settings> readSettings(const SweepOptions& o) {
     } else {
         return "--vary: expected flux or current-density, got " + quotedText(o.vary[0]);
     }
+    if (s.varyFlux && !o.flux.empty())
+        return std::string(
+            "--flux: the flux density is varied by --vary flux; give it once (drop --flux)");
+    if (!s.varyFlux && !o.currentDensity.empty())
+        return std::string(
+            "--current-density: the current density is varied by --vary current-density; give "
+            "it once (drop --current-density)");
     auto grid = readGrid("--vary", o.vary[1], !s.varyFlux);
     if (auto* error = std::get_if<std::string>(&grid)) return *error;
     s.grid = std::get<DecimalGrid>(grid);
@@ -51,8 +69,9 @@ Read<Settings> readSettings(const SweepOptions& o) {
         return "--vary: more than " + std::to_string(o.mostDesigns) + " values; use a larger step";
 
     // The quantity that does not vary is fixed for every point.
+    const std::string currentDensity = o.currentDensity.empty() ? "recommended" : o.currentDensity;
     if (auto refused = readDensities(s.varyFlux ? nullptr : &o.flux, "(the fixed flux density)",
-                                     s.varyFlux ? &o.currentDensity : nullptr, s.entries.choices))
+                                     s.varyFlux ? &currentDensity : nullptr, s.entries.choices))
         return *refused;
     return s;
 }
@@ -109,6 +128,32 @@ void writeCsv(std::ostream& out, const Settings& s, const std::vector<Point>& po
     }
 }
 
+// --core auto: the suggested core, else the next larger one on which a design of the range fits.
+CoreTaking takeSweepCore(Settings& s) {
+    CoreTaking taking = takeFittingCore(
+        s.entries.request,
+        [&](int core) {
+            Settings tried = s;
+            tried.entries.choices.coreNumber = core;
+            const std::vector<Point> points = sweep(tried);
+            for (const Point& p : points)
+                if (p.evaluation.fits()) return p.evaluation;
+            return points.front().evaluation;
+        },
+        s.entries.tables.tables);
+    s.entries.choices.coreNumber = taking.taken;
+    return taking;
+}
+
+std::string sweepWhere(const Settings& s) {
+    const DesignChoices& c = s.entries.choices;
+    if (s.varyFlux)
+        return "somewhere along the range at " +
+               (c.currentDensity ? exactNumber(*c.currentDensity) + " A/mm2"
+                                 : std::string("the recommended current density"));
+    return "somewhere along the range at " + exactNumber(c.fluxDensity) + " T";
+}
+
 nlohmann::ordered_json sweepDocument(const Settings& s, const std::vector<Point>& points) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const Point& p : points) {
@@ -122,6 +167,7 @@ nlohmann::ordered_json sweepDocument(const Settings& s, const std::vector<Point>
     }
     return {{"format", "trafoc-sweep/1"},
             {"vary", s.varyFlux ? "fluxDensity" : "currentDensity"},
+            {"core", s.entries.choices.coreNumber},
             {"designs", list}};
 }
 
@@ -131,8 +177,12 @@ void addSweepCommand(CLI::App& app, SweepOptions& options) {
     CLI::App* sweep = app.add_subcommand(
         "sweep", "Vary the flux density or the current density of one core over a range");
     addWindingOptions(*sweep, options.windings);
-    sweep->add_option("--core", options.core, "core number 1 to 36, or auto (default)")
-        ->type_name("N|auto");
+    sweep
+        ->add_option("--core", options.core,
+                     "core number 1 to 36; auto: the core the table suggests for the power, "
+                     "else the next larger core on which a design of the range fits "
+                     "(default); suggested: the core the table suggests")
+        ->type_name("N|auto|suggested");
     sweep
         ->add_option("--vary", options.vary,
                      "the quantity varied and its range: flux START:STOP:STEP or "
@@ -172,7 +222,9 @@ int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) 
         err << "trafoc sweep: " << *error << '\n';
         return kStatusUsage;
     }
-    const Settings& s = std::get<Settings>(read);
+    Settings& s = std::get<Settings>(read);
+    std::optional<CoreTaking> taking;
+    if (s.autoCore) taking = takeSweepCore(s);
     const std::vector<Point> points = sweep(s);
     if (pictureFormat) {
         const std::string failure = writePicture(sweepPlot(s.entries, s.varyFlux, points),
@@ -182,8 +234,13 @@ int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) 
             return kStatusOutputFailed;
         }
     } else if (options.format == "json") {
-        out << sweepDocument(s, points).dump(2) << '\n';
+        auto document = sweepDocument(s, points);
+        if (taking) document["coreChoice"] = coreTakingDocument(*taking, sweepWhere(s));
+        out << document.dump(2) << '\n';
     } else {
+        // The table stays a plain table: the core taken is said on standard error.
+        if (taking && taking->reason == CoreReason::LargerFits)
+            err << "trafoc sweep: " << coreTakingText(*taking, sweepWhere(s)) << '\n';
         writeCsv(out, s, points);
     }
     out.flush();
@@ -193,7 +250,11 @@ int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) 
     }
     for (const Point& p : points)
         if (p.evaluation.fits()) return kStatusFits;
-    err << "trafoc sweep: no design along the range fits\n";
+    err << "trafoc sweep: no design along the range fits";
+    if (taking && taking->reason == CoreReason::NoneFits)
+        err << " on any core from " << taking->suggested << " to " << taking->lastCore
+            << " (--core auto)";
+    err << '\n';
     return kStatusRefused;
 }
 

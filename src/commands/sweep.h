@@ -21,14 +21,14 @@ inline constexpr long long kMostSweepDesigns = 1'000'000;
 
 struct SweepOptions {
     WindingOptions windings;
-    std::string core = "auto";                   // --core N|auto
-    std::vector<std::string> vary;               // --vary flux|current-density START:STOP:STEP
-    std::string flux;                            // --flux T: fixed when the current density varies
-    std::string currentDensity = "recommended";  // fixed when the flux density varies
-    std::string interleave = "yes";              // --interleave yes|no
-    std::string format = "csv";                  // --format csv|json|svg|pdf|png
-    PictureOptions pictures;                     // -o FILE
-    TableOptions tables;  // --core-table, --wire-table, --frequency, --loss-number
+    std::string core = "auto";       // --core N|auto
+    std::vector<std::string> vary;   // --vary flux|current-density START:STOP:STEP
+    std::string flux;                // --flux T: fixed when the current density varies
+    std::string currentDensity;      // fixed when the flux density varies; empty: recommended
+    std::string interleave = "yes";  // --interleave yes|no
+    std::string format = "csv";      // --format csv|json|svg|pdf|png
+    PictureOptions pictures;         // -o FILE
+    TableOptions tables;             // --core-table, --wire-table, --frequency, --loss-number
     long long mostDesigns = kMostSweepDesigns;  // not an option
 };
 

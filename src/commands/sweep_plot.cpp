@@ -20,8 +20,6 @@ constexpr double kWidth = 620;
 constexpr double kPanelHeight = 110;
 constexpr double kPanelGap = 34;
 constexpr double kSheetWidth = 720;
-// The dialogue's recommended flux densities.
-constexpr double kLeastRecommendedFlux = 1.0;
 constexpr std::size_t kMostReasonLines = 8;
 
 struct Figure {

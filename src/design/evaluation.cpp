@@ -207,4 +207,71 @@ bool someCoreCanCarry(const DesignState& design, const WindingSet& windings,
     return false;
 }
 
+std::string_view coreReasonName(CoreReason reason) {
+    switch (reason) {
+        case CoreReason::SuggestedFits:
+            return "suggested-fits";
+        case CoreReason::LargerFits:
+            return "larger-fits";
+        case CoreReason::NoneFits:
+            return "none-fits";
+        case CoreReason::NoneSuggested:
+            return "none-suggested";
+        case CoreReason::NotTried:
+            return "not-tried";
+    }
+    return "unknown";
+}
+
+CoreTaking takeFittingCore(const DesignRequest& request,
+                           const std::function<Evaluation(int core)>& evaluateOn,
+                           const DesignTables& tables) {
+    CoreTaking taking;
+    taking.lastCore = tables.coreCount();
+    DesignState design;
+    WindingSet windings;
+    enterRequest(request, design, windings);
+    taking.suggested = firstAdequateCore(design.secondaryPower, tables);
+    if (taking.suggested == 0) {
+        taking.reason = CoreReason::NoneSuggested;
+        return taking;
+    }
+    taking.suggestedEvaluation = evaluateOn(taking.suggested);
+    taking.taken = taking.suggested;
+    taking.takenEvaluation = taking.suggestedEvaluation;
+    if (taking.suggestedEvaluation.fits()) {
+        taking.reason = CoreReason::SuggestedFits;
+        return taking;
+    }
+    // A refusal of the request itself (the secondaries, the primary voltage, the power) comes
+    // before the core and refuses every core alike.
+    if (taking.suggestedEvaluation.refusal < Refusal::CoreNumber) {
+        taking.reason = CoreReason::NotTried;
+        return taking;
+    }
+    for (int core = taking.suggested + 1; core <= tables.coreCount(); ++core) {
+        Evaluation e = evaluateOn(core);
+        if (e.fits()) {
+            taking.taken = core;
+            taking.takenEvaluation = std::move(e);
+            taking.reason = CoreReason::LargerFits;
+            return taking;
+        }
+    }
+    taking.reason = CoreReason::NoneFits;
+    return taking;
+}
+
+CoreTaking takeFittingCore(const DesignRequest& request, const DesignChoices& choices,
+                           const DesignTables& tables) {
+    return takeFittingCore(
+        request,
+        [&](int core) {
+            DesignChoices c = choices;
+            c.coreNumber = core;
+            return evaluateDesign(request, c, tables);
+        },
+        tables);
+}
+
 }  // namespace trafoc

@@ -6,6 +6,7 @@
 // same figures.
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -122,5 +123,39 @@ void enterRequest(const DesignRequest& request, DesignState& design, WindingSet&
 // build each core is tried with.
 bool someCoreCanCarry(const DesignState& design, const WindingSet& windings,
                       const DesignTables& tables = builtInTables());
+
+// The core a design takes when the operator leaves the choice to the program: the core the table
+// suggests for the secondary power (the first rated for it), else the next larger core that
+// fits, as an operator who sees the window too small takes a larger core.
+enum class CoreReason {
+    SuggestedFits,  // the suggested core fits
+    LargerFits,     // the suggested core does not fit; a larger one does
+    NoneFits,       // neither the suggested core nor a larger one fits: the suggested is kept
+    NoneSuggested,  // no core of the table is rated for the power
+    NotTried,       // the request is refused before any core: the suggested core is kept
+};
+
+// A stable name of each reason ("larger-fits", ...), for design files.
+std::string_view coreReasonName(CoreReason reason);
+
+struct CoreTaking {
+    int suggested = 0;  // the core the table suggests (0: none)
+    int taken = 0;      // the core the design takes (0: none)
+    int lastCore = 0;   // the last core of the table, the largest that was tried
+    CoreReason reason = CoreReason::NoneSuggested;
+    Evaluation suggestedEvaluation;  // the suggested core's design (why it was passed over)
+    Evaluation takenEvaluation;      // the taken core's design
+};
+
+// The core for a request from the suggested one on: `evaluateOn(core)` gives the design a core
+// would carry (for a range of designs, the one that fits, if any does).
+CoreTaking takeFittingCore(const DesignRequest& request,
+                           const std::function<Evaluation(int core)>& evaluateOn,
+                           const DesignTables& tables = builtInTables());
+
+// The same for one design: the choices' flux density, current density (the recommended density
+// of each core when none is given) and interleaving; the choices' core number is not read.
+CoreTaking takeFittingCore(const DesignRequest& request, const DesignChoices& choices,
+                           const DesignTables& tables = builtInTables());
 
 }  // namespace trafoc

@@ -73,7 +73,27 @@ bool meetsLimits(const SearchSpace& space, const Evaluation& e, SearchResult& re
     return meets;
 }
 
+// The figure a limit reads, signed so that smaller is closer to meeting it.
+double limitFigure(Limit limit, const Evaluation& e) {
+    const DesignState& d = e.design;
+    switch (limit) {
+        case Limit::MaxRise:
+            return d.temperatureRise;
+        case Limit::MinEfficiency:
+            return -d.transformerEfficiency;
+        case Limit::MinReserve:
+            return -d.buildReserve;
+        case Limit::MaxRegulation:
+            return e.voltageRegulation;
+    }
+    return 0;
+}
+
 }  // namespace
+
+bool outsideRecommendedFlux(double fluxDensity) {
+    return fluxDensity < kLeastRecommendedFlux || fluxDensity > kMostRecommendedFlux;
+}
 
 double DecimalGrid::value(long long units) const {
     return static_cast<double>(units) / static_cast<double>(powerOfTen(decimals));
@@ -110,6 +130,9 @@ void rankingKeys(Ranking by, const Evaluation& e, double& first, double& second)
         case Ranking::Copper:
             first = e.copperMass;
             return;
+        case Ranking::Mass:
+            first = d.chosenCore.coreMass + e.copperMass;
+            return;
     }
 }
 
@@ -124,11 +147,49 @@ SearchResult searchDesigns(const SearchSpace& space) {
     const DecimalGrid& grid = space.density;
     // The derived figures are taken for every design only where a limit or the ranking reads
     // them; else only for the designs the best list keeps.
-    const bool deriveEach =
-        space.by == Ranking::Copper || space.limits[static_cast<std::size_t>(Limit::MaxRegulation)];
+    const bool deriveEach = space.by == Ranking::Copper || space.by == Ranking::Mass ||
+                            space.limits[static_cast<std::size_t>(Limit::MaxRegulation)];
+    const long long pairs = static_cast<long long>(space.cores.last - space.cores.first + 1) *
+                            flux.countFrom(flux.start);
+    long long pairsDone = 0;
+    // With one design per core: the best of the core being walked, offered when it is done.
+    std::optional<SearchCandidate> coreBest;
+    auto keep = [&](double key1, double key2, long long order) {
+        if (space.each == Each::Design) return best.wouldKeep(key1, key2, order);
+        if (!coreBest) return true;
+        SearchCandidate probe;
+        probe.first = key1;
+        probe.second = key2;
+        probe.order = order;
+        return better(probe, *coreBest);
+    };
+    auto offer = [&](SearchCandidate c) {
+        if (space.each == Each::Design) {
+            best.offer(std::move(c));
+        } else {
+            coreBest = std::move(c);
+        }
+    };
+    auto approach = [&](const Evaluation& e, const DesignChoices& choices, long long order) {
+        for (std::size_t i = 0; i < kLimitCount; ++i) {
+            if (!space.limits[i]) continue;
+            const double figure = limitFigure(static_cast<Limit>(i), e);
+            std::optional<SearchCandidate>& closest = result.closest[i];
+            if (closest && !(figure < closest->first)) continue;
+            SearchCandidate c;
+            c.choices = choices;
+            c.evaluation = e;
+            if (!deriveEach) deriveFigures(c.evaluation);
+            c.first = figure;
+            c.order = order;
+            closest = std::move(c);
+        }
+    };
 
     for (int core = space.cores.first; core <= space.cores.last; ++core) {
         for (long long f = flux.start; f <= flux.stop; f += flux.step) {
+            if (space.progress) space.progress(pairsDone, pairs, result.evaluated);
+            ++pairsDone;
             const double fluxDensity = flux.value(f);
             const Evaluation turns =
                 evaluateThroughTurns(space.request, core, fluxDensity, *space.tables);
@@ -159,24 +220,38 @@ SearchResult searchDesigns(const SearchSpace& space) {
                         continue;
                     }
                     if (deriveEach) deriveFigures(e);
-                    if (!meetsLimits(space, e, result)) continue;
+                    ++result.fitted;
+                    const DesignChoices choices{static_cast<double>(core), fluxDensity, density,
+                                                interleaved};
+                    if (!meetsLimits(space, e, result)) {
+                        if (result.met == 0) approach(e, choices, order);
+                        continue;
+                    }
                     ++result.met;
                     double key1 = 0;
                     double key2 = 0;
                     rankingKeys(space.by, e, key1, key2);
-                    if (!best.wouldKeep(key1, key2, order)) continue;
+                    if (!keep(key1, key2, order)) continue;
                     SearchCandidate c;
-                    c.choices = {static_cast<double>(core), fluxDensity, density, interleaved};
+                    c.choices = choices;
                     c.evaluation = std::move(e);
                     if (!deriveEach) deriveFigures(c.evaluation);
                     c.first = key1;
                     c.second = key2;
                     c.order = order;
-                    best.offer(std::move(c));
+                    offer(std::move(c));
                 }
             }
         }
+        if (coreBest) {
+            if (best.wouldKeep(coreBest->first, coreBest->second, coreBest->order))
+                best.offer(std::move(*coreBest));
+            coreBest.reset();
+        }
     }
+    if (space.progress) space.progress(pairs, pairs, result.evaluated);
+    // The closest designs matter only where none met the limits.
+    if (result.met > 0) result.closest = {};
     result.best = std::move(best).sorted();
     return result;
 }

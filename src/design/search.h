@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -48,7 +49,17 @@ enum class Ranking {
     Rise,        // the lowest temperature rise
     Efficiency,  // the highest efficiency
     Copper,      // the least copper
+    Mass,        // the least weight: core mass and copper mass
 };
+
+// What the best list holds: the best design of each core, or the best designs whatever their
+// core.
+enum class Each { Core, Design };
+
+// The flux densities the dialogue recommends [T]; a design outside them is marked.
+inline constexpr double kLeastRecommendedFlux = 1.0;
+inline constexpr double kMostRecommendedFlux = 1.6;
+bool outsideRecommendedFlux(double fluxDensity);
 
 // The limits a design must meet, in the order of SearchSpace::limits.
 enum class Limit {
@@ -69,9 +80,14 @@ struct SearchSpace {
     Interleaving interleave = Interleaving::Yes;
     std::array<std::optional<double>, kLimitCount> limits{};  // none: no limit
     Ranking by = Ranking::Core;
+    Each each = Each::Design;
     std::size_t top = 10;  // the most designs kept, at least 1
     // The tables the designs are made with; the cores range over their rows.
     const DesignTables* tables = &builtInTables();
+    // Called before each core and flux density, and at the end, with the pairs of core and flux
+    // density done, their total and the designs evaluated so far (for a progress display);
+    // none: not called.
+    std::function<void(long long done, long long total, long long evaluated)> progress;
 };
 
 // One design of the best list: the choices that give it and its evaluation (a design that fits).
@@ -91,6 +107,10 @@ struct SearchResult {
     std::array<long long, kRefusalCount> refused{};
     std::array<long long, kLimitCount> failed{};
     std::vector<SearchCandidate> best;  // the best `top` designs, best first
+    long long fitted = 0;               // designs that fit (before the limits)
+    // For each limit given: of the designs that fit, the one that came closest to it (the
+    // lowest rise, the highest efficiency, the highest reserve, the lowest regulation).
+    std::array<std::optional<SearchCandidate>, kLimitCount> closest{};
 };
 
 // The ranking's keys of a design that fits.

@@ -211,7 +211,8 @@ int render(const Options& options) {
     }
     if (interpreter.pageLimitReached()) {
         say(inputName + ": more than " + std::to_string(options.maxPages) +
-            " pages, stopped after page " + std::to_string(options.maxPages) + " (--max-pages)");
+            (options.maxPages == 1 ? " page" : " pages") + ", stopped after page " +
+            std::to_string(options.maxPages) + " (--max-pages)");
         return kStatusTooManyPages;
     }
     return 0;

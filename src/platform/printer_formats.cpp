@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/helper_lookup.h"
+#include "platform/message_text.h"
 #include "render/page_text.h"
 
 namespace trafoc {
@@ -152,7 +153,8 @@ std::unique_ptr<ByteSink> makeFormattedPrinterSink(
             if (!helper)
                 return std::make_unique<MissingPrinterSink>(
                     std::string(kRenderHelperName) +
-                    ": helper not found (beside trafoc or in ../libexec/trafoc/)");
+                    ": helper not found (beside trafoc or in ../libexec/trafoc/)" +
+                    std::string(kMissingHelperHint));
             if (!isCommand(target))
                 return std::make_unique<PdfFileSink>(std::string(target), *helper, timeout,
                                                      quietErrors);

@@ -159,7 +159,6 @@ std::vector<RefusalCase> refusalCases() {
     for (int k = 0; k < 8; ++k) eight.insert(eight.end(), {"--secondary", "1:1"});
     return {
         {"secondary-count", eight},
-        {"secondary-count", {"--flux", "1.2"}},
         {"primary-voltage", worked({"--primary", "0"})},
         {"secondary-values", {"--secondary", "12:0", "--core", "10", "--flux", "1.2"}},
         {"power-too-large", {"--secondary", "260:10.1", "--core", "36", "--flux", "1.2"}},
@@ -216,7 +215,10 @@ TEST(Calc, EveryRuleRefusesInTextAndJson) {
         const CommandRun again =
             runCommand({"calc", "--design", dir.file("refused.json"), "--format", "json"});
         EXPECT_EQ(again.status, 3);
-        EXPECT_EQ(again.out, json.out);
+        // The file names its core: what --core auto took is told only by the first run.
+        auto withoutChoice = doc;
+        withoutChoice.erase("coreChoice");
+        EXPECT_EQ(nlohmann::json::parse(again.out), withoutChoice);
     }
 }
 
@@ -285,6 +287,27 @@ TEST(DesignCommands, ThroughTheProgram) {
     const test::RunResult help = test::runBinary({"search", "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--max-rise"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace trafoc
+
+namespace trafoc {
+namespace {
+
+// The two input powers side by side, each named for what it is: the estimate the windings are
+// sized for (12 W / 0.7) and the one the efficiency is computed from (12 W + 3.023 W of loss).
+TEST(CalcText, NamesTheEstimatedAndTheComputedInputPower) {
+    if (test::binaryPath().empty()) GTEST_SKIP() << "TRAFOC_BINARY not set";
+    const test::RunResult run = test::runBinary({"calc", "--secondary", "12:1", "--core", "10",
+                                                 "--flux", "1.2", "--current-density", "3.2"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* line :
+         {"\nInput power (est.)          17.143 W\n", "\nInput power by losses       15.023 W\n",
+          "\nRecommended density          3.196 A/mm2\n",
+          "\nInput power (est.): the secondary power divided by the core's "
+          "typical efficiency\n(70.000 %)"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
 }
 
 }  // namespace

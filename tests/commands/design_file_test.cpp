@@ -43,9 +43,16 @@ TEST(DesignFile, ReadsTheEntriesWithDefaultsAndAuto) {
                     "secondaries": [{"voltage": 6, "current": 2}, {"voltage": 9, "current": 1}]},
         "choices": {"coreNumber": "auto", "fluxDensity": 1.3}})");
     EXPECT_EQ(brief.request.secondaryCount, 2.5);
-    EXPECT_EQ(brief.choices.coreNumber, 13);  // 21 W: core 12 is rated 20 W, core 13 21 W
+    // 21 W: core 12 is rated 20 W, core 13 21 W; but at 1.3 T core 13's window is 43.3 % short,
+    // so "auto" takes core 14, the next larger that fits; "suggested" keeps 13.
+    EXPECT_EQ(brief.choices.coreNumber, 14);
     EXPECT_FALSE(brief.choices.currentDensity.has_value());
     EXPECT_TRUE(brief.choices.interleaved);
+    std::string suggestedText = R"({"format": "trafoc-design/1",
+        "request": {"primaryVoltage": 230,
+                    "secondaries": [{"voltage": 6, "current": 2}, {"voltage": 9, "current": 1}]},
+        "choices": {"coreNumber": "suggested", "fluxDensity": 1.3}})";
+    EXPECT_EQ(readOk(suggestedText).choices.coreNumber, 13);
 }
 
 TEST(DesignFile, DocumentRoundTripsToTheSameEntries) {

@@ -105,6 +105,16 @@ TEST_F(RenderReportTest, PngPagesAndThePageLimit) {
         EXPECT_EQ(test::splitLines(limited.err).size(), 1u) << limited.err;
         EXPECT_NE(limited.err.find("more than 2 pages"), std::string::npos) << limited.err;
     }
+    // One page: "page", not "1 pages", from the program and from its helper alike.
+    for (const char* out : {"one.txt", "one.pdf"}) {
+        const RunResult one = render({"three.prn", "-o", out, "--max-pages", "1"});
+        EXPECT_EQ(one.status, 3) << out;
+        EXPECT_NE(one.err.find(": more than 1 page, stopped after page 1 (--max-pages)\n"),
+                  std::string::npos)
+            << one.err;
+    }
+    const RunResult help = test::runBinary({"render-report", "--help"});
+    EXPECT_EQ(test::splitLines(help.out).front(), "Usage: trafoc render-report [OPTIONS] IN");
     EXPECT_EQ(readFile(dir_.file("limited.txt")).find('\f'),
               readFile(dir_.file("limited.txt")).rfind('\f'));
     EXPECT_NE(outputOf("pdfinfo '" + dir_.file("limited.pdf") + "'").find("Pages:           2"),

@@ -48,10 +48,26 @@ nlohmann::json searchJson(std::vector<std::string> args, int expectedStatus = 0)
 // Every design of the grids evaluated on its own, ranked by total loss, to compare with what
 // the search keeps.
 TEST(Search, BestListIsTheBestOfEveryDesignEvaluatedAlone) {
-    const auto doc =
-        searchJson({"--secondary", "24:0.8", "--secondary", "9:0.3", "--cores", "14-22", "--flux",
-                    "1.0:1.6:0.05", "--current-density", "recommended:5:0.25", "--interleave",
-                    "either", "--by", "loss", "--max-rise", "60", "--top", "7"});
+    const auto doc = searchJson({"--secondary",
+                                 "24:0.8",
+                                 "--secondary",
+                                 "9:0.3",
+                                 "--cores",
+                                 "14-22",
+                                 "--flux",
+                                 "1.0:1.6:0.05",
+                                 "--current-density",
+                                 "recommended:5:0.25",
+                                 "--interleave",
+                                 "either",
+                                 "--by",
+                                 "loss",
+                                 "--max-rise",
+                                 "60",
+                                 "--top",
+                                 "7",
+                                 "--each",
+                                 "design"});
     DesignRequest request;
     request.secondaryCount = 2;
     request.secondaries[0] = {24, 0.8};
@@ -189,7 +205,10 @@ TEST(Search, NoDesignMeetingTheConstraintsNamesTheOneThatExcludedMost) {
         runCommand({"search", "--secondary", "12:1", "--max-rise", "1", "--cores", "16-30"});
     EXPECT_EQ(text.status, 3);
     EXPECT_EQ(lineCount(text.err), 1) << text.err;
-    EXPECT_NE(text.err.find("the constraint --max-rise"), std::string::npos) << text.err;
+    EXPECT_EQ(text.err.rfind("trafoc search: no design meets --max-rise 1; of the ", 0), 0u)
+        << text.err;
+    EXPECT_NE(text.err.find(" designs that fit, the lowest rise is "), std::string::npos)
+        << text.err;
     EXPECT_NE(text.out.find("\n0 of them meet the constraints.\n"), std::string::npos) << text.out;
 
     // Above 2600 W nothing can be designed: the rule is named.

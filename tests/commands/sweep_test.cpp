@@ -28,9 +28,14 @@ TEST(SweepFixedDensity, ReadAsCalcReadsItTheVariedOneIgnored) {
          "--current-density: expected a finite number or recommended, got 'inf'"},
         {{"current-density", "3:4:0.5", "--flux", "nan"}, "--flux: not a finite number: 'nan'"},
         {{"current-density", "3:4:0.5"}, "--flux: missing (the fixed flux density)"},
-        // The quantity that varies takes its values from the range only.
-        {{"flux", "1.0:1.2:0.1", "--flux", "x"}, ""},
-        {{"current-density", "3:4:0.5", "--flux", "1.2", "--current-density", "x"}, ""},
+        // The quantity that varies takes its values from the range only: given fixed too, it
+        // is given twice.
+        {{"flux", "1.0:1.2:0.1", "--flux", "1.2"},
+         "--flux: the flux density is varied by --vary flux; give it once (drop --flux)"},
+        {{"current-density", "3:4:0.5", "--flux", "1.2", "--current-density", "recommended"},
+         "--current-density: the current density is varied by --vary current-density; give it "
+         "once (drop --current-density)"},
+        {{"flux", "1.0:1.2:0.1", "--current-density", "recommended"}, ""},
     };
     for (const FixedCase& c : cases) {
         std::vector<std::string> args{"sweep", "--secondary", "12:1", "--core", "10", "--vary"};

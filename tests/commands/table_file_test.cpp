@@ -330,7 +330,10 @@ TEST(DesignFiles, AnOwnTableDesignReadsBackWithoutTheTableFiles) {
     const CommandRun again =
         runCommand({"calc", "--design", dir.file("design.json"), "--format", "json"});
     ASSERT_EQ(again.status, 0) << again.err;
-    EXPECT_EQ(again.out, first.out);
+    // The file is the same design; only calc's word on how --core auto chose is not part of it.
+    auto firstDesign = nlohmann::json::parse(first.out);
+    firstDesign.erase("coreChoice");
+    EXPECT_EQ(nlohmann::json::parse(again.out), firstDesign);
 }
 
 TEST(DesignFiles, ARecordedCoreThatDiffersFromATableGivenWithItIsRefused) {

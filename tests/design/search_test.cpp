@@ -138,6 +138,7 @@ TEST(SearchDesigns, CountsAndBestListMatchEveryDesignEvaluatedAlone) {
         {"rise, every limit", Ranking::Rise, limits(80.0, 70.0, 5.0, 20.0), 25},
         {"efficiency", Ranking::Efficiency, limits({}, {}, 10.0, {}), 1},
         {"copper", Ranking::Copper, limits({}, {}, {}, 15.0), 1000},
+        {"mass", Ranking::Mass, limits({}, 75.0, {}, {}), 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,6 +179,81 @@ TEST(SearchDesigns, CountsAndBestListMatchEveryDesignEvaluatedAlone) {
     }
 }
 
+// One design a core: each core's best by the ranking's keys, those ranked again, the best `top`.
+TEST(SearchDesigns, EachCoreListsTheBestDesignOfEachCore) {
+    for (Ranking by : {Ranking::Core, Ranking::Loss, Ranking::Mass}) {
+        SearchSpace s = twoSecondaries();
+        s.by = by;
+        s.each = Each::Core;
+        s.top = 6;
+        const SearchResult found = searchDesigns(s);
+        const Alone alone = evaluateAlone(s);
+        expectSameCounts(found, alone.counts);
+        std::vector<SearchCandidate> perCore;
+        for (const Design& d : alone.fitting) {
+            SearchCandidate c;
+            c.choices = d.choices;
+            c.order = d.order;
+            rankingKeys(by, d.evaluation, c.first, c.second);
+            auto same = std::find_if(perCore.begin(), perCore.end(), [&](const auto& o) {
+                return o.choices.coreNumber == c.choices.coreNumber;
+            });
+            const auto better = [](const SearchCandidate& a, const SearchCandidate& b) {
+                if (a.first != b.first) return a.first < b.first;
+                if (a.second != b.second) return a.second < b.second;
+                return a.order < b.order;
+            };
+            if (same == perCore.end()) {
+                perCore.push_back(c);
+            } else if (better(c, *same)) {
+                *same = c;
+            }
+            std::stable_sort(perCore.begin(), perCore.end(), better);
+        }
+        ASSERT_GT(perCore.size(), s.top);
+        ASSERT_EQ(found.best.size(), s.top);
+        for (std::size_t i = 0; i < s.top; ++i) {
+            EXPECT_EQ(found.best[i].choices, perCore[i].choices);
+            expectAsEvaluatedAlone(s, found.best[i]);
+        }
+    }
+}
+
+// When no design meets the limits, each limit given keeps the fitting design that came
+// closest to it; once one design meets them, none is kept.
+TEST(SearchDesigns, ClosestDesignsWhenNoneMeetsTheLimits) {
+    SearchSpace s = twoSecondaries();
+    s.limits = limits(1.0, 99.0, {}, 0.1);
+    const SearchResult found = searchDesigns(s);
+    EXPECT_EQ(found.met, 0);
+    SearchSpace open = s;
+    open.limits = {};
+    const Alone every = evaluateAlone(open);
+    ASSERT_FALSE(every.fitting.empty());
+    EXPECT_EQ(found.fitted, static_cast<long long>(every.fitting.size()));
+    double lowestRise = 1e300;
+    double highestEfficiency = -1e300;
+    double lowestRegulation = 1e300;
+    for (const Design& d : every.fitting) {
+        lowestRise = std::min(lowestRise, d.evaluation.design.temperatureRise);
+        highestEfficiency = std::max(highestEfficiency, d.evaluation.design.transformerEfficiency);
+        lowestRegulation = std::min(lowestRegulation, d.evaluation.voltageRegulation);
+    }
+    const auto& closest = found.closest;
+    ASSERT_TRUE(closest[0] && closest[1] && closest[3]);
+    EXPECT_FALSE(closest[2]);  // no reserve limit given
+    EXPECT_EQ(closest[0]->evaluation.design.temperatureRise, lowestRise);
+    EXPECT_EQ(closest[1]->evaluation.design.transformerEfficiency, highestEfficiency);
+    EXPECT_EQ(closest[3]->evaluation.voltageRegulation, lowestRegulation);
+    for (std::size_t i : {0u, 1u, 3u}) expectAsEvaluatedAlone(s, *closest[i]);
+
+    SearchSpace met = s;
+    met.limits = limits(1000.0, {}, {}, {});
+    const SearchResult some = searchDesigns(met);
+    EXPECT_GT(some.met, 0);
+    for (const auto& c : some.closest) EXPECT_FALSE(c);
+}
+
 // The keys of each ranking read the figures they name (smaller is better).
 TEST(SearchDesigns, RankingKeysReadTheirFigures) {
     SearchSpace s = twoSecondaries();
@@ -194,7 +270,8 @@ TEST(SearchDesigns, RankingKeysReadTheirFigures) {
                           {Ranking::Loss, d.totalLoss, 0},
                           {Ranking::Rise, d.temperatureRise, 0},
                           {Ranking::Efficiency, -d.transformerEfficiency, 0},
-                          {Ranking::Copper, e.copperMass, 0}};
+                          {Ranking::Copper, e.copperMass, 0},
+                          {Ranking::Mass, d.chosenCore.coreMass + e.copperMass, 0}};
     for (const Case& c : cases) {
         double first = -1;
         double second = -1;

@@ -69,7 +69,8 @@ TEST_F(WindowHandoverTest, MissingHelperIsOneLineNamingIt) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err,
               "trafoc: trafoc-window (the desktop window) is not installed beside trafoc or in "
-              "../libexec/trafoc/\n");
+              "../libexec/trafoc/; install the package trafoc-desktop, or build the helpers "
+              "where SDL2 and cairo are installed (make run, make package)\n");
 }
 
 TEST_F(WindowHandoverTest, TheRealHelperWithoutADisplay) {

@@ -47,7 +47,11 @@ if(NOT status EQUAL 0 OR NOT shown STREQUAL "trafoc ${VERSION}\n")
   message(FATAL_ERROR "installed trafoc --version: status ${status}, '${shown}' ${errors}")
 endif()
 
-file(READ ${destdir}/usr/share/man/man1/trafoc.1 page)
+execute_process(COMMAND gzip -dc ${destdir}/usr/share/man/man1/trafoc.1.gz
+                OUTPUT_VARIABLE page RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the installed man page is not gzip-compressed")
+endif()
 if(NOT page MATCHES "\n\\.TH TRAFOC 1 \"[0-9-]+\" \"trafoc ${VERSION}\"")
   message(FATAL_ERROR "the installed man page does not carry the version ${VERSION}")
 endif()

@@ -1,0 +1,67 @@
+#include "commands/core_answer.h"
+
+#include <cstdio>
+
+#include "commands/design_text.h"
+#include "tables/core_table.h"
+
+namespace trafoc {
+
+namespace {
+
+// Why the suggested core was passed over, in a few words.
+std::string whyNot(const Evaluation& e) {
+    if (e.refusal == Refusal::WindowTooSmall) {
+        char share[64];
+        std::snprintf(share, sizeof share, "%.1f", e.missingShare);
+        return std::string("its window is ") + share + " % short";
+    }
+    return "it is refused (" + std::string(refusalName(e.refusal)) + ")";
+}
+
+}  // namespace
+
+std::string choicesWhere(const DesignChoices& choices) {
+    return "at " + exactNumber(choices.fluxDensity) + " T and " +
+           (choices.currentDensity ? exactNumber(*choices.currentDensity) + " A/mm2"
+                                   : std::string("the recommended current density"));
+}
+
+std::string coreTakingText(const CoreTaking& t, std::string_view where) {
+    const std::string suggested = std::to_string(t.suggested);
+    const std::string power =
+        shownNumber(t.suggestedEvaluation.design.secondaryPower) + " W of secondary power";
+    switch (t.reason) {
+        case CoreReason::SuggestedFits:
+            return "Core " + suggested + " (--core auto): the core the table suggests for " +
+                   power + "; it fits " + std::string(where);
+        case CoreReason::LargerFits:
+            return "Core " + std::to_string(t.taken) + " (--core auto): the table suggests core " +
+                   suggested + " for " + power + ", but " + whyNot(t.suggestedEvaluation) +
+                   "; core " + std::to_string(t.taken) + " is the next larger core that fits " +
+                   std::string(where);
+        case CoreReason::NoneFits:
+            return "Core " + suggested + " (--core auto): the table suggests core " + suggested +
+                   " for " + power + "; no core from " + suggested + " to " +
+                   std::to_string(t.lastCore) + " fits " + std::string(where);
+        case CoreReason::NotTried:
+            return "Core " + suggested + " (--core auto): the table suggests core " + suggested +
+                   " for " + power + "; the request is refused before any core is tried";
+        case CoreReason::NoneSuggested:
+            return "No core (--core auto): no core of the table is rated for the secondary power";
+    }
+    return "";
+}
+
+nlohmann::ordered_json coreTakingDocument(const CoreTaking& t, std::string_view where) {
+    nlohmann::ordered_json document = {{"given", "auto"}};
+    document["suggested"] = t.suggested > 0 ? nlohmann::ordered_json(t.suggested) : nullptr;
+    document["taken"] = t.taken > 0 ? nlohmann::ordered_json(t.taken) : nullptr;
+    document["reason"] = std::string(coreReasonName(t.reason));
+    if (t.suggested > 0)
+        document["suggestedStatus"] = std::string(refusalName(t.suggestedEvaluation.refusal));
+    document["text"] = coreTakingText(t, where);
+    return document;
+}
+
+}  // namespace trafoc
