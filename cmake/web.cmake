@@ -55,10 +55,17 @@ list(APPEND web_layer_sources
   ${CMAKE_SOURCE_DIR}/src/render/screen_render.cpp
   ${CMAKE_SOURCE_DIR}/src/render/fx80_interpreter.cpp
   ${CMAKE_SOURCE_DIR}/src/render/page_text.cpp
-  ${CMAKE_SOURCE_DIR}/src/commands/design_file.cpp
-  ${CMAKE_SOURCE_DIR}/src/commands/command_values.cpp
+  ${CMAKE_SOURCE_DIR}/src/render/drawing.cpp
+  ${CMAKE_SOURCE_DIR}/src/render/svg_writer.cpp
   ${trafoc_font_source})
-file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/web/*.cpp)
+# calc, search and sweep for the designer view: their command line and documents as the
+# program has them (the page's own file output and helper lookup in src/web/).
+foreach(name design_file command_values design_text design_commands calc search sweep
+        picture_output picture_parts plot_frame window_picture sweep_plot search_plot)
+  list(APPEND web_layer_sources ${CMAKE_SOURCE_DIR}/src/commands/${name}.cpp)
+endforeach()
+file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/web/*.cpp
+     ${CMAKE_SOURCE_DIR}/src/platform/browser/*.cpp)
 
 add_executable(trafoc_web ${web_layer_sources} ${web_sources})
 target_include_directories(trafoc_web PRIVATE ${CMAKE_SOURCE_DIR}/src)
@@ -67,10 +74,11 @@ target_include_directories(trafoc_web SYSTEM PRIVATE ${web_includes})
 # back its event loop and resume where it stopped when a key comes.
 target_link_options(trafoc_web PRIVATE
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
-  -sENVIRONMENT=web -sDYNAMIC_EXECUTION=0
+  -sENVIRONMENT=web,worker -sDYNAMIC_EXECUTION=0
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216
   -sEXIT_RUNTIME=0 -sFILESYSTEM=0
-  -sEXPORTED_RUNTIME_METHODS=[] -sINCOMING_MODULE_JS_API=[print,printErr,onAbort,wasmBinary])
+  -sEXPORTED_FUNCTIONS=[_main,_trafoc_design_command] -sEXPORTED_RUNTIME_METHODS=[ccall]
+  -sINCOMING_MODULE_JS_API=[print,printErr,onAbort,wasmBinary,noInitialRun,onRuntimeInitialized])
 set_target_properties(trafoc_web PROPERTIES OUTPUT_NAME trafoc SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/script)
 

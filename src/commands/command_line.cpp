@@ -15,13 +15,10 @@
 #include <ostream>
 #include <sstream>
 
-#include "commands/calc.h"
 #include "commands/design_commands.h"
 #include "commands/dialogue.h"
 #include "commands/exit_status.h"
 #include "commands/render_report.h"
-#include "commands/search.h"
-#include "commands/sweep.h"
 #include "platform/clocks.h"
 #include "platform/file_output.h"
 #include "platform/key_script.h"
@@ -380,10 +377,6 @@ struct CommandLineApp {
     DialogueArguments dialogueCommandArguments;
     CLI::App* renderReportCommand = nullptr;
     RenderReportArguments renderReportArguments;
-    // The subcommands that design without the dialogue.
-    CalcOptions calc;
-    SearchOptions search;
-    SweepOptions sweep;
 };
 
 void setUpApp(CLI::App& app) {
@@ -431,22 +424,6 @@ std::unique_ptr<CommandLineApp> buildApp(std::span<const std::string_view> args)
         "skipped. Exit status: 0 when done; 1 when IN cannot be read or OUT cannot be\n"
         "written; 2 for a wrong command line or a missing trafoc-render helper; 3 when\n"
         "the stream needs more than --max-pages pages (those pages are written).\n");
-    return cli;
-}
-
-// The program with the one subcommand calc, search or sweep that `name` names: CLI11's own
-// help and messages.
-std::unique_ptr<CommandLineApp> buildDesignApp(std::string_view name,
-                                               const DesignCommandLimits& limits) {
-    auto cli = std::make_unique<CommandLineApp>();
-    CLI::App& app = cli->app;
-    app.description("Designs single-phase mains transformers on C-cores");
-    app.require_subcommand(1, 1);
-    cli->search.mostDesigns = limits.searchDesigns;
-    cli->sweep.mostDesigns = limits.sweepDesigns;
-    if (name == "calc") addCalcCommand(app, cli->calc);
-    if (name == "search") addSearchCommand(app, cli->search);
-    if (name == "sweep") addSweepCommand(app, cli->sweep);
     return cli;
 }
 
@@ -631,34 +608,6 @@ int show(std::string_view text) {
 }
 
 }  // namespace
-
-bool isDesignCommand(std::string_view firstArgument) {
-    return firstArgument == "calc" || firstArgument == "search" || firstArgument == "sweep";
-}
-
-int runDesignCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
-                     const DesignCommandLimits& limits) {
-    auto cli = buildDesignApp(args.empty() ? std::string_view{} : args.front(), limits);
-    CLI::App& app = cli->app;
-    // CLI11 takes the arguments last first.
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::CallForHelp&) {
-        out << app.help();
-        return kStatusFits;
-    } catch (const CLI::CallForAllHelp&) {
-        out << app.help("", CLI::AppFormatMode::All);
-        return kStatusFits;
-    } catch (const CLI::ParseError& e) {
-        err << kProgram << ": " << oneLine(e.what()) << '\n';
-        return kStatusUsage;
-    }
-    const std::string name = app.get_subcommands().front()->get_name();
-    if (name == "calc") return runCalc(cli->calc, out, err);
-    if (name == "search") return runSearch(cli->search, out, err);
-    return runSweep(cli->sweep, out, err);
-}
 
 int runProgram(int argc, char** argv) {
     holdClosedStandardDescriptors();

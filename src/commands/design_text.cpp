@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "console/decimal_conversion.h"
 #include "design/interleave_material.h"
 #include "design/performance_evaluation.h"
 #include "design/winding_buildup.h"
@@ -25,7 +26,7 @@ std::string column(double value, int width) {
 std::string whole(double value, int width) {
     char buffer[400];
     const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0);
+        writeFixed(buffer, buffer + sizeof buffer, value, 0);
     std::string text(buffer, result.ptr);
     const auto pad = static_cast<std::size_t>(width);
     return text.size() >= pad ? text : std::string(pad - text.size(), ' ') + text;
@@ -61,13 +62,13 @@ std::string shownNumber(double value) {
     const double rounded = round3(value) + 0.0;
     char buffer[400];  // a finite double has at most 309 digits before the point
     const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 3);
+        writeFixed(buffer, buffer + sizeof buffer, rounded, 3);
     return std::string(buffer, result.ptr);
 }
 
 std::string exactNumber(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    char buffer[400];
+    const auto result = writeShortest(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 

@@ -113,6 +113,12 @@ void rankingKeys(Ranking by, const Evaluation& e, double& first, double& second)
     }
 }
 
+namespace {
+SearchProgress searchProgress = nullptr;
+}  // namespace
+
+void setSearchProgress(SearchProgress progress) { searchProgress = progress; }
+
 SearchResult searchDesigns(const SearchSpace& space) {
     SearchResult result;
     BestList best(std::max<std::size_t>(space.top, 1));
@@ -175,6 +181,8 @@ SearchResult searchDesigns(const SearchSpace& space) {
                 }
             }
         }
+        if (searchProgress != nullptr)
+            searchProgress(core - space.cores.first + 1, space.cores.last - space.cores.first + 1);
     }
     result.best = std::move(best).sorted();
     return result;

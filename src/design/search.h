@@ -100,4 +100,9 @@ void rankingKeys(Ranking by, const Evaluation& evaluation, double& first, double
 // above 5 A/mm2.
 SearchResult searchDesigns(const SearchSpace& space);
 
+// Told after each core of every search: the cores walked and the cores of the range (the
+// browser page's progress bar). None by default; setting one replaces the last.
+using SearchProgress = void (*)(int coresDone, int coreCount);
+void setSearchProgress(SearchProgress progress);
+
 }  // namespace trafoc
