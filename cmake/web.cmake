@@ -77,7 +77,8 @@ target_link_options(trafoc_web PRIVATE
   -sENVIRONMENT=web,worker -sDYNAMIC_EXECUTION=0
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216
   -sEXIT_RUNTIME=0 -sFILESYSTEM=0
-  -sEXPORTED_FUNCTIONS=[_main,_trafoc_design_command] -sEXPORTED_RUNTIME_METHODS=[ccall]
+  -sEXPORTED_RUNTIME_METHODS=[]
+  -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_trafoc_design_command,_trafoc_shown_number,_trafoc_dialogue_keys]
   -sINCOMING_MODULE_JS_API=[print,printErr,onAbort,wasmBinary,noInitialRun,onRuntimeInitialized])
 set_target_properties(trafoc_web PROPERTIES OUTPUT_NAME trafoc SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/script)
@@ -89,8 +90,13 @@ add_custom_command(
   OUTPUT ${page}
   COMMAND ${TRAFOC_NODE} ${CMAKE_SOURCE_DIR}/tools/web_page.mjs
           ${CMAKE_SOURCE_DIR}/src/web/page.html ${CMAKE_SOURCE_DIR}/src/web/page.js ${CMAKE_BINARY_DIR}/script/trafoc.js
-          ${CMAKE_BINARY_DIR}/script/trafoc.wasm ${PROJECT_VERSION} ${page}
+          ${CMAKE_BINARY_DIR}/script/trafoc.wasm ${PROJECT_VERSION}
+          ${CMAKE_SOURCE_DIR}/src/web/designer.html ${CMAKE_SOURCE_DIR}/src/web/designer.css
+          ${CMAKE_SOURCE_DIR}/src/web/designer.js ${CMAKE_SOURCE_DIR}/src/web/search_worker.js
+          ${page}
   DEPENDS trafoc_web ${CMAKE_SOURCE_DIR}/src/web/page.html ${CMAKE_SOURCE_DIR}/src/web/page.js
+          ${CMAKE_SOURCE_DIR}/src/web/designer.html ${CMAKE_SOURCE_DIR}/src/web/designer.css
+          ${CMAKE_SOURCE_DIR}/src/web/designer.js ${CMAKE_SOURCE_DIR}/src/web/search_worker.js
           ${CMAKE_SOURCE_DIR}/tools/web_page.mjs
   COMMENT "Writing the page trafoc.html"
   VERBATIM)

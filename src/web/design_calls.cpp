@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "commands/design_commands.h"
+#include "commands/design_file.h"
+#include "commands/design_text.h"
 #include "design/search.h"
 
 // clang-format off
@@ -53,4 +55,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* trafoc_design_command(const char* ar
     std::cin.rdbuf(kept);
     answer = nlohmann::json{{"status", status}, {"out", out.str()}, {"err", err.str()}}.dump();
     return answer.c_str();
+}
+
+// A figure as the screens, the report and the search's table show it (three decimals).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* trafoc_shown_number(double value) {
+    static std::string text;
+    text = trafoc::shownNumber(value);
+    return text.c_str();
+}
+
+// The keys that take the dialogue from its start to the results of the design in a design
+// file's text; empty when the file is refused or its design does not fit.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* trafoc_dialogue_keys(const char* designFile) {
+    static std::string keys;
+    keys.clear();
+    const auto read = trafoc::readDesignFile(designFile);
+    if (const auto* entries = std::get_if<trafoc::DesignEntries>(&read)) {
+        const trafoc::Evaluation e = trafoc::evaluateDesign(entries->request, entries->choices);
+        if (e.fits()) keys = trafoc::dialogueKeys(*entries, e);
+    }
+    return keys.c_str();
 }

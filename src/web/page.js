@@ -99,8 +99,11 @@ const trafocPage = (() => {
     }
   }
 
+  // Keys go to the dialogue only while its view is shown; the designer's fields keep theirs.
+  const dialogueView = document.getElementById("dialogue-view");
   window.addEventListener("keydown", (event) => {
-    if (ended) return;
+    if (ended || dialogueView.hidden) return;
+    if (event.target.closest && event.target.closest("select, input, #tabs")) return;
     const code = keyCode(event);
     if (code === null) return;
     event.preventDefault();
@@ -124,7 +127,8 @@ const trafocPage = (() => {
   window.addEventListener("resize", () => { areaHeight = window.innerHeight; fit(); });
   // The screen keeps the keyboard: a click anywhere but on a control gives it back.
   document.addEventListener("click", (event) => {
-    if (!event.target.closest("button, a, pre")) canvas.focus();
+    if (!dialogueView.hidden && !event.target.closest("button, a, pre, select, input, label"))
+      canvas.focus();
   });
 
   function nextKey() {
@@ -261,8 +265,24 @@ const trafocPage = (() => {
   canvas.focus();
   fit();
 
+  // The dialogue's language, from the switch in the page (read at the start of each run).
+  const languageSwitch = document.getElementById("language");
+  const language = () => languageSwitch.value;
+
+  // Keys typed for the operator (a key script's characters, \r RETURN, \e Escape, \b
+  // Backspace, \\ a backslash), queued as if typed.
+  function typeKeys(script) {
+    const escapes = { r: kKeyReturn, e: kKeyEscape, b: kKeyBackspace, "\\": 92 };
+    for (let i = 0; i < script.length; ++i) {
+      let code = script.charCodeAt(i);
+      if (script[i] === "\\") code = escapes[script[++i]] ?? kKeyNone;
+      takeKey(code, performance.now());
+    }
+  }
+
   return {
-    show, beep, nextKey, now, addReport, offerDesign, ended: endRun, fail,
+    show, beep, nextKey, now, addReport, offerDesign, ended: endRun, fail, language, typeKeys,
+    focus: () => canvas.focus(),
     // For the page's tests: whether the dialogue waits for a key with none queued, holding
     // the blinking cells shown, and the times measured.
     idle: () => keyWaiter !== null && keys.length === 0 && !beeping,
@@ -283,7 +303,8 @@ function moduleBytes() {
   return bytes;
 }
 var Module = {
-  wasmBinary: moduleBytes(),
+  wasmBinary: (window.trafocModuleBytes = moduleBytes()),
+  onRuntimeInitialized: () => window.trafocDesigner && window.trafocDesigner.engineReady(),
   print: (text) => console.log(text),
   printErr: (text) => console.error(text),
   onAbort: (what) => trafocPage.fail("stopped: " + what),
