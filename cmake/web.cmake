@@ -64,6 +64,14 @@ foreach(name design_file command_values design_text design_commands calc search 
         picture_output picture_parts plot_frame window_picture sweep_plot search_plot)
   list(APPEND web_layer_sources ${CMAKE_SOURCE_DIR}/src/commands/${name}.cpp)
 endforeach()
+# Design files and the command line report bad input by C++ exceptions (nlohmann-json, CLI11):
+# their sources catch them, the engine's are built without.
+foreach(name design_file command_values design_commands calc search sweep)
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/src/commands/${name}.cpp PROPERTIES
+                              COMPILE_OPTIONS -fexceptions)
+endforeach()
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/web/design_calls.cpp PROPERTIES
+                            COMPILE_OPTIONS -fexceptions)
 file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/web/*.cpp
      ${CMAKE_SOURCE_DIR}/src/platform/browser/*.cpp)
 
@@ -73,7 +81,7 @@ target_include_directories(trafoc_web SYSTEM PRIVATE ${web_includes})
 # The dialogue waits for keys inside its stages; Asyncify lets such a wait give the browser
 # back its event loop and resume where it stopped when a key comes.
 target_link_options(trafoc_web PRIVATE
-  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -fexceptions
   -sENVIRONMENT=web,worker -sDYNAMIC_EXECUTION=0
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216
   -sEXIT_RUNTIME=0 -sFILESYSTEM=0

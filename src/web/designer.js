@@ -202,7 +202,8 @@ const trafocDesigner = (() => {
     };
   }
 
-  function update() {
+  // `quiet`: the page's own first design, not kept as the link or the last design.
+  function update(quiet = false) {
     if (!ready) return;
     const started = performance.now();
     const e = entries();
@@ -242,9 +243,11 @@ const trafocDesigner = (() => {
     current = { args, json, document: doc };
     $("download-design").disabled = doc === null;
     $("open-in-dialogue").disabled = !doc || doc.status !== "fits";
-    const fragment = fragmentOf(e);
-    history.replaceState(null, "", "#" + fragment);
-    store(kLastDesign, fragment);
+    if (quiet !== true) {
+      const fragment = fragmentOf(e);
+      history.replaceState(null, "", "#" + fragment);
+      store(kLastDesign, fragment);
+    }
     timings.formToDesign.push(performance.now() - started);
   }
 
@@ -592,7 +595,7 @@ const trafocDesigner = (() => {
         };
       }
     }
-    update();
+    update(!fragment);
   }
 
   // Set up before the engine starts: the language the dialogue reads at its start, and the keys
