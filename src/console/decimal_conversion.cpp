@@ -208,13 +208,23 @@ std::to_chars_result writeShortestByCLibrary(char* first, char* last, double val
     if (size == 0) {
         text += '0';
     } else {
-        // The fewest significant digits, correctly rounded, that read back as the value.
+        // The fewest significant digits, correctly rounded, that read back as the value: once
+        // some do, any more do too, so they are found by halving.
         char buffer[64];
-        int precision = 1;
-        for (; precision < 17; ++precision) {
+        auto readsBack = [&](int precision) {
             std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, size);
-            if (std::strtod(buffer, nullptr) == size) break;
+            return std::strtod(buffer, nullptr) == size;
+        };
+        int least = 1, most = 17;
+        while (least < most) {
+            const int middle = (least + most) / 2;
+            if (readsBack(middle)) {
+                most = middle;
+            } else {
+                least = middle + 1;
+            }
         }
+        const int precision = least;
         std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, size);
         std::string digits;
         const char* p = buffer;

@@ -379,12 +379,24 @@ const trafocDesigner = (() => {
                                         { type: "text/javascript" }));
   }
 
+  // A worker is kept started (its engine compiled) for the next search.
+  let workerUrl = null, spare = null;
+  function newWorker() {
+    workerUrl = workerUrl ?? workerScript();
+    return new Worker(workerUrl);
+  }
+  function keepSpare() {
+    if (!spare) spare = newWorker();
+  }
+
   function startSearch(event) {
     event.preventDefault();
     cancelSearch();
     const args = searchArgs();
     const started = performance.now();
-    worker = new Worker(workerScript());
+    keepSpare();
+    worker = spare;
+    spare = null;
     $("search-start").disabled = true;
     $("search-cancel").disabled = false;
     $("search-progress").value = 0;
@@ -409,6 +421,7 @@ const trafocDesigner = (() => {
   function finishSearch() {
     if (worker) worker.terminate();
     worker = null;
+    keepSpare();
     $("search-start").disabled = false;
     $("search-cancel").disabled = true;
   }
@@ -596,6 +609,7 @@ const trafocDesigner = (() => {
       }
     }
     update(!fragment);
+    keepSpare();
   }
 
   // Set up before the engine starts: the language the dialogue reads at its start, and the keys
