@@ -325,6 +325,7 @@ const trafocDesigner = (() => {
       $(tab).tabIndex = on ? 0 : -1;
     }
     if (!designer) trafocPage.focus();
+    else if (ready) keepSpare();
   }
 
   // The dialogue started again (the page opened anew) with the keys typed and the language set.
@@ -386,7 +387,12 @@ const trafocDesigner = (() => {
     return new Worker(workerUrl);
   }
   function keepSpare() {
-    if (!spare) spare = newWorker();
+    if (spare) return;
+    spare = newWorker();
+    timings.spareReady = false;
+    spare.onmessage = (message) => {
+      if (message.data.kind === "ready") timings.spareReady = true;
+    };
   }
 
   function startSearch(event) {
@@ -403,11 +409,13 @@ const trafocDesigner = (() => {
     $("search-status").textContent = "Searching...";
     worker.onmessage = (message) => {
       const m = message.data;
+      if (m.kind === "ready") return;
       if (m.kind === "progress") {
         $("search-progress").value = m.done / m.count;
         return;
       }
       timings.lastSearch = performance.now() - started;
+      timings.lastSearchInEngine = m.ms;
       finishSearch();
       showSearch(m.answer);
     };
@@ -609,7 +617,7 @@ const trafocDesigner = (() => {
       }
     }
     update(!fragment);
-    keepSpare();
+    if (!$("designer-view").hidden) keepSpare();
   }
 
   // Set up before the engine starts: the language the dialogue reads at its start, and the keys

@@ -31,13 +31,16 @@ const trafocPage = (() => {
   let areaWidth = area.clientWidth, areaHeight = window.innerHeight;
 
   // The largest whole number of device pixels a screen pixel can take in the screen area, at
-  // least one, so that every pixel stays a crisp square.
+  // least one, so that every pixel stays a crisp square (but on a screen too narrow for it).
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const reserve = endedLine.hidden ? 0 : endedLine.offsetHeight + 16;
     const width = areaWidth, height = areaHeight - reserve;
-    const scale = Math.max(1, Math.floor(Math.min(width * ratio / canvas.width,
-                                                  height * ratio / canvas.height)));
+    // A screen narrower than the dialogue's (a phone) shows it scaled down to its width.
+    const narrow = width * ratio < canvas.width;
+    const scale = narrow ? width * ratio / canvas.width
+                         : Math.max(1, Math.floor(Math.min(width * ratio / canvas.width,
+                                                           height * ratio / canvas.height)));
     canvas.style.width = (canvas.width * scale / ratio) + "px";
     canvas.style.height = (canvas.height * scale / ratio) + "px";
   }

@@ -303,7 +303,7 @@ test("the search in the worker: the table equals native search, sortable, its ro
 
   // A search cancelled: the worker ended, the page answers at once.
   await page.$eval("#s-cores", (x) => { x.value = "1-36"; });
-  await page.$eval("#s-flux", (x) => { x.value = "0.5:1.6:0.0001"; });
+  await page.$eval("#s-flux", (x) => { x.value = "0.5:1.6:0.001"; });
   await page.click("#search-start");
   await page.click("#search-cancel");
   assert.equal(await page.$eval("#search-status", (x) => x.textContent), "Search cancelled.");
@@ -410,15 +410,18 @@ test("the default search in the worker, timed against the native program", async
   const expected = native(["search", ...request, "--format", "json"]);
   const nativeMs = Number(process.hrtime.bigint() - started) / 1e6;
   const { context, page } = await openDesigner("#p=230&s=12%3A2&c=auto&b=1.2&j=recommended&i=yes");
+  // The page keeps a worker started for the next search; the search is timed once it is.
+  await page.waitForFunction(() => trafocDesigner.timings.spareReady, { timeout: kGenerous });
   await page.click("#search-start");
   await page.waitForFunction(() => !document.getElementById("search-table").hidden,
                              { timeout: kGenerous });
   assert.deepEqual(await page.evaluate(() => trafocDesigner.searchRows()),
                    JSON.parse(expected.out).designs);
   const workerMs = await page.evaluate(() => trafocDesigner.timings.lastSearch);
+  const engineMs = await page.evaluate(() => trafocDesigner.timings.lastSearchInEngine);
   const file = path.join(outputDir, "designer-measurements.json");
   const kept = fs.existsSync(file) ? JSON.parse(fs.readFileSync(file, "utf8")) : {};
-  fs.writeFileSync(file, JSON.stringify({ ...kept, defaultSearch: { nativeMs, workerMs } },
+  fs.writeFileSync(file, JSON.stringify({ ...kept, defaultSearch: { nativeMs, workerMs, engineMs } },
                                         null, 1));
   await context.close();
 });
