@@ -70,7 +70,8 @@ foreach(name design_file command_values design_commands calc search sweep)
   set_source_files_properties(${CMAKE_SOURCE_DIR}/src/commands/${name}.cpp PROPERTIES
                               COMPILE_OPTIONS -fexceptions)
 endforeach()
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/web/design_calls.cpp PROPERTIES
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/web/design_calls.cpp
+                            ${CMAKE_SOURCE_DIR}/src/web/design_report.cpp PROPERTIES
                             COMPILE_OPTIONS -fexceptions)
 file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/web/*.cpp
      ${CMAKE_SOURCE_DIR}/src/platform/browser/*.cpp)
@@ -86,7 +87,7 @@ target_link_options(trafoc_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216
   -sEXIT_RUNTIME=0 -sFILESYSTEM=0
   -sEXPORTED_RUNTIME_METHODS=[]
-  -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_trafoc_design_command,_trafoc_shown_number,_trafoc_dialogue_keys]
+  -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_trafoc_design_command,_trafoc_shown_number,_trafoc_dialogue_keys,_trafoc_design_report]
   -sINCOMING_MODULE_JS_API=[print,printErr,onAbort,wasmBinary,noInitialRun,onRuntimeInitialized])
 set_target_properties(trafoc_web PROPERTIES OUTPUT_NAME trafoc SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/script)

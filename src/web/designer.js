@@ -243,6 +243,8 @@ const trafocDesigner = (() => {
     current = { args, json, document: doc };
     $("download-design").disabled = doc === null;
     $("open-in-dialogue").disabled = !doc || doc.status !== "fits";
+    for (const id of ["report-raw", "report-text", "report-print"])
+      $(id).disabled = !doc || doc.status !== "fits";
     if (quiet !== true) {
       const fragment = fragmentOf(e);
       history.replaceState(null, "", "#" + fragment);
@@ -650,6 +652,28 @@ const trafocDesigner = (() => {
     $("form").addEventListener("submit", (event) => event.preventDefault());
     $("download-design").addEventListener("click", () => {
       if (current?.document) download("trafoc-design.json", "application/json", current.json.out);
+    });
+    // The report the dialogue prints for the design (the menu's print), in its language.
+    const report = () => {
+      if (!current?.document || current.document.status !== "fits") return null;
+      const keys = call("trafoc_dialogue_keys", current.json.out) + "\\r2\\r5";
+      const answer = JSON.parse(call("trafoc_design_report",
+                                     JSON.stringify(trafocPage.keyCodes(keys)),
+                                     $("language").value));
+      $("report-error").textContent = answer.error ?? "";
+      return answer.error ? null : answer;
+    };
+    $("report-raw").addEventListener("click", () => {
+      const r = report();
+      if (r) download("trafoc-report.prn", "application/octet-stream", new Uint8Array(r.raw));
+    });
+    $("report-text").addEventListener("click", () => {
+      const r = report();
+      if (r) download("trafoc-report.txt", "text/plain", r.text);
+    });
+    $("report-print").addEventListener("click", () => {
+      const r = report();
+      if (r) trafocPage.printReport(r.text);
     });
     $("open-in-dialogue").addEventListener("click", () => {
       if (!current?.document) return;

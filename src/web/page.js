@@ -272,20 +272,25 @@ const trafocPage = (() => {
   const languageSwitch = document.getElementById("language");
   const language = () => languageSwitch.value;
 
-  // Keys typed for the operator (a key script's characters, \r RETURN, \e Escape, \b
-  // Backspace, \\ a backslash), queued as if typed.
-  function typeKeys(script) {
+  // The key codes of a key script (its characters, \r RETURN, \e Escape, \b Backspace, \\ a
+  // backslash); typeKeys queues them as if typed.
+  function keyCodes(script) {
     const escapes = { r: kKeyReturn, e: kKeyEscape, b: kKeyBackspace, "\\": 92 };
+    const codes = [];
     for (let i = 0; i < script.length; ++i) {
       let code = script.charCodeAt(i);
       if (script[i] === "\\") code = escapes[script[++i]] ?? kKeyNone;
-      takeKey(code, performance.now());
+      codes.push(code);
     }
+    return codes;
+  }
+  function typeKeys(script) {
+    for (const code of keyCodes(script)) takeKey(code, performance.now());
   }
 
   return {
     show, beep, nextKey, now, addReport, offerDesign, ended: endRun, fail, language, typeKeys,
-    focus: () => canvas.focus(),
+    keyCodes, download, printReport, focus: () => canvas.focus(),
     // For the page's tests: whether the dialogue waits for a key with none queued, holding
     // the blinking cells shown, and the times measured.
     idle: () => keyWaiter !== null && keys.length === 0 && !beeping,

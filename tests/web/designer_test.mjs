@@ -251,6 +251,35 @@ test("design files: a downloaded one gives the same design natively; a bad one i
   await reopened.context.close();
 });
 
+test("the design's printed report: its bytes and text as the dialogue prints them natively",
+     async () => {
+  const { context, page } = await openDesigner("#p=230&s=12%3A2&c=16&b=1.2&j=recommended&i=yes");
+  const downloads = path.join(scratch, "report-downloads");
+  fs.mkdirSync(downloads, { recursive: true });
+  const session = await browser.target().createCDPSession();
+  await session.send("Browser.setDownloadBehavior", {
+    behavior: "allow", downloadPath: downloads, browserContextId: context.id });
+  await page.evaluate(() => { window.trafocFixedTime = "1992-03-05T09:05:07"; });
+  const design = await page.evaluate(() => trafocDesigner.current().json.out);
+  const keys = spawnSync(binary, ["search", "--primary", "230", "--secondary", "12:2", "--cores",
+                                  "16-16", "--flux", "1.2:1.2:0.1", "--current-density",
+                                  "recommended:5:10", "--format", "json"]);
+  const prn = path.join(scratch, "native-report.prn");
+  // The native dialogue through the design's keys, then the menu's print and the end.
+  const found = JSON.parse(keys.stdout.toString()).designs;
+  assert.equal(found.length, 1, keys.stderr.toString());
+  assert.equal(found[0].design.core.number, JSON.parse(design).core.number);
+  spawnSync(binary, ["--now", "1992-03-05 09:05:07", "--printer", prn, "--keys",
+                     found[0].keys + "\\r2\\r5"]);
+  await page.click("#report-raw");
+  const raw = fs.readFileSync(await waitForPath(path.join(downloads, "trafoc-report.prn")));
+  assert.deepEqual(raw, fs.readFileSync(prn));
+  await page.click("#report-text");
+  assert.equal(await waitForFile(path.join(downloads, "trafoc-report.txt")),
+               native(["render-report", prn, "-o", "-", "--format", "text"]).out);
+  await context.close();
+});
+
 test("the search in the worker: the table equals native search, sortable, its rows open",
      async () => {
   const { context, page, errors } = await openDesigner(
@@ -426,11 +455,13 @@ test("the default search in the worker, timed against the native program", async
   await context.close();
 });
 
-async function waitForFile(file) {
+async function waitForPath(file) {
   const deadline = Date.now() + kGenerous;
   while (!fs.existsSync(file) && Date.now() < deadline) {
     await new Promise((resolve) => setTimeout(resolve, 10));
   }
   assert.ok(fs.existsSync(file), `${path.basename(file)} was downloaded`);
-  return fs.readFileSync(file, "utf8");
+  return file;
 }
+
+const waitForFile = async (file) => fs.readFileSync(await waitForPath(file), "utf8");
