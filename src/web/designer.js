@@ -680,6 +680,14 @@ const trafocDesigner = (() => {
       const keys = call("trafoc_dialogue_keys", current.json.out);
       if (keys) openInDialogue(keys);
     });
+    // The dialogue's design carried into the form.
+    $("design-to-form").addEventListener("click", () => {
+      const text = trafocPage.design();
+      if (!text || !ready) return;
+      openDesignText(text);
+      showView("designer");
+      $("primary").focus();
+    });
     $("design-file").addEventListener("change", (event) => openFile(event.target.files[0]));
     const zone = $("designer-view");
     zone.addEventListener("dragover", (event) => {

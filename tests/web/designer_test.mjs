@@ -358,7 +358,13 @@ test("a search row opened in the dialogue: its keys typed there give its results
   // The design the dialogue offers for download is the row's, as native --export gives it.
   const exported = path.join(scratch, "exported.json");
   spawnSync(binary, ["--export", exported, "--keys", keys]);
-  assert.equal(await page.evaluate(() => trafocPage.design()), fs.readFileSync(exported, "utf8"));
+  const design = fs.readFileSync(exported, "utf8");
+  assert.equal(await page.evaluate(() => trafocPage.design()), design);
+  // Carried back into the form: the same design there.
+  await page.click("#design-to-form");
+  assert.equal(await page.$eval("#designer-view", (x) => x.hidden), false);
+  assert.equal(await page.evaluate(() => trafocDesigner.current().json.out),
+               native(["calc", "--design", exported, "--format", "json"]).out);
   await context.close();
 });
 
