@@ -188,16 +188,18 @@ std::string refusalMessage(const DesignEntries& entries, const Evaluation& e) {
     return rule + "the design is refused";
 }
 
-std::string dialogueKeys(const DesignEntries& entries, const Evaluation& e) {
+std::string dialogueKeys(const DesignEntries& entries, const Evaluation& e, Language language) {
     const DesignRequest& r = entries.request;
     const DesignChoices& c = entries.choices;
     auto entry = [](double value) { return exactNumber(value) + "\\r"; };
+    const std::string yes(text(language, TextKey::YesKey));
+    const std::string no(text(language, TextKey::NoKey));
     std::string keys = "\\r";  // the title
     if (r.primaryVoltage == kStartPrimaryVoltage) {
-        keys += "a";
+        keys += yes;
     } else {
         // A new primary voltage is confirmed once more.
-        keys += "n" + entry(r.primaryVoltage) + "a";
+        keys += no + entry(r.primaryVoltage) + yes;
     }
     keys += entry(r.secondaryCount);
     for (int k = 1; k <= e.windings.lastIndex(); ++k) {
@@ -207,8 +209,8 @@ std::string dialogueKeys(const DesignEntries& entries, const Evaluation& e) {
     keys += entry(c.coreNumber) + entry(c.fluxDensity);
     keys += entry(c.currentDensity ? *c.currentDensity : e.design.recommendedCurrentDensity);
     keys += "\\r";                            // after the wires
-    keys += c.interleaved ? "a" : "n";        // interleaving
-    keys += "a";                              // the reserve is accepted
+    keys += c.interleaved ? yes : no;         // interleaving
+    keys += yes;                              // the reserve is accepted
     keys += "\\r";                            // the winding prescription
     if (r.secondaryCount > 4) keys += "\\r";  // its interleave page
     return keys;

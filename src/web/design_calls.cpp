@@ -64,15 +64,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* trafoc_shown_number(double value) {
     return text.c_str();
 }
 
-// The keys that take the dialogue from its start to the results of the design in a design
-// file's text; empty when the file is refused or its design does not fit.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* trafoc_dialogue_keys(const char* designFile) {
+// The keys that take the dialogue (in the language named) from its start to the results of the
+// design in a design file's text; empty when the file is refused or its design does not fit.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* trafoc_dialogue_keys(const char* designFile,
+                                                                 const char* language) {
     static std::string keys;
     keys.clear();
     const auto read = trafoc::readDesignFile(designFile);
     if (const auto* entries = std::get_if<trafoc::DesignEntries>(&read)) {
         const trafoc::Evaluation e = trafoc::evaluateDesign(entries->request, entries->choices);
-        if (e.fits()) keys = trafoc::dialogueKeys(*entries, e);
+        if (e.fits())
+            keys = trafoc::dialogueKeys(
+                *entries, e, trafoc::languageNamed(language).value_or(trafoc::Language::Czech));
     }
     return keys.c_str();
 }

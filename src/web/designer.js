@@ -519,7 +519,9 @@ const trafocDesigner = (() => {
         update();
         $("primary").focus();
       });
-      button("dialogue", () => openInDialogue(r.keys));
+      // The row's keys, in the language of the dialogue it opens in.
+      button("dialogue", () => openInDialogue(
+        call("trafoc_dialogue_keys", designFileText(r.design), $("language").value)));
       button("file", () => download(`trafoc-design-${r.rank}.json`, "application/json",
                                     designFileText(r.design)));
       tr.appendChild(td);
@@ -656,7 +658,8 @@ const trafocDesigner = (() => {
     // The report the dialogue prints for the design (the menu's print), in its language.
     const report = () => {
       if (!current?.document || current.document.status !== "fits") return null;
-      const keys = call("trafoc_dialogue_keys", current.json.out) + "\\r2\\r5";
+      const keys = call("trafoc_dialogue_keys", current.json.out, $("language").value) +
+                   "\\r2\\r5";
       const answer = JSON.parse(call("trafoc_design_report",
                                      JSON.stringify(trafocPage.keyCodes(keys)),
                                      $("language").value));
@@ -677,7 +680,7 @@ const trafocDesigner = (() => {
     });
     $("open-in-dialogue").addEventListener("click", () => {
       if (!current?.document) return;
-      const keys = call("trafoc_dialogue_keys", current.json.out);
+      const keys = call("trafoc_dialogue_keys", current.json.out, $("language").value);
       if (keys) openInDialogue(keys);
     });
     // The dialogue's design carried into the form.
@@ -723,6 +726,8 @@ const trafocDesigner = (() => {
   })();
 
   return { engineReady, update, entries, setEntries, openDesignText, showView, timings,
+           dialogueKeys: (design, language) =>
+             call("trafoc_dialogue_keys", designFileText(design), language),
            current: () => current, searchRows: () => searchRows };
 })();
 window.trafocDesigner = trafocDesigner;

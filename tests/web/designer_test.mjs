@@ -14,6 +14,7 @@ import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 import puppeteer from "puppeteer-core";
+import { decodePng, pixelHash } from "./png.mjs";
 
 const pagePath = path.resolve(process.env.TRAFOC_PAGE ?? "build/web/trafoc.html");
 const binary = path.resolve(process.env.TRAFOC_BINARY ?? "build/default/trafoc");
@@ -349,7 +350,11 @@ test("a search row opened in the dialogue: its keys typed there give its results
   await page.click("#search-start");
   await page.waitForFunction(() => !document.getElementById("search-table").hidden,
                              { timeout: kGenerous });
-  const keys = await page.evaluate(() => trafocDesigner.searchRows()[0].keys);
+  const row = await page.evaluate(() => trafocDesigner.searchRows()[0]);
+  // In English: the switch's language is the dialogue's from its start, the keys its own.
+  const keys = await page.evaluate((d) => trafocDesigner.dialogueKeys(d, "en"), row.design);
+  assert.notEqual(keys, row.keys);
+  await page.select("#language", "en");
   await Promise.all([page.waitForNavigation(),
                      page.click("#search-table tbody tr:nth-child(1) td:last-child button:nth-child(2)")]);
   await page.waitForFunction(() => typeof trafocPage !== "undefined" && trafocPage.idle(),
@@ -357,9 +362,16 @@ test("a search row opened in the dialogue: its keys typed there give its results
   assert.equal(await page.$eval("#dialogue-view", (x) => x.hidden), false);
   // The design the dialogue offers for download is the row's, as native --export gives it.
   const exported = path.join(scratch, "exported.json");
-  spawnSync(binary, ["--export", exported, "--keys", keys]);
+  spawnSync(binary, ["--export", exported, "--keys", row.keys]);
   const design = fs.readFileSync(exported, "utf8");
   assert.equal(await page.evaluate(() => trafocPage.design()), design);
+  // The results screen as the native English dialogue draws it for the same keys.
+  const dumps = path.join(scratch, "dialogue-dumps");
+  fs.mkdirSync(dumps, { recursive: true });
+  spawnSync(binary, ["--language", "en", "--dump-format", "png", "--dump-dir", dumps,
+                     "--keys", keys]);
+  const last = fs.readdirSync(dumps).filter((f) => f.endsWith(".png")).sort().at(-1);
+  assert.equal(await canvasHash(page), pixelHash(decodePng(fs.readFileSync(path.join(dumps, last)))));
   // Carried back into the form: the same design there.
   await page.click("#design-to-form");
   assert.equal(await page.$eval("#designer-view", (x) => x.hidden), false);
@@ -459,6 +471,20 @@ test("the default search in the worker, timed against the native program", async
   fs.writeFileSync(file, JSON.stringify({ ...kept, defaultSearch: { nativeMs, workerMs, engineMs } },
                                         null, 1));
   await context.close();
+});
+
+// The canvas's size and a hash of its RGB pixels, as png.mjs hashes a native screen.
+const canvasHash = (page) => page.evaluate(() => {
+  trafocPage.holdBlink(true);
+  const canvas = document.getElementById("screen");
+  const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+  let a = 0x811c9dc5, b = 0x01000193;
+  for (let i = 0; i < data.length; ++i) {
+    if ((i & 3) === 3) continue;
+    a = Math.imul(a ^ data[i], 0x01000193) >>> 0;
+    b = Math.imul(b ^ data[i] ^ (i & 0xff), 0x5bd1e995) >>> 0;
+  }
+  return `${canvas.width}x${canvas.height}:${a.toString(16)}:${b.toString(16)}`;
 });
 
 async function waitForPath(file) {
