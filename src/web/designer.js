@@ -331,12 +331,27 @@ const trafocDesigner = (() => {
   }
 
   // The dialogue started again (the page opened anew) with the keys typed and the language set.
+  // The keys go across in this tab's session storage, never in the address: a link cannot type
+  // keys into the dialogue.
+  const kDialogueKeys = "trafoc-dialogue-keys";
   function openInDialogue(keys) {
-    const p = new URLSearchParams();
-    p.set("keys", keys);
-    p.set("lang", $("language").value);
-    location.hash = p.toString();
+    try {
+      window.sessionStorage.setItem(kDialogueKeys, keys);
+    } catch (e) {
+      return;
+    }
+    store(kLanguage, $("language").value);
+    history.replaceState(null, "", location.pathname + location.search);
     location.reload();
+  }
+  function takeDialogueKeys() {
+    try {
+      const keys = window.sessionStorage.getItem(kDialogueKeys);
+      window.sessionStorage.removeItem(kDialogueKeys);
+      return keys;
+    } catch (e) {
+      return null;
+    }
   }
 
   // ---- search -----------------------------------------------------------------------------
@@ -627,13 +642,10 @@ const trafocDesigner = (() => {
   // Set up before the engine starts: the language the dialogue reads at its start, and the keys
   // a design opened in the dialogue brought along.
   (function setUp() {
-    const p = new URLSearchParams(location.hash.slice(1));
-    const language = p.get("lang") ?? stored(kLanguage) ?? "cs";
+    const language = stored(kLanguage) ?? "cs";
     $("language").value = ["cs", "en"].includes(language) ? language : "cs";
-    if (p.has("keys")) {
-      trafocPage.typeKeys(p.get("keys"));
-      history.replaceState(null, "", location.pathname + location.search);
-    }
+    const keys = takeDialogueKeys();
+    if (keys) trafocPage.typeKeys(keys);
     $("language").addEventListener("change", () => {
       store(kLanguage, $("language").value);
       $("language-note").hidden = false;

@@ -360,6 +360,7 @@ test("a search row opened in the dialogue: its keys typed there give its results
   await page.waitForFunction(() => typeof trafocPage !== "undefined" && trafocPage.idle(),
                              { timeout: kGenerous });
   assert.equal(await page.$eval("#dialogue-view", (x) => x.hidden), false);
+  assert.equal(await page.evaluate(() => location.hash), "", "no keys in the address");
   // The design the dialogue offers for download is the row's, as native --export gives it.
   const exported = path.join(scratch, "exported.json");
   spawnSync(binary, ["--export", exported, "--keys", row.keys]);
