@@ -55,10 +55,28 @@ list(APPEND web_layer_sources
   ${CMAKE_SOURCE_DIR}/src/render/screen_render.cpp
   ${CMAKE_SOURCE_DIR}/src/render/fx80_interpreter.cpp
   ${CMAKE_SOURCE_DIR}/src/render/page_text.cpp
-  ${CMAKE_SOURCE_DIR}/src/commands/design_file.cpp
-  ${CMAKE_SOURCE_DIR}/src/commands/command_values.cpp
+  ${CMAKE_SOURCE_DIR}/src/render/drawing.cpp
+  ${CMAKE_SOURCE_DIR}/src/render/svg_writer.cpp
   ${trafoc_font_source})
-file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/web/*.cpp)
+# calc, search and sweep for the designer view: their command line and documents as the
+# program has them (the page's own file output and helper lookup in src/web/).
+foreach(name design_file command_values design_text design_commands calc search sweep tables
+        table_file table_options core_answer picture_output picture_parts plot_frame
+        window_picture sweep_plot search_plot)
+  list(APPEND web_layer_sources ${CMAKE_SOURCE_DIR}/src/commands/${name}.cpp)
+endforeach()
+# Design files and the command line report bad input by C++ exceptions (nlohmann-json, CLI11):
+# their sources catch them, the engine's are built without.
+foreach(name design_file command_values design_commands calc search sweep tables table_file
+        table_options)
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/src/commands/${name}.cpp PROPERTIES
+                              COMPILE_OPTIONS -fexceptions)
+endforeach()
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/web/design_calls.cpp
+                            ${CMAKE_SOURCE_DIR}/src/web/design_report.cpp PROPERTIES
+                            COMPILE_OPTIONS -fexceptions)
+file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/web/*.cpp
+     ${CMAKE_SOURCE_DIR}/src/platform/browser/*.cpp)
 
 add_executable(trafoc_web ${web_layer_sources} ${web_sources})
 target_include_directories(trafoc_web PRIVATE ${CMAKE_SOURCE_DIR}/src)
@@ -66,11 +84,13 @@ target_include_directories(trafoc_web SYSTEM PRIVATE ${web_includes})
 # The dialogue waits for keys inside its stages; Asyncify lets such a wait give the browser
 # back its event loop and resume where it stopped when a key comes.
 target_link_options(trafoc_web PRIVATE
-  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
-  -sENVIRONMENT=web -sDYNAMIC_EXECUTION=0
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -fexceptions
+  -sENVIRONMENT=web,worker -sDYNAMIC_EXECUTION=0
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216
   -sEXIT_RUNTIME=0 -sFILESYSTEM=0
-  -sEXPORTED_RUNTIME_METHODS=[] -sINCOMING_MODULE_JS_API=[print,printErr,onAbort,wasmBinary])
+  -sEXPORTED_RUNTIME_METHODS=[]
+  -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_trafoc_design_command,_trafoc_shown_number,_trafoc_dialogue_keys,_trafoc_design_report]
+  -sINCOMING_MODULE_JS_API=[print,printErr,onAbort,wasmBinary,noInitialRun,onRuntimeInitialized])
 set_target_properties(trafoc_web PROPERTIES OUTPUT_NAME trafoc SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/script)
 
@@ -81,8 +101,13 @@ add_custom_command(
   OUTPUT ${page}
   COMMAND ${TRAFOC_NODE} ${CMAKE_SOURCE_DIR}/tools/web_page.mjs
           ${CMAKE_SOURCE_DIR}/src/web/page.html ${CMAKE_SOURCE_DIR}/src/web/page.js ${CMAKE_BINARY_DIR}/script/trafoc.js
-          ${CMAKE_BINARY_DIR}/script/trafoc.wasm ${PROJECT_VERSION} ${page}
+          ${CMAKE_BINARY_DIR}/script/trafoc.wasm ${PROJECT_VERSION}
+          ${CMAKE_SOURCE_DIR}/src/web/designer.html ${CMAKE_SOURCE_DIR}/src/web/designer.css
+          ${CMAKE_SOURCE_DIR}/src/web/designer.js ${CMAKE_SOURCE_DIR}/src/web/search_worker.js
+          ${page}
   DEPENDS trafoc_web ${CMAKE_SOURCE_DIR}/src/web/page.html ${CMAKE_SOURCE_DIR}/src/web/page.js
+          ${CMAKE_SOURCE_DIR}/src/web/designer.html ${CMAKE_SOURCE_DIR}/src/web/designer.css
+          ${CMAKE_SOURCE_DIR}/src/web/designer.js ${CMAKE_SOURCE_DIR}/src/web/search_worker.js
           ${CMAKE_SOURCE_DIR}/tools/web_page.mjs
   COMMENT "Writing the page trafoc.html"
   VERBATIM)

@@ -9,10 +9,11 @@
 import crypto from "node:crypto";
 import fs from "node:fs";
 
-const [template, front, generated, wasm, version, output] = process.argv.slice(2);
+const [template, front, generated, wasm, version, designerHtml, designerStyle, designer, worker,
+       output] = process.argv.slice(2);
 if (!output) {
   console.error("usage: node web_page.mjs TEMPLATE PAGE_SCRIPT GENERATED_SCRIPT MODULE VERSION " +
-                "OUTPUT");
+                "DESIGNER_HTML DESIGNER_STYLE DESIGNER_SCRIPT WORKER_SCRIPT OUTPUT");
   process.exit(2);
 }
 const parts = {
@@ -20,6 +21,10 @@ const parts = {
   "@TRAFOC_SCRIPT@": fs.readFileSync(generated, "utf8"),
   "@TRAFOC_MODULE@": fs.readFileSync(wasm).toString("base64"),
   "@TRAFOC_VERSION@": version,
+  "@TRAFOC_DESIGNER_HTML@": fs.readFileSync(designerHtml, "utf8"),
+  "@TRAFOC_DESIGNER_STYLE@": fs.readFileSync(designerStyle, "utf8"),
+  "@TRAFOC_DESIGNER@": fs.readFileSync(designer, "utf8"),
+  "@TRAFOC_WORKER@": fs.readFileSync(worker, "utf8"),
 };
 for (const [name, text] of Object.entries(parts)) {
   if (/<\/script/i.test(text)) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "console/decimal_conversion.h"
 #include "design/interleave_material.h"
 #include "design/performance_evaluation.h"
 #include "design/winding_buildup.h"
@@ -24,8 +25,7 @@ std::string column(double value, int width) {
 // A whole figure (turns, layers) right-aligned in `width` characters.
 std::string whole(double value, int width) {
     char buffer[400];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0);
+    const auto result = writeFixed(buffer, buffer + sizeof buffer, value, 0);
     std::string text(buffer, result.ptr);
     const auto pad = static_cast<std::size_t>(width);
     return text.size() >= pad ? text : std::string(pad - text.size(), ' ') + text;
@@ -60,14 +60,13 @@ std::string shownNumber(double value) {
     // Adding 0 turns a rounded -0 into 0, as the screens show it.
     const double rounded = round3(value) + 0.0;
     char buffer[400];  // a finite double has at most 309 digits before the point
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 3);
+    const auto result = writeFixed(buffer, buffer + sizeof buffer, rounded, 3);
     return std::string(buffer, result.ptr);
 }
 
 std::string exactNumber(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    char buffer[400];
+    const auto result = writeShortest(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 
@@ -219,16 +218,18 @@ std::string designBasisText(const DesignEntries& entries) {
            "core table's.";
 }
 
-std::string dialogueKeys(const DesignEntries& entries, const Evaluation& e) {
+std::string dialogueKeys(const DesignEntries& entries, const Evaluation& e, Language language) {
     const DesignRequest& r = entries.request;
     const DesignChoices& c = entries.choices;
     auto entry = [](double value) { return exactNumber(value) + "\\r"; };
+    const std::string yes(text(language, TextKey::YesKey));
+    const std::string no(text(language, TextKey::NoKey));
     std::string keys = "\\r";  // the title
     if (r.primaryVoltage == kStartPrimaryVoltage) {
-        keys += "a";
+        keys += yes;
     } else {
         // A new primary voltage is confirmed once more.
-        keys += "n" + entry(r.primaryVoltage) + "a";
+        keys += no + entry(r.primaryVoltage) + yes;
     }
     keys += entry(r.secondaryCount);
     for (int k = 1; k <= e.windings.lastIndex(); ++k) {
@@ -238,8 +239,8 @@ std::string dialogueKeys(const DesignEntries& entries, const Evaluation& e) {
     keys += entry(c.coreNumber) + entry(c.fluxDensity);
     keys += entry(c.currentDensity ? *c.currentDensity : e.design.recommendedCurrentDensity);
     keys += "\\r";                            // after the wires
-    keys += c.interleaved ? "a" : "n";        // interleaving
-    keys += "a";                              // the reserve is accepted
+    keys += c.interleaved ? yes : no;         // interleaving
+    keys += yes;                              // the reserve is accepted
     keys += "\\r";                            // the winding prescription
     if (r.secondaryCount > 4) keys += "\\r";  // its interleave page
     return keys;

@@ -8,6 +8,7 @@
 
 #include "commands/design_file.h"
 #include "design/evaluation.h"
+#include "dialogue/texts.h"
 
 namespace trafoc {
 
@@ -25,9 +26,11 @@ void writeDesignText(std::ostream& out, const DesignEntries& entries, const Eval
 // One line (without its end) that names the rule refusing a design and its figures.
 std::string refusalMessage(const DesignEntries& entries, const Evaluation& e);
 
-// The keystrokes, as a key script for `trafoc --keys`, that take the dialogue from its start
-// to the results screen of this design (e as evaluated for the entries, and fitting).
-std::string dialogueKeys(const DesignEntries& entries, const Evaluation& e);
+// The keystrokes, as a key script for `trafoc --keys`, that take the dialogue (in `language`)
+// from its start to the results screen of this design (e as evaluated for the entries, and
+// fitting).
+std::string dialogueKeys(const DesignEntries& entries, const Evaluation& e,
+                         Language language = Language::Czech);
 
 // Whether the dialogue can make the design: the built-in tables, 50 Hz and the iron's 2.8 W/kg.
 bool dialogueCanDesign(const DesignEntries& entries);

@@ -150,9 +150,15 @@ class ProgressLine {
     bool shown_ = false;
 };
 
+SearchProgress progressListener = nullptr;
+
 Outcome search(SearchSpace s, std::ostream& err, bool progressShown) {
     std::optional<ProgressLine> line;
-    if (progressShown) {
+    if (progressListener != nullptr) {
+        s.progress = [](long long done, long long total, long long) {
+            progressListener(done, total);
+        };
+    } else if (progressShown) {
         line.emplace(err);
         s.progress = [&](long long done, long long total, long long evaluated) {
             line->update(done, total, evaluated);
@@ -406,6 +412,8 @@ nlohmann::ordered_json searchDocument(const SearchSpace& s, const TableSource& t
 }
 
 }  // namespace
+
+void setSearchProgress(SearchProgress listener) { progressListener = listener; }
 
 void addSearchCommand(CLI::App& app, SearchOptions& options) {
     CLI::App* search = app.add_subcommand(

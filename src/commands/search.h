@@ -38,6 +38,12 @@ struct SearchOptions {
     bool progressShown = false;
 };
 
+// Told while a search runs, instead of the terminal's progress line: the pairs of core and flux
+// density done and their total (the browser page's progress bar). None by default; setting one
+// replaces the last.
+using SearchProgress = void (*)(long long done, long long total);
+void setSearchProgress(SearchProgress listener);
+
 // Registers the subcommand `search` and its options.
 void addSearchCommand(CLI::App& app, SearchOptions& options);
 

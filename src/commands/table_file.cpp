@@ -8,6 +8,8 @@
 #include <map>
 #include <vector>
 
+#include "console/decimal_conversion.h"
+
 namespace trafoc {
 
 namespace {
@@ -43,7 +45,7 @@ constexpr NumberColumn kWireColumns[] = {
 
 std::string shortest(double value) {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = writeShortest(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 
@@ -259,7 +261,7 @@ class TableReader {
         const std::string& text = line.values[i];
         const int column = static_cast<int>(i) + 1;
         const char* end = text.data() + text.size();
-        const auto result = std::from_chars(text.data(), end, out, std::chars_format::general);
+        const auto result = readDecimal(text.data(), end, out);
         if (text.empty()) return fail(line.number, column, "no value");
         if (result.ec == std::errc::result_out_of_range && result.ptr == end)
             return fail(line.number, column, "beyond the range of a double: " + quotedText(text));

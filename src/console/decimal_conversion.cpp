@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -198,6 +199,88 @@ std::from_chars_result readDecimalByCLibrary(const char* first, const char* last
         return {p, std::errc::result_out_of_range};
     value = read;
     return {p, std::errc{}};
+}
+
+std::to_chars_result writeShortestByCLibrary(char* first, char* last, double value, bool fixed) {
+    std::string text;
+    if (std::signbit(value)) text += '-';
+    const double size = std::fabs(value);
+    if (size == 0) {
+        text += '0';
+    } else {
+        // The fewest significant digits, correctly rounded, that read back as the value: once
+        // some do, any more do too, so they are found by halving.
+        char buffer[64];
+        auto readsBack = [&](int precision) {
+            std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, size);
+            return std::strtod(buffer, nullptr) == size;
+        };
+        int least = 1, most = 17;
+        while (least < most) {
+            const int middle = (least + most) / 2;
+            if (readsBack(middle)) {
+                most = middle;
+            } else {
+                least = middle + 1;
+            }
+        }
+        const int precision = least;
+        std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, size);
+        std::string digits;
+        const char* p = buffer;
+        for (; *p != 'e'; ++p)
+            if (isDigit(*p)) digits += *p;
+        const int exponent = std::atoi(p + 1);
+        while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+        const auto count = static_cast<int>(digits.size());
+        std::string plain;
+        if (exponent >= count - 1) {
+            // A whole number is written with all its digits, exactly (as std::to_chars does).
+            char whole[400];
+            std::snprintf(whole, sizeof whole, "%.0f", size);
+            plain = whole;
+        } else if (exponent >= 0) {
+            const auto whole = static_cast<std::size_t>(exponent + 1);
+            plain = digits.substr(0, whole) + '.' + digits.substr(whole);
+        } else {
+            plain = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        }
+        std::string scientific = digits.substr(0, 1);
+        if (count > 1) scientific += '.' + digits.substr(1);
+        const int shown = exponent < 0 ? -exponent : exponent;
+        scientific += exponent < 0 ? "e-" : "e+";
+        if (shown < 10) scientific += '0';
+        scientific += std::to_string(shown);
+        text += fixed || plain.size() <= scientific.size() ? plain : scientific;
+    }
+    if (static_cast<std::size_t>(last - first) < text.size())
+        return {last, std::errc::value_too_large};
+    std::memcpy(first, text.data(), text.size());
+    return {first + text.size(), std::errc{}};
+}
+
+std::to_chars_result writeShortest(char* first, char* last, double value, bool fixed) {
+#if defined(__cpp_lib_to_chars)
+    return fixed ? std::to_chars(first, last, value, std::chars_format::fixed)
+                 : std::to_chars(first, last, value);
+#else
+    return writeShortestByCLibrary(first, last, value, fixed);
+#endif
+}
+
+std::to_chars_result writeFixed(char* first, char* last, double value, int precision) {
+#if defined(__cpp_lib_to_chars)
+    return std::to_chars(first, last, value, std::chars_format::fixed, precision);
+#else
+    return writeFixedByCLibrary(first, last, value, precision);
+#endif
+}
+
+std::to_chars_result writeFixedByCLibrary(char* first, char* last, double value, int precision) {
+    const int size =
+        std::snprintf(first, static_cast<std::size_t>(last - first), "%.*f", precision, value);
+    if (size < 0 || size >= last - first) return {last, std::errc::value_too_large};
+    return {first + size, std::errc{}};
 }
 
 }  // namespace trafoc

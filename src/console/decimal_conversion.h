@@ -37,4 +37,18 @@ std::from_chars_result readDecimal(const char* first, const char* last, double& 
 // std::from_chars (readDecimal uses it there). Needs the C locale.
 std::from_chars_result readDecimalByCLibrary(const char* first, const char* last, double& value);
 
+// std::to_chars(value): the fewest significant digits that read back as the value, written fixed
+// or in scientific notation, whichever is shorter (fixed on a tie). `fixed` writes fixed always
+// (std::chars_format::fixed). The buffer must hold 400 characters.
+std::to_chars_result writeShortest(char* first, char* last, double value, bool fixed = false);
+
+// std::to_chars(value, std::chars_format::fixed, precision): rounded to nearest from the exact
+// binary value, a tie to even. The buffer must hold 400 characters and the decimals.
+std::to_chars_result writeFixed(char* first, char* last, double value, int precision);
+
+// The same as writeShortest and writeFixed from the C library's exactly rounding printf and strtod,
+// for a standard library without a floating-point std::to_chars (writeShortest uses it there).
+std::to_chars_result writeShortestByCLibrary(char* first, char* last, double value, bool fixed);
+std::to_chars_result writeFixedByCLibrary(char* first, char* last, double value, int precision);
+
 }  // namespace trafoc

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "console/decimal_conversion.h"
+
 namespace trafoc {
 
 namespace {
@@ -29,8 +31,8 @@ constexpr std::array<InkEntry, kInkCount> kPalette{{
 }};
 
 void appendNumber(std::string& out, double value) {
-    std::array<char, 32> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    std::array<char, 400> buffer{};
+    const auto [end, error] = writeShortest(buffer.data(), buffer.data() + buffer.size(), value);
     out.append(buffer.data(), error == std::errc{} ? end : buffer.data());
 }
 
@@ -135,7 +137,7 @@ class Reader {
     double number(const char* what, double least, double most) {
         const std::string_view w = word(what);
         double value = 0;
-        const auto [end, error] = std::from_chars(w.data(), w.data() + w.size(), value);
+        const auto [end, error] = readDecimal(w.data(), w.data() + w.size(), value);
         if (error != std::errc{} || end != w.data() + w.size() || !std::isfinite(value))
             throw Failure{std::string(what) + ": not a finite number"};
         if (!(value >= least && value <= most)) throw Failure{std::string(what) + ": out of range"};

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "console/decimal_conversion.h"
+
 namespace trafoc {
 
 namespace {
@@ -11,8 +13,8 @@ namespace {
 void appendNumber(std::string& out, double value) {
     std::array<char, 400> buffer{};
     // The shortest digits that read back to the same number, without an exponent.
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                            std::chars_format::fixed);
+    const auto [end, error] =
+        writeShortest(buffer.data(), buffer.data() + buffer.size(), value, true);
     if (error == std::errc{}) out.append(buffer.data(), end);
 }
 

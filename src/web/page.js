@@ -31,13 +31,16 @@ const trafocPage = (() => {
   let areaWidth = area.clientWidth, areaHeight = window.innerHeight;
 
   // The largest whole number of device pixels a screen pixel can take in the screen area, at
-  // least one, so that every pixel stays a crisp square.
+  // least one, so that every pixel stays a crisp square (but on a screen too narrow for it).
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const reserve = endedLine.hidden ? 0 : endedLine.offsetHeight + 16;
     const width = areaWidth, height = areaHeight - reserve;
-    const scale = Math.max(1, Math.floor(Math.min(width * ratio / canvas.width,
-                                                  height * ratio / canvas.height)));
+    // A screen narrower than the dialogue's (a phone) shows it scaled down to its width.
+    const narrow = width * ratio < canvas.width;
+    const scale = narrow ? width * ratio / canvas.width
+                         : Math.max(1, Math.floor(Math.min(width * ratio / canvas.width,
+                                                           height * ratio / canvas.height)));
     canvas.style.width = (canvas.width * scale / ratio) + "px";
     canvas.style.height = (canvas.height * scale / ratio) + "px";
   }
@@ -99,8 +102,11 @@ const trafocPage = (() => {
     }
   }
 
+  // Keys go to the dialogue only while its view is shown; the designer's fields keep theirs.
+  const dialogueView = document.getElementById("dialogue-view");
   window.addEventListener("keydown", (event) => {
-    if (ended) return;
+    if (ended || dialogueView.hidden) return;
+    if (event.target.closest && event.target.closest("select, input, #tabs")) return;
     const code = keyCode(event);
     if (code === null) return;
     event.preventDefault();
@@ -124,7 +130,8 @@ const trafocPage = (() => {
   window.addEventListener("resize", () => { areaHeight = window.innerHeight; fit(); });
   // The screen keeps the keyboard: a click anywhere but on a control gives it back.
   document.addEventListener("click", (event) => {
-    if (!event.target.closest("button, a, pre")) canvas.focus();
+    if (!dialogueView.hidden && !event.target.closest("button, a, pre, select, input, label"))
+      canvas.focus();
   });
 
   function nextKey() {
@@ -261,8 +268,29 @@ const trafocPage = (() => {
   canvas.focus();
   fit();
 
+  // The dialogue's language, from the switch in the page (read at the start of each run).
+  const languageSwitch = document.getElementById("language");
+  const language = () => languageSwitch.value;
+
+  // The key codes of a key script (its characters, \r RETURN, \e Escape, \b Backspace, \\ a
+  // backslash); typeKeys queues them as if typed.
+  function keyCodes(script) {
+    const escapes = { r: kKeyReturn, e: kKeyEscape, b: kKeyBackspace, "\\": 92 };
+    const codes = [];
+    for (let i = 0; i < script.length; ++i) {
+      let code = script.charCodeAt(i);
+      if (script[i] === "\\") code = escapes[script[++i]] ?? kKeyNone;
+      codes.push(code);
+    }
+    return codes;
+  }
+  function typeKeys(script) {
+    for (const code of keyCodes(script)) takeKey(code, performance.now());
+  }
+
   return {
-    show, beep, nextKey, now, addReport, offerDesign, ended: endRun, fail,
+    show, beep, nextKey, now, addReport, offerDesign, ended: endRun, fail, language, typeKeys,
+    keyCodes, download, printReport, focus: () => canvas.focus(),
     // For the page's tests: whether the dialogue waits for a key with none queued, holding
     // the blinking cells shown, and the times measured.
     idle: () => keyWaiter !== null && keys.length === 0 && !beeping,
@@ -283,7 +311,8 @@ function moduleBytes() {
   return bytes;
 }
 var Module = {
-  wasmBinary: moduleBytes(),
+  wasmBinary: (window.trafocModuleBytes = moduleBytes()),
+  onRuntimeInitialized: () => window.trafocDesigner && window.trafocDesigner.engineReady(),
   print: (text) => console.log(text),
   printErr: (text) => console.error(text),
   onAbort: (what) => trafocPage.fail("stopped: " + what),

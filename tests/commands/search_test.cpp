@@ -12,6 +12,7 @@
 
 #include "commands/command_run.h"
 #include "commands/design_file.h"
+#include "commands/design_text.h"
 #include "design/evaluation.h"
 #include "design/performance_evaluation.h"
 #include "support/rig.h"
@@ -176,6 +177,35 @@ TEST(Search, KeysOfListedDesignsGiveTheSameDesignInTheDialogue) {
             EXPECT_EQ(listed["design"]["windings"][0]["turns"].get<double>(),
                       rig->dialogue.windings[0].turns);
         }
+    }
+}
+
+// The keys of a design for the English dialogue (its own yes key) reach the same results
+// there; the Czech keys answer nothing in English.
+TEST(Search, KeysInEnglishGiveTheSameDesignInTheEnglishDialogue) {
+    const auto doc = searchJson(
+        {"--primary", "117.5", "--secondary", "6.3:3", "--interleave", "either", "--top", "4"});
+    ASSERT_FALSE(doc["designs"].empty());
+    for (const auto& listed : doc["designs"]) {
+        const auto read = readDesignFile(listed["design"].dump());
+        ASSERT_TRUE(std::holds_alternative<DesignEntries>(read));
+        const DesignEntries& entries = std::get<DesignEntries>(read);
+        const Evaluation e = evaluateDesign(entries.request, entries.choices);
+        const std::string keys = dialogueKeys(entries, e, Language::English);
+        SCOPED_TRACE(keys);
+        EXPECT_EQ(dialogueKeys(entries, e), listed["keys"].get<std::string>());
+        auto rig = test::makeRig();
+        rig->dialogue.language = Language::English;
+        rig->type(keysOf(keys));
+        ASSERT_EQ(rig->runUntilKeysEnd(), FlowStage::ShowResults);
+        EXPECT_TRUE(e.design == rig->dialogue.design);
+        EXPECT_TRUE(e.windings == rig->dialogue.windings);
+        EXPECT_EQ(rig->dialogue.interleaved, entries.choices.interleaved);
+
+        auto czech = test::makeRig();
+        czech->dialogue.language = Language::English;
+        czech->type(keysOf(listed["keys"]));
+        EXPECT_NE(czech->runUntilKeysEnd(), FlowStage::ShowResults);
     }
 }
 

@@ -74,6 +74,68 @@ TEST(DecimalDigits, RandomValuesMatchTheLibrary) {
     }
 }
 
+// writeShortestByCLibrary against std::to_chars, plain and fixed, for one value.
+void expectShortestAsLibrary(double x) {
+    for (const bool fixed : {false, true}) {
+        char own[400];
+        char library[400];
+        const auto mine = writeShortestByCLibrary(own, own + sizeof own, x, fixed);
+        const auto theirs =
+            fixed ? std::to_chars(library, library + sizeof library, x, std::chars_format::fixed)
+                  : std::to_chars(library, library + sizeof library, x);
+        ASSERT_EQ(mine.ec, std::errc{});
+        ASSERT_EQ(std::string(own, mine.ptr), std::string(library, theirs.ptr))
+            << "bits " << std::bit_cast<std::uint64_t>(x) << (fixed ? " fixed" : "");
+    }
+}
+
+TEST(WriteShortest, EdgeAndRandomValuesMatchTheLibrary) {
+    const double values[] = {0.0,
+                             -0.0,
+                             1.0,
+                             -1.5,
+                             0.1,
+                             1e-05,
+                             1e-4,
+                             1e21,
+                             1e22,
+                             1e23,
+                             123456.0,
+                             1e15,
+                             1e16,
+                             2.5e-7,
+                             3.196,
+                             0.001,
+                             100.0,
+                             5e-324,
+                             std::numeric_limits<double>::max(),
+                             9007199254740993.0};
+    for (double x : values) expectShortestAsLibrary(x);
+    std::mt19937_64 random(20261221);
+    for (int i = 0; i < 20000; ++i) {
+        // Any double by its bits, and the figures the designs have (a few decimals, any size).
+        double x = std::bit_cast<double>(random() & 0xFFEF'FFFF'FFFF'FFFFULL);
+        if (i % 2 == 1) x = static_cast<double>(random() % 10000000) / std::pow(10.0, random() % 9);
+        if (!std::isfinite(x)) continue;
+        expectShortestAsLibrary(x);
+    }
+}
+
+TEST(WriteFixed, MatchesTheLibrary) {
+    std::mt19937_64 random(20261222);
+    for (int i = 0; i < 20000; ++i) {
+        const double x = static_cast<double>(random() % 100000000) / 65536.0 - 500.0;
+        for (const int precision : {0, 3}) {
+            char own[400];
+            char library[400];
+            const auto mine = writeFixedByCLibrary(own, own + sizeof own, x, precision);
+            const auto theirs = std::to_chars(library, library + sizeof library, x,
+                                              std::chars_format::fixed, precision);
+            ASSERT_EQ(std::string(own, mine.ptr), std::string(library, theirs.ptr)) << x;
+        }
+    }
+}
+
 TEST(ReadDecimal, CLibraryReadingMatchesFromChars) {
     const char* const texts[] = {
         "1",

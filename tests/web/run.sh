@@ -30,4 +30,4 @@ if [[ ! -d tests/web/node_modules/puppeteer-core ]]; then
     (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund)
 fi
 CHROMIUM="$chromium" TRAFOC_PAGE="$source_dir/build/web/trafoc.html" TRAFOC_BINARY="$native" \
-    node --test tests/web/page_test.mjs
+    node --test tests/web/page_test.mjs tests/web/designer_test.mjs
