@@ -269,13 +269,17 @@ class DesktopWindow : public ::testing::Test {
         }
     }
 
+    // The window's id once it shows. A sanitizer build starting beside others on a loaded
+    // machine has been seen to take over 20 s to open its window.
     std::string windowId() {
         std::string id;
-        test::waitFor([&] {
-            id = runToEnd({*xdotool, "search", "--name", "^trafoc$"}, display);
-            if (const auto end = id.find('\n'); end != std::string::npos) id.resize(end);
-            return !id.empty();
-        });
+        test::waitFor(
+            [&] {
+                id = runToEnd({*xdotool, "search", "--name", "^trafoc$"}, display);
+                if (const auto end = id.find('\n'); end != std::string::npos) id.resize(end);
+                return !id.empty();
+            },
+            60s);
         return id;
     }
 
