@@ -8,12 +8,7 @@
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 
 find_program(TRAFOC_HOST_CXX NAMES c++ g++ clang++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
-set(TRAFOC_SCREEN_FONT /usr/share/consolefonts/Uni2-VGA16.psf.gz CACHE FILEPATH
-    "The 8 x 16 PSF1 console font the screens are drawn with (Debian console-setup-linux)")
-if(NOT EXISTS ${TRAFOC_SCREEN_FONT})
-  message(FATAL_ERROR "The console font ${TRAFOC_SCREEN_FONT} is missing: install the Debian "
-                      "package console-setup-linux, or set TRAFOC_SCREEN_FONT")
-endif()
+include(${CMAKE_SOURCE_DIR}/cmake/screen_font.cmake)
 
 # The font becomes a source file with the font tool built for this machine.
 set(host_tool ${CMAKE_BINARY_DIR}/host/psf_font_source)
@@ -25,14 +20,7 @@ add_custom_command(
   DEPENDS ${CMAKE_SOURCE_DIR}/tools/psf_font_source.cpp
   COMMENT "Building the font tool for this machine"
   VERBATIM)
-set(trafoc_font_source ${CMAKE_BINARY_DIR}/generated/render/font_vga16.cpp)
-add_custom_command(
-  OUTPUT ${trafoc_font_source}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated/render
-  COMMAND ${host_tool} ${TRAFOC_SCREEN_FONT} ${trafoc_font_source}
-  DEPENDS ${host_tool} ${TRAFOC_SCREEN_FONT}
-  COMMENT "Turning the console font into a source file"
-  VERBATIM)
+trafoc_screen_font_source(${host_tool})
 
 # The header-only libraries of the design file, from this machine's Debian packages (the
 # emscripten system root has no /usr/include of its own).

@@ -78,10 +78,19 @@ int runScripted(const DialogueOptions& options, const RunOnConsole& run) {
     return kStatusFits;
 }
 
+// The language the dialogue speaks (Czech unless --language names another).
+Language dialogueLanguage(const DialogueOptions& options) {
+    return languageNamed(options.language).value_or(Language::Czech);
+}
+
 // The dialogue in the terminal. The terminal is given back when `terminal` goes, also while
-// an ending signal (Terminated) unwinds through here.
-int runInTerminal(const RunOnConsole& run) {
-    auto opened = Terminal::open();
+// an ending signal (Terminated) unwinds through here. A terminal too small for the screen says
+// so in the dialogue's language.
+int runInTerminal(Language language, const RunOnConsole& run) {
+    const TooSmallNotice notice{std::string(text(language, TextKey::TerminalTooSmall)),
+                                std::string(text(language, TextKey::TerminalSizeUnit)),
+                                std::string(text(language, TextKey::EnlargeTheTerminal))};
+    auto opened = Terminal::open(notice);
     if (const auto* error = std::get_if<std::string>(&opened)) {
         complain(kProgram, *error);
         return kStatusUsage;
@@ -152,8 +161,7 @@ DialogueEnding runDialogueOn(const DialogueOptions& options, std::string_view pr
         const std::unique_ptr<Clock> clock = makeClock(options.now);
         printer.emplace(makeDialoguePrinter(options, quietPrinter));
         ending.status = frontEnd([&](Console& console) {
-            Dialogue dialogue{console, *clock, *printer->sink,
-                              languageNamed(options.language).value_or(Language::Czech)};
+            Dialogue dialogue{console, *clock, *printer->sink, dialogueLanguage(options)};
             dialogue.observer = exporter ? &*exporter : nullptr;
             runDialogue(dialogue);
         });
@@ -182,7 +190,8 @@ int runDialogueCommand(const DialogueOptions& options) {
     if (options.window) return handOverToWindow(options);
     const DialogueEnding ending =
         runDialogueOn(options, kProgram, !options.scripted(), [&](const RunOnConsole& run) {
-            return options.scripted() ? runScripted(options, run) : runInTerminal(run);
+            return options.scripted() ? runScripted(options, run)
+                                      : runInTerminal(dialogueLanguage(options), run);
         });
     if (ending.signal != 0) endBySignal(ending.signal);
     return ending.status;

@@ -65,28 +65,9 @@ Drawing searchPlot(const DesignRequest& request, Ranking key, const std::string&
     Drawing drawing;
     drawing.width = kLeft + kWidth + 40;
     drawing.height = kTop + kHeight + 70;
-    drawing.add(Text{{16, 28},
-                     "The best " + std::to_string(designs.size()) + " designs of the search",
-                     16,
-                     Anchor::Start,
-                     Ink::Text,
-                     true,
-                     "title"});
-    std::string asked = "primary " + figureText(request.primaryVoltage) + " V; secondaries";
-    const int last = static_cast<int>(std::floor(std::clamp(request.secondaryCount, 0.0, 7.0)));
-    for (int k = 1; k <= last; ++k) {
-        const SecondaryRequest& s = request.secondaries[static_cast<std::size_t>(k - 1)];
-        asked +=
-            (k > 1 ? ", " : " ") + figureText(s.voltage) + " V " + figureText(s.current) + " A";
-    }
-    drawing.add(Text{{16, 50}, asked, 12, Anchor::Start, Ink::Text, false, ""});
-    drawing.add(Text{{16, 68},
-                     "ranked by " + keyText + "; each point numbered by its rank",
-                     12,
-                     Anchor::Start,
-                     Ink::Orange,
-                     false,
-                     "key-text"});
+    addHeading(drawing, "The best " + std::to_string(designs.size()) + " designs of the search",
+               request, "ranked by " + keyText + "; each point numbered by its rank", Ink::Orange,
+               "key-text");
 
     double xLow = std::numeric_limits<double>::infinity();
     double xHigh = -xLow;

@@ -33,17 +33,6 @@ constexpr Figure kFigures[] = {
     {"window reserve [%]", &DesignState::buildReserve},
 };
 
-std::string requestLine(const DesignEntries& entries) {
-    const DesignRequest& r = entries.request;
-    std::string text = "primary " + figureText(r.primaryVoltage) + " V; secondaries";
-    const int last = static_cast<int>(std::floor(std::clamp(r.secondaryCount, 0.0, 7.0)));
-    for (int k = 1; k <= last; ++k) {
-        const SecondaryRequest& s = r.secondaries[static_cast<std::size_t>(k - 1)];
-        text += (k > 1 ? ", " : " ") + figureText(s.voltage) + " V " + figureText(s.current) + " A";
-    }
-    return text;
-}
-
 // Neighbouring refused points of one rule, as one line below the plot.
 struct RefusedRun {
     std::optional<double> from, to;
@@ -99,14 +88,12 @@ Drawing sweepPlot(const DesignEntries& fixed, bool varyFlux, std::span<const Swe
                         (varyFlux ? "flux density" : "current density") + " on core " +
                         figureText(fixed.choices.coreNumber);
     if (anyCore != nullptr) title += " (" + std::string(anyCore->chosenCore.typeCode) + ")";
-    drawing.add(Text{{16, 28}, title, 16, Anchor::Start, Ink::Text, true, "title"});
-    drawing.add(Text{{16, 50}, requestLine(fixed), 12, Anchor::Start, Ink::Text, false, ""});
     std::string fixedText = varyFlux ? (fixed.choices.currentDensity
                                             ? figureText(*fixed.choices.currentDensity) + " A/mm2"
                                             : std::string("the recommended current density"))
                                      : figureText(fixed.choices.fluxDensity) + " T";
     fixedText += fixed.choices.interleaved ? ", interleaved" : ", without interleaves";
-    drawing.add(Text{{16, 68}, "at " + fixedText, 12, Anchor::Start, Ink::Text, false, ""});
+    addHeading(drawing, title, fixed.request, "at " + fixedText);
 
     double panelTop = kTop;
     PlotFrame last;

@@ -25,16 +25,6 @@ constexpr double kLabelGap = 15;
 
 std::string roleOf(const char* part, int k) { return std::string(part) + "-" + std::to_string(k); }
 
-std::string requestText(const DesignRequest& r) {
-    std::string text = "primary " + figureText(r.primaryVoltage) + " V; secondaries";
-    const int last = static_cast<int>(std::floor(std::clamp(r.secondaryCount, 0.0, 7.0)));
-    for (int k = 1; k <= last; ++k) {
-        const SecondaryRequest& s = r.secondaries[static_cast<std::size_t>(k - 1)];
-        text += (k > 1 ? ", " : " ") + figureText(s.voltage) + " V " + figureText(s.current) + " A";
-    }
-    return text;
-}
-
 std::string windingLabel(int k, const Winding& w) {
     const std::string name = k == 0 ? "primary" : "secondary " + std::to_string(k);
     std::string text = name + ": " + figureText(w.turns) + " turns, " + figureText(w.wireDiameter) +
@@ -99,26 +89,13 @@ Drawing windowPicture(const DesignEntries& entries, const Evaluation& e) {
     const auto heightY = [&](double mm) { return bottom - mm * scale; };
 
     // The title: the core and what is asked of it.
-    drawing.add(Text{{16, 28},
-                     "Winding window of core " + figureText(d.coreNumber) + " (" +
-                         std::string(d.chosenCore.typeCode) + "), " + figureText(layerLength) +
-                         " x " + figureText(buildHeight) + " mm",
-                     16,
-                     Anchor::Start,
-                     Ink::Text,
-                     true,
-                     "title"});
-    drawing.add(
-        Text{{16, 50}, requestText(entries.request), 12, Anchor::Start, Ink::Text, false, ""});
-    drawing.add(Text{{16, 68},
-                     figureText(d.fluxDensity) + " T, " + figureText(d.currentDensity) +
-                         " A/mm2, " +
-                         (entries.choices.interleaved ? "interleaved" : "without interleaves"),
-                     12,
-                     Anchor::Start,
-                     Ink::Text,
-                     false,
-                     ""});
+    addHeading(drawing,
+               "Winding window of core " + figureText(d.coreNumber) + " (" +
+                   std::string(d.chosenCore.typeCode) + "), " + figureText(layerLength) + " x " +
+                   figureText(buildHeight) + " mm",
+               entries.request,
+               figureText(d.fluxDensity) + " T, " + figureText(d.currentDensity) + " A/mm2, " +
+                   (entries.choices.interleaved ? "interleaved" : "without interleaves"));
 
     // The iron around the window, and the window.
     drawing.add(Rect{left - kFrame, windowTop - kFrame, right - left + 2 * kFrame,

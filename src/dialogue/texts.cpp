@@ -127,6 +127,9 @@ constexpr TextEntry kCzech[] = {
      "  Proklady mezi vinutimi:  2x lakovana tkanina 0,1mm CSN 502612"},
     {TextKey::ReportCoreTypeC, "  Typ jadra C"},
     {TextKey::ReportWindowReserve, "  Rezerva v okenku"},
+    {TextKey::TerminalTooSmall, " Okno terminalu je male: potreba "},
+    {TextKey::TerminalSizeUnit, " znaku "},
+    {TextKey::EnlargeTheTerminal, " Zvetsete okno, program bude pokracovat "},
 };
 
 // English in the same fields: the words of a winding engineer, in no more room than the Czech
@@ -251,6 +254,9 @@ constexpr TextEntry kEnglish[] = {
     {TextKey::ReportBetweenWindings, "  Between windings:  2 sheets of varnished cloth, 0.1 mm"},
     {TextKey::ReportCoreTypeC, "  Core type C"},
     {TextKey::ReportWindowReserve, "  Window reserve"},
+    {TextKey::TerminalTooSmall, " Terminal window too small: needs "},
+    {TextKey::TerminalSizeUnit, " characters "},
+    {TextKey::EnlargeTheTerminal, " Enlarge the window, the program will go on "},
 };
 
 using TextTable = std::array<std::string_view, kTextCount>;

@@ -130,9 +130,13 @@ enum class TextKey {
     ReportBetweenWindings,
     ReportCoreTypeC,
     ReportWindowReserve,
+    // the terminal too small for the screen: its size needed, then the request to enlarge it
+    TerminalTooSmall,
+    TerminalSizeUnit,
+    EnlargeTheTerminal,
 };
 
-inline constexpr int kTextCount = static_cast<int>(TextKey::ReportWindowReserve) + 1;
+inline constexpr int kTextCount = static_cast<int>(TextKey::EnlargeTheTerminal) + 1;
 
 // One entry of a language's table.
 struct TextEntry {

@@ -21,8 +21,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "commands/exit_status.h"
@@ -164,15 +166,71 @@ class PlainTextRendering : public Rendering {
     int pages_ = 0;
 };
 
-int render(const Options& options) {
-    const std::string inputName = options.input == "-" ? "standard input" : options.input;
-    int fd = STDIN_FILENO;
-    if (options.input != "-") {
-        fd = ::open(options.input.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            say(inputName + ": " + std::strerror(errno));
-            return kStatusOutputFailed;
+// The input: a file, or standard input for "-", read in chunks.
+class Input {
+  public:
+    explicit Input(const std::string& path) : name_(path == "-" ? "standard input" : path) {
+        if (path == "-") return;
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) error_ = name_ + ": " + std::strerror(errno);
+    }
+    ~Input() {
+        if (fd_ >= 0 && fd_ != STDIN_FILENO) ::close(fd_);
+    }
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    const std::string& name() const { return name_; }
+    // Why the input cannot be read, in one line; empty while it can.
+    const std::string& error() const { return error_; }
+
+    // Reads while `wanted` says so, handing every chunk to `take`, until the input's end or a
+    // read error. False on an error.
+    bool read(const std::function<bool()>& wanted,
+              const std::function<void(std::span<const unsigned char>)>& take) {
+        if (!error_.empty()) return false;
+        std::array<unsigned char, 65536> buffer;
+        while (wanted()) {
+            const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                error_ = name_ + ": " + std::strerror(errno);
+                return false;
+            }
+            if (got == 0) break;
+            take(std::span<const unsigned char>(buffer.data(), static_cast<std::size_t>(got)));
         }
+        return true;
+    }
+
+    // The whole input, or nothing (error() tells why) when it cannot be read or is larger than
+    // `most` bytes (`what` names such an input in the error).
+    std::optional<std::string> readAll(std::size_t most, const std::string& what) {
+        std::string text;
+        const bool read =
+            this->read([&] { return text.size() <= most; },
+                       [&](std::span<const unsigned char> bytes) {
+                           text.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+                       });
+        if (!read) return std::nullopt;
+        if (text.size() > most) {
+            error_ = name_ + ": " + what + " larger than " + std::to_string(most >> 20) + " MiB";
+            return std::nullopt;
+        }
+        return text;
+    }
+
+  private:
+    std::string name_;
+    int fd_ = STDIN_FILENO;
+    std::string error_;
+};
+
+int render(const Options& options) {
+    Input input(options.input);
+    if (!input.error().empty()) {
+        say(input.error());
+        return kStatusOutputFailed;
     }
 
     std::unique_ptr<Rendering> rendering;
@@ -186,22 +244,9 @@ int render(const Options& options) {
 
     Fx80Interpreter interpreter([&rendering](const Page& page) { rendering->page(page); },
                                 options.maxPages);
-    std::array<unsigned char, 65536> buffer;
-    std::string readError;
-    while (rendering->error().empty() && !interpreter.pageLimitReached()) {
-        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            readError = inputName + ": " + std::strerror(errno);
-            break;
-        }
-        if (got == 0) break;
-        interpreter.feed(
-            std::span<const unsigned char>(buffer.data(), static_cast<std::size_t>(got)));
-    }
-    if (fd != STDIN_FILENO) ::close(fd);
-    if (!readError.empty()) {
-        say(readError);
+    if (!input.read([&] { return rendering->error().empty() && !interpreter.pageLimitReached(); },
+                    [&](std::span<const unsigned char> bytes) { interpreter.feed(bytes); })) {
+        say(input.error());
         return kStatusOutputFailed;
     }
     interpreter.finish();
@@ -210,7 +255,7 @@ int render(const Options& options) {
         return kStatusOutputFailed;
     }
     if (interpreter.pageLimitReached()) {
-        say(inputName + ": more than " + std::to_string(options.maxPages) +
+        say(input.name() + ": more than " + std::to_string(options.maxPages) +
             (options.maxPages == 1 ? " page" : " pages") + ", stopped after page " +
             std::to_string(options.maxPages) + " (--max-pages)");
         return kStatusTooManyPages;
@@ -220,41 +265,15 @@ int render(const Options& options) {
 
 // A drawing into one PDF page or PNG image.
 int renderPicture(const Options& options) {
-    const std::string inputName = options.input == "-" ? "standard input" : options.input;
-    int fd = STDIN_FILENO;
-    if (options.input != "-") {
-        fd = ::open(options.input.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            say(inputName + ": " + std::strerror(errno));
-            return kStatusOutputFailed;
-        }
-    }
-    std::string text;
-    std::array<char, 65536> buffer;
-    std::string readError;
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            readError = inputName + ": " + std::strerror(errno);
-            break;
-        }
-        if (got == 0) break;
-        text.append(buffer.data(), static_cast<std::size_t>(got));
-        if (text.size() > kMostPictureBytes) {
-            readError = inputName + ": a drawing larger than " +
-                        std::to_string(kMostPictureBytes >> 20) + " MiB";
-            break;
-        }
-    }
-    if (fd != STDIN_FILENO) ::close(fd);
-    if (!readError.empty()) {
-        say(readError);
+    Input input(options.input);
+    const std::optional<std::string> text = input.readAll(kMostPictureBytes, "a drawing");
+    if (!text) {
+        say(input.error());
         return kStatusOutputFailed;
     }
-    auto parsed = parseDrawing(text);
+    auto parsed = parseDrawing(*text);
     if (const auto* error = std::get_if<std::string>(&parsed)) {
-        say(inputName + ": " + *error);
+        say(input.name() + ": " + *error);
         return kStatusOutputFailed;
     }
     const Drawing& drawing = std::get<Drawing>(parsed);

@@ -143,19 +143,21 @@ wchar_t decodeUtf8(std::string_view text) {
     return static_cast<wchar_t>(value);
 }
 
-std::string tooSmallMessage(int rowsNeeded) {
-    return " Okno terminalu je male: potreba " + std::to_string(kColumns) + " x " +
-           std::to_string(rowsNeeded) + " znaku ";
+std::string TooSmallNotice::message(int rowsNeeded) const {
+    return needed + std::to_string(kColumns) + " x " + std::to_string(rowsNeeded) + unit;
 }
 
 // ---- opening and closing ----
 
-std::variant<std::unique_ptr<Terminal>, std::string> Terminal::open() {
+std::variant<std::unique_ptr<Terminal>, std::string> Terminal::open(
+    const TooSmallNotice& tooSmall) {
     if (!isatty(STDIN_FILENO))
         return std::string("standard input is not a terminal") + std::string(kScriptedHint);
     if (!isatty(STDOUT_FILENO))
         return std::string("standard output is not a terminal") + std::string(kScriptedHint);
-    return open(Setup{});
+    Setup setup;
+    setup.tooSmall = tooSmall;
+    return open(setup);
 }
 
 std::variant<std::unique_ptr<Terminal>, std::string> Terminal::open(const Setup& setup) {
@@ -352,8 +354,8 @@ void Terminal::showTooSmall(int rowsNeeded) {
         }
         wattr_set(stdscr, A_NORMAL, 0, nullptr);
     };
-    writeWrapped(tooSmallMessage(rowsNeeded), kMessageLook);
-    writeWrapped(kTooSmallHint, kHintLook);
+    writeWrapped(setup_.tooSmall.message(rowsNeeded), kMessageLook);
+    writeWrapped(setup_.tooSmall.hint, kHintLook);
 }
 
 void Terminal::present(const ScreenModel& model) {

@@ -32,9 +32,15 @@ int translateKey(bool functionKey, unsigned code);
 // The first character of a UTF-8 text as a wide character; a malformed text gives '?'.
 wchar_t decodeUtf8(std::string_view text);
 
-// The two lines shown instead of the screen while the terminal is smaller than it.
-std::string tooSmallMessage(int rowsNeeded);
-inline constexpr std::string_view kTooSmallHint = " Zvetsete okno, program bude pokracovat ";
+// The two lines shown instead of the screen while the terminal is smaller than it, in the
+// dialogue's language: the size needed ("80 x 25") between `needed` and `unit`, then `hint`.
+struct TooSmallNotice {
+    std::string needed;
+    std::string unit;
+    std::string hint;
+    // The first line for a screen of `rowsNeeded` rows.
+    std::string message(int rowsNeeded) const;
+};
 
 class Terminal : public Display, public Keyboard {
   public:
@@ -44,11 +50,13 @@ class Terminal : public Display, public Keyboard {
         std::string type;       // terminal type; empty takes TERM
         int beepPauseMs = 400;  // the dialogue goes on this long after a beep
         int keyPollMs = 100;    // how often the key wait looks for an ending signal
+        TooSmallNotice tooSmall;
     };
 
     // Opens the terminal of standard input and output: both must be terminals, and TERM a type
     // that can address the cursor. The error is one line, without the program name.
-    static std::variant<std::unique_ptr<Terminal>, std::string> open();
+    static std::variant<std::unique_ptr<Terminal>, std::string> open(
+        const TooSmallNotice& tooSmall);
     // The same on given streams (tests and benchmarks use a pipe or /dev/null).
     static std::variant<std::unique_ptr<Terminal>, std::string> open(const Setup& setup);
 

@@ -153,6 +153,11 @@ constexpr Room kRooms[] = {
     {TextKey::ReportBetweenWindings, 79},
     {TextKey::ReportCoreTypeC, 22},  // to the tab at column 25
     {TextKey::ReportWindowReserve, 22},
+    // the terminal's notice: the size needed ("80 x 30", 7 columns) and both ends in one
+    // line of 80 columns, the request to enlarge on the next line
+    {TextKey::TerminalTooSmall, 53},
+    {TextKey::TerminalSizeUnit, 20},
+    {TextKey::EnlargeTheTerminal, 80},
 };
 
 std::vector<std::string_view> linesOf(std::string_view text) {

@@ -109,8 +109,9 @@ TEST_P(SignalAtScreenTest, EndsWithItsStatusAndGivesTheTerminalBack) {
     start(screen.columns, screen.rows, screen.term, screen.args);
 
     if (screen.columns < kColumns) {
-        ASSERT_TRUE(waitFor([&] { return paneRow(1) == trimmed(tooSmallMessage(kTextRows)); }))
-            << paneText();
+        ASSERT_TRUE(waitFor([&] {
+            return paneRow(1) == trimmed(test::kCzechNotice.message(kTextRows));
+        })) << paneText();
     } else {
         ASSERT_TRUE(waitFor([&] { return titleShown(); })) << paneText();
         typeText(screen.keys);
@@ -192,9 +193,18 @@ struct TooSmallCase {
     int smallColumns;
     int smallRows;
     int rowsNeeded;
-    std::string blind;  // typed while the window is too small: ignored
-    std::string after;  // typed once it is large again: taken
+    std::string blind;                   // typed while the window is too small: ignored
+    std::string after;                   // typed once it is large again: taken
+    std::vector<std::string> args = {};  // the program's arguments (its language)
+    const TooSmallNotice* notice = &test::kCzechNotice;  // the notice in that language
 };
+
+// A shell word list of the arguments, as start() takes them.
+std::string joined(const std::vector<std::string>& words) {
+    std::string line;
+    for (const std::string& word : words) line += (line.empty() ? "" : " ") + word;
+    return line;
+}
 
 // Test output names the case instead of dumping its bytes.
 void PrintTo(const TooSmallCase& c, std::ostream* os) { *os << c.name; }
@@ -206,6 +216,29 @@ const std::vector<TooSmallCase>& tooSmallCases() {
         {"WindingPrescription", 80, 30, kToPrescription, 80, 25, kGraphicsRows, "\r", "\r"},
         // "5" would end the program if it were taken.
         {"MainMenu", 80, 30, kToPrescription + "\r\r", 100, 29, kGraphicsRows, "5", "1"},
+        // The notice in the dialogue's language ("y" is the English yes).
+        {"EnglishNumericEntry",
+         80,
+         25,
+         "\ry1\r1",
+         60,
+         25,
+         kTextRows,
+         "9",
+         "2\r1\r",
+         {"--language", "en"},
+         &test::kEnglishNotice},
+        {"EnglishWindingPrescription",
+         80,
+         30,
+         "\ry1\r12\r1\r10\r1.2\r3.2\r\ryy",
+         80,
+         25,
+         kGraphicsRows,
+         "\r",
+         "\r",
+         {"--language", "en"},
+         &test::kEnglishNotice},
     };
     return cases;
 }
@@ -215,16 +248,16 @@ class TooSmallTest : public test::TmuxFixture,
 
 TEST_P(TooSmallTest, DialogueResumesAtTheSameScreenWhenEnlarged) {
     const TooSmallCase& c = GetParam();
-    start(c.columns, c.rows, "xterm-256color");
-    ASSERT_TRUE(waitFor([&] { return titleShown(); })) << paneText();
+    start(c.columns, c.rows, "xterm-256color", joined(c.args));
+    ASSERT_TRUE(waitFor([&] { return paneShows(scriptedScreen("", c.args)); })) << paneText();
     typeText(c.before);
-    const std::string screen = scriptedScreen(c.before);
+    const std::string screen = scriptedScreen(c.before, c.args);
     ASSERT_TRUE(waitFor([&] { return paneShows(screen); })) << paneText();
 
     resize(c.smallColumns, c.smallRows);
     ASSERT_TRUE(waitFor([&] {
-        return paneRow(1) == trimmed(tooSmallMessage(c.rowsNeeded)) &&
-               paneRow(2) == trimmed(kTooSmallHint);
+        return paneRow(1) == trimmed(c.notice->message(c.rowsNeeded)) &&
+               paneRow(2) == trimmed(c.notice->hint);
     })) << paneText();
     // The keys are read (and dropped) before it grows.
     ASSERT_TRUE(typeTextAndWaitTillRead(c.blind));
@@ -232,7 +265,7 @@ TEST_P(TooSmallTest, DialogueResumesAtTheSameScreenWhenEnlarged) {
     resize(c.columns, c.rows);
     ASSERT_TRUE(waitFor([&] { return paneShows(screen); })) << paneText();
     typeText(c.after);
-    const std::string next = scriptedScreen(c.before + c.after);
+    const std::string next = scriptedScreen(c.before + c.after, c.args);
     ASSERT_NE(next, screen);
     EXPECT_TRUE(waitFor([&] { return paneShows(next); })) << paneText();
 

@@ -97,9 +97,12 @@ TEST(DecodeUtf8, FirstCharacterOrQuestionMark) {
     EXPECT_EQ(decodeUtf8("\xED\xA0\x80"), L'?');  // surrogate
 }
 
+// The notice the tests give the terminal (the program gives the dialogue's language's).
+const TooSmallNotice kNotice{" Window too small, it needs ", " cells ", " Make it larger "};
+
 TEST(TooSmallMessage, NamesTheSizeNeeded) {
-    EXPECT_EQ(tooSmallMessage(25), " Okno terminalu je male: potreba 80 x 25 znaku ");
-    EXPECT_EQ(tooSmallMessage(30), " Okno terminalu je male: potreba 80 x 30 znaku ");
+    EXPECT_EQ(kNotice.message(25), " Window too small, it needs 80 x 25 cells ");
+    EXPECT_EQ(kNotice.message(30), " Window too small, it needs 80 x 30 cells ");
 }
 
 // ---- curses on a pipe ----
@@ -158,6 +161,7 @@ class TerminalTest : public ::testing::Test {
         setup.type = type;
         setup.beepPauseMs = 0;
         setup.keyPollMs = 10;
+        setup.tooSmall = kNotice;
         auto opened = Terminal::open(setup);
         unsetenv("LC_ALL");
         ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Terminal>>(opened))
@@ -369,10 +373,10 @@ TEST_F(TerminalTest, TooSmallTerminalShowsTheMessageInstead) {
     open("xterm-256color", 20, 60);
     model_->cell(1, 1).ch = 'A';
     terminal_->present(*model_);
-    const std::string message = tooSmallMessage(25);
+    const std::string message = kNotice.message(25);
     EXPECT_EQ(rowOf(1, static_cast<int>(message.size())), message);
     EXPECT_EQ(shownAt(1, 2).background, COLOR_RED);
-    EXPECT_EQ(rowOf(2, static_cast<int>(kTooSmallHint.size())), kTooSmallHint);
+    EXPECT_EQ(rowOf(2, static_cast<int>(kNotice.hint.size())), kNotice.hint);
 
     resizeterm(30, 100);
     terminal_->present(*model_);
@@ -384,7 +388,7 @@ TEST_F(TerminalTest, GraphicsScreenNeedsThirtyRows) {
     open("xterm-256color", 25, 80);
     model_->reset(ScreenMode::Graphics, 0);
     terminal_->present(*model_);
-    const std::string message = tooSmallMessage(30);
+    const std::string message = kNotice.message(30);
     EXPECT_EQ(rowOf(1, static_cast<int>(message.size())), message);
 }
 

@@ -11,9 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal.h"
 #include "support/run_binary.h"
 
 namespace trafoc::test {
+
+// The notice of a terminal too small for the screen, as the program words it in Czech and in
+// English (--language en).
+inline const TooSmallNotice kCzechNotice{" Okno terminalu je male: potreba ", " znaku ",
+                                         " Zvetsete okno, program bude pokracovat "};
+inline const TooSmallNotice kEnglishNotice{" Terminal window too small: needs ", " characters ",
+                                           " Enlarge the window, the program will go on "};
 
 // The text quoted for /bin/sh, as one word.
 std::string shellQuote(const std::string& text);

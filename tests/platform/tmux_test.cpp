@@ -53,11 +53,12 @@ TEST_F(TmuxTest, SighupEndsTheProgramCleanly) {
 
 TEST_F(TmuxTest, SmallWindowShowsTheMessageAndTheDialogueResumesWhenEnlarged) {
     start(70, 20, "screen");
-    std::string message = tooSmallMessage(25);
+    std::string message = test::kCzechNotice.message(25);
     message.pop_back();  // the pane shows no trailing blanks
     ASSERT_TRUE(waitFor([&] { return paneRow(1) == message; }))
         << commandOutput(tmux() + " capture-pane -p -t t");
-    EXPECT_EQ(paneRow(2), kTooSmallHint.substr(0, kTooSmallHint.find_last_not_of(' ') + 1));
+    const std::string& hint = test::kCzechNotice.hint;
+    EXPECT_EQ(paneRow(2), hint.substr(0, hint.find_last_not_of(' ') + 1));
     ASSERT_TRUE(typeTextAndWaitTillRead("\r"));  // typed blind: ignored
     std::system((tmux() + " resize-window -t t -x 80 -y 25").c_str());
     ASSERT_TRUE(waitFor([&] { return titleShown(); }))

@@ -12,6 +12,7 @@
 
 #include "console/box_characters.h"
 #include "platform/signals.h"
+#include "platform/window/x11_errors.h"
 
 namespace trafoc {
 namespace {
@@ -72,6 +73,8 @@ std::variant<std::unique_ptr<SdlWindow>, std::string> SdlWindow::open() {
     // The window's pixels go to the desktop as they are (shared memory on X11), without a 3D
     // renderer that a desktop without graphics hardware would emulate at great cost.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A window closed by the desktop, or by the dialogue's end, is no failure of the program.
+    ignoreEventsSentToGoneWindows();
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return std::string("cannot start the video system: ") + SDL_GetError();
 

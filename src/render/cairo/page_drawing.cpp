@@ -160,9 +160,9 @@ void drawPage(cairo_t* cr, const Page& page, const PageLayout& layout) {
 }  // namespace
 
 PdfDocument::PdfDocument(ByteWriter write, Paper paper)
-    : write_(std::move(write)), layout_(pageLayout(paper)) {
+    : write_(std::move(write)), stream_{&write_}, layout_(pageLayout(paper)) {
     reportFont();  // a missing font is told before anything is written
-    surface_ = cairo_pdf_surface_create_for_stream(&PdfDocument::writeChunk, this, layout_.width,
+    surface_ = cairo_pdf_surface_create_for_stream(&CairoStream::chunk, &stream_, layout_.width,
                                                    layout_.height);
     cr_ = cairo_create(surface_);
     if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {
@@ -178,16 +178,6 @@ PdfDocument::~PdfDocument() {
     cairo_surface_destroy(surface_);
 }
 
-cairo_status_t PdfDocument::writeChunk(void* closure, const unsigned char* data,
-                                       unsigned int length) {
-    auto* self = static_cast<PdfDocument*>(closure);
-    if (self->writeFailed_ || !self->write_(std::span<const unsigned char>(data, length))) {
-        self->writeFailed_ = true;
-        return CAIRO_STATUS_WRITE_ERROR;
-    }
-    return CAIRO_STATUS_SUCCESS;
-}
-
 void PdfDocument::addPage(const Page& page) {
     if (finished_) return;
     drawPage(cr_, page, layout_);
@@ -201,7 +191,7 @@ bool PdfDocument::finish() {
         if (pages_ == 0) cairo_show_page(cr_);
         cairo_surface_finish(surface_);
     }
-    return !writeFailed_ && cairo_status(cr_) == CAIRO_STATUS_SUCCESS &&
+    return !stream_.failed && cairo_status(cr_) == CAIRO_STATUS_SUCCESS &&
            cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
 }
 
@@ -212,36 +202,15 @@ bool writePagePng(const Page& page, Paper paper, int dpi, const ByteWriter& writ
     const int width = static_cast<int>(std::lround(layout.width * scale));
     const int height = static_cast<int>(std::lround(layout.height * scale));
     reportFont();
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    cairo_t* cr = cairo_create(surface);
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-        throw RenderError("the page image cannot be made");
-    }
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_scale(cr, scale, scale);
-    drawPage(cr, page, layout);
-    cairo_destroy(cr);
-
-    struct Closure {
-        const ByteWriter* write;
-        bool failed = false;
-    } closure{&write};
-    const cairo_status_t status = cairo_surface_write_to_png_stream(
-        surface,
-        [](void* data, const unsigned char* bytes, unsigned int length) -> cairo_status_t {
-            auto* c = static_cast<Closure*>(data);
-            if (c->failed || !(*c->write)(std::span<const unsigned char>(bytes, length))) {
-                c->failed = true;
-                return CAIRO_STATUS_WRITE_ERROR;
-            }
-            return CAIRO_STATUS_SUCCESS;
+    return writeImagePng(
+        width, height, "the page image cannot be made",
+        [&](cairo_t* cr) {
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_paint(cr);
+            cairo_scale(cr, scale, scale);
+            drawPage(cr, page, layout);
         },
-        &closure);
-    cairo_surface_destroy(surface);
-    return status == CAIRO_STATUS_SUCCESS && !closure.failed;
+        write);
 }
 
 }  // namespace trafoc

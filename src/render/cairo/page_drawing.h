@@ -6,23 +6,11 @@
 
 #include <cairo.h>
 
-#include <functional>
-#include <span>
-#include <stdexcept>
-
+#include "render/cairo/cairo_output.h"
 #include "render/fx80_interpreter.h"
 #include "render/paper.h"
 
 namespace trafoc {
-
-// The rendering cannot be made at all (the font is missing, cairo refused the surface).
-class RenderError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-// Takes the next bytes of an output; false when they could not be written.
-using ByteWriter = std::function<bool(std::span<const unsigned char>)>;
 
 // A PDF document written as its pages come: one sheet of `paper` for each page. Throws
 // RenderError when the font cannot be loaded.
@@ -41,14 +29,12 @@ class PdfDocument {
     int pages() const { return pages_; }
 
   private:
-    static cairo_status_t writeChunk(void* closure, const unsigned char* data, unsigned int length);
-
     ByteWriter write_;
+    CairoStream stream_;  // what cairo's PDF surface writes goes through here
     PageLayout layout_;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
     int pages_ = 0;
-    bool writeFailed_ = false;
     bool finished_ = false;
 };
 

@@ -115,20 +115,10 @@ void paintDrawing(cairo_t* cr, const Drawing& drawing, bool asText) {
 }
 
 bool writeDrawingPdf(const Drawing& drawing, const ByteWriter& write) {
-    struct Closure {
-        const ByteWriter* write;
-        bool failed = false;
-    } closure{&write};
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
-        [](void* data, const unsigned char* bytes, unsigned int length) -> cairo_status_t {
-            auto* c = static_cast<Closure*>(data);
-            if (c->failed || !(*c->write)(std::span<const unsigned char>(bytes, length))) {
-                c->failed = true;
-                return CAIRO_STATUS_WRITE_ERROR;
-            }
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &closure, drawing.width* kPointsPerUnit, drawing.height* kPointsPerUnit);
+    CairoStream stream{&write};
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(&CairoStream::chunk, &stream,
+                                                                   drawing.width * kPointsPerUnit,
+                                                                   drawing.height * kPointsPerUnit);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "trafoc-render");
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, kPointsPerUnit, kPointsPerUnit);
@@ -139,7 +129,7 @@ bool writeDrawingPdf(const Drawing& drawing, const ByteWriter& write) {
     cairo_surface_finish(surface);
     const bool finished = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
-    return drawn && finished && !closure.failed;
+    return drawn && finished && !stream.failed;
 }
 
 bool writeDrawingPng(const Drawing& drawing, double scale, const ByteWriter& write) {
@@ -150,34 +140,13 @@ bool writeDrawingPng(const Drawing& drawing, double scale, const ByteWriter& wri
     if (area > kMostPixels) scale *= std::sqrt(kMostPixels / area);
     const int width = std::max(1, static_cast<int>(std::lround(drawing.width * scale)));
     const int height = std::max(1, static_cast<int>(std::lround(drawing.height * scale)));
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    cairo_t* cr = cairo_create(surface);
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-        throw RenderError("the picture cannot be made");
-    }
-    cairo_scale(cr, scale, scale);
-    paintDrawing(cr, drawing, false);
-    cairo_destroy(cr);
-
-    struct Closure {
-        const ByteWriter* write;
-        bool failed = false;
-    } closure{&write};
-    const cairo_status_t status = cairo_surface_write_to_png_stream(
-        surface,
-        [](void* data, const unsigned char* bytes, unsigned int length) -> cairo_status_t {
-            auto* c = static_cast<Closure*>(data);
-            if (c->failed || !(*c->write)(std::span<const unsigned char>(bytes, length))) {
-                c->failed = true;
-                return CAIRO_STATUS_WRITE_ERROR;
-            }
-            return CAIRO_STATUS_SUCCESS;
+    return writeImagePng(
+        width, height, "the picture cannot be made",
+        [&](cairo_t* cr) {
+            cairo_scale(cr, scale, scale);
+            paintDrawing(cr, drawing, false);
         },
-        &closure);
-    cairo_surface_destroy(surface);
-    return status == CAIRO_STATUS_SUCCESS && !closure.failed;
+        write);
 }
 
 }  // namespace trafoc

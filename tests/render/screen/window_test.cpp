@@ -269,14 +269,32 @@ class DesktopWindow : public ::testing::Test {
         }
     }
 
+    // The window's id once it shows. A sanitizer build starting beside others on a loaded
+    // machine has been seen to take over 20 s to open its window.
     std::string windowId() {
         std::string id;
-        test::waitFor([&] {
-            id = runToEnd({*xdotool, "search", "--name", "^trafoc$"}, display);
-            if (const auto end = id.find('\n'); end != std::string::npos) id.resize(end);
-            return !id.empty();
-        });
+        test::waitFor(
+            [&] {
+                id = runToEnd({*xdotool, "search", "--name", "^trafoc$"}, display);
+                if (const auto end = id.find('\n'); end != std::string::npos) id.resize(end);
+                return !id.empty();
+            },
+            60s);
         return id;
+    }
+
+    // For a window that did not appear: whether the program still runs (and where it waits) or
+    // how it ended.
+    std::string programState() {
+        int status = 0;
+        const pid_t ended = ::waitpid(window, &status, WNOHANG);
+        if (ended == window) {
+            window = -1;
+            return WIFEXITED(status)
+                       ? "trafoc-window ended with status " + std::to_string(WEXITSTATUS(status))
+                       : "trafoc-window ended by a signal";
+        }
+        return "trafoc-window still runs, waiting in \"" + test::waitChannel(window) + "\"";
     }
 
     // Takes screenshots until one equals the screen (or a few seconds passed); the difference.
@@ -326,7 +344,8 @@ TEST_F(DesktopWindow, ShowsThePixelsOfTheRenderedScreens) {
                    environmentWith(display), errors.c_str());
     ASSERT_GT(window, 0);
     const std::string id = windowId();
-    ASSERT_FALSE(id.empty()) << "the window did not appear: " << test::readFile(errors);
+    ASSERT_FALSE(id.empty()) << "the window did not appear (" << programState()
+                             << "): " << test::readFile(errors);
 
     // The text screen (640 x 400) at the window's scale between black borders, then the worked
     // design's results and the menu on the graphics screen, reached by typed keys.
@@ -348,7 +367,7 @@ TEST_F(DesktopWindow, ClosingTheWindowEndsTheProgramWithStatus0) {
     window = spawn({binary, "--printer", "/dev/null"}, environmentWith(display));
     ASSERT_GT(window, 0);
     const std::string id = windowId();
-    ASSERT_FALSE(id.empty()) << "the window did not appear";
+    ASSERT_FALSE(id.empty()) << "the window did not appear (" << programState() << ")";
     EXPECT_EQ(settlesOn(id, screenAfter("")), "");  // open and drawn
     ASSERT_TRUE(closeWindow(display, id));
     EXPECT_EQ(waitFor(window, 20s), 0);
