@@ -26,6 +26,7 @@
 #include "platform/key_script.h"
 #include "platform/message_text.h"
 #include "platform/printer_sinks.h"
+#include "platform/signals.h"
 #include "platform/text_display.h"
 
 namespace trafoc {
@@ -644,6 +645,17 @@ int show(std::string_view text) {
     return kStatusFits;
 }
 
+// A subcommand's --help: status 1 with one line when the output cannot take it.
+int showHelp(const std::string& text, std::ostream& out, std::ostream& err) {
+    out << text;
+    out.flush();
+    if (!out) {
+        err << kProgram << ": cannot write the help to standard output\n";
+        return kStatusOutputFailed;
+    }
+    return kStatusFits;
+}
+
 }  // namespace
 
 bool isDesignCommand(std::string_view firstArgument) {
@@ -659,11 +671,9 @@ int runDesignCommand(std::span<const std::string_view> args, std::ostream& out, 
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
-        out << app.help();
-        return kStatusFits;
+        return showHelp(app.help(), out, err);
     } catch (const CLI::CallForAllHelp&) {
-        out << app.help("", CLI::AppFormatMode::All);
-        return kStatusFits;
+        return showHelp(app.help("", CLI::AppFormatMode::All), out, err);
     } catch (const CLI::ParseError& e) {
         err << kProgram << ": " << oneLine(e.what()) << '\n';
         return kStatusUsage;
@@ -677,8 +687,10 @@ int runDesignCommand(std::span<const std::string_view> args, std::ostream& out, 
 int runProgram(int argc, char** argv) {
     holdClosedStandardDescriptors();
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    // The subcommands that design without the dialogue: calc, search, sweep.
+    // The subcommands that design without the dialogue: calc, search, sweep. A closed pipe on
+    // standard output fails their writes (one line, status 1) instead of ending them silently.
     if (!args.empty() && isDesignCommand(args.front())) {
+        ignoreBrokenPipe();
         try {
             return runDesignCommand(args, std::cout, std::cerr);
         } catch (const std::exception& failure) {
@@ -692,6 +704,9 @@ int runProgram(int argc, char** argv) {
         return kStatusUsage;
     }
     const Options& options = std::get<Options>(parsed);
+    if (options.action != Options::Action::Run ||
+        std::holds_alternative<RenderReportOptions>(options.command))
+        ignoreBrokenPipe();
     if (options.action == Options::Action::Help) return show(options.helpText);
     if (options.action == Options::Action::Version)
         return show(std::string("trafoc ") + TRAFOC_VERSION + "\n");

@@ -15,8 +15,10 @@
 #include <CLI/CLI.hpp>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -207,7 +209,25 @@ int render(const Options& options) {
 
 }  // namespace
 
+namespace {
+
+// --help and --version: status 1 with one line when standard output cannot take the text.
+int show(const std::string& text) {
+    std::cout << text;
+    std::cout.flush();
+    if (!std::cout) {
+        say(std::string("cannot write to standard output: ") + std::strerror(errno));
+        return kStatusOutputFailed;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // A closed pipe on standard output fails the writes (one line, status 1) instead of ending
+    // the helper silently; a SIGPIPE ignored by whoever started it stays ignored.
+    if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR) return kStatusOutputFailed;
     CLI::App app{"Renders a raw FX-80 printer stream as a PDF document, PNG pages or plain text.",
                  std::string(kProgram)};
     Options options;
@@ -227,10 +247,10 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", TRAFOC_VERSION);
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::CallForVersion& e) {
-        return app.exit(e);
+    } catch (const CLI::CallForHelp&) {
+        return show(app.help());
+    } catch (const CLI::CallForVersion&) {
+        return show(std::string(TRAFOC_VERSION) + "\n");
     } catch (const CLI::ParseError& e) {
         say(e.what());
         return kStatusUsage;
