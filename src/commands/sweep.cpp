@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "commands/design_file.h"
 #include "commands/design_text.h"
@@ -57,69 +59,92 @@ struct Point {
     Evaluation evaluation;
 };
 
-std::vector<Point> sweep(const Settings& s) {
-    std::vector<Point> points;
+// Evaluates the points of the sweep in order and hands each to `take` as soon as it is known,
+// so that a sweep of any length holds one point at a time. `take` returns false to stop.
+template <typename Take>
+void sweep(const Settings& s, Take take) {
     DesignChoices c = s.entries.choices;
     if (s.varyFlux) {
         for (long long u = s.grid.start; u <= s.grid.stop; u += s.grid.step) {
             c.fluxDensity = s.grid.value(u);
-            points.push_back({c.fluxDensity, evaluateDesign(s.entries.request, c)});
+            if (!take(Point{c.fluxDensity, evaluateDesign(s.entries.request, c)})) return;
         }
-        return points;
+        return;
     }
     const Evaluation turns = evaluateThroughTurns(s.entries.request, c.coreNumber, c.fluxDensity);
     long long first = s.grid.start;
     if (s.grid.fromRecommendation) {
         // Refused before the current density: the one point that says why.
         if (!turns.fits() || currentDensityRangeEmpty(turns.design.recommendedCurrentDensity)) {
-            points.push_back({std::nullopt, completeDesign(turns, {}, c.interleaved)});
-            return points;
+            take(Point{std::nullopt, completeDesign(turns, {}, c.interleaved)});
+            return;
         }
         first = s.grid.unitsOf(turns.design.recommendedCurrentDensity);
     }
     for (long long u = first; u <= s.grid.stop; u += s.grid.step) {
         const double density = s.grid.value(u);
-        points.push_back({density, completeDesign(turns, density, c.interleaved)});
+        if (!take(Point{density, completeDesign(turns, density, c.interleaved)})) return;
     }
-    return points;
 }
 
-void writeCsv(std::ostream& out, const Settings& s, const std::vector<Point>& points) {
+void writeCsvHeader(std::ostream& out, const Settings& s) {
     out << (s.varyFlux ? "fluxDensity" : "currentDensity")
         << ",transformerEfficiency,temperatureRise,coreLoss,copperLoss,buildReserve,missingShare,"
            "status\n";
-    for (const Point& p : points) {
-        const Evaluation& e = p.evaluation;
-        const DesignState& d = e.design;
-        if (p.value) out << exactNumber(*p.value);
-        out << ',';
-        if (e.fits()) {
-            out << exactNumber(d.transformerEfficiency) << ',' << exactNumber(d.temperatureRise)
-                << ',' << exactNumber(d.coreLoss) << ',' << exactNumber(d.copperLoss) << ','
-                << exactNumber(d.buildReserve) << ',';
-        } else {
-            out << ",,,,,";
-        }
-        if (e.refusal == Refusal::WindowTooSmall) out << exactNumber(e.missingShare);
-        out << ',' << refusalName(e.refusal) << '\n';
-    }
 }
 
-nlohmann::ordered_json sweepDocument(const Settings& s, const std::vector<Point>& points) {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const Point& p : points) {
-        DesignEntries entries = s.entries;
-        if (s.varyFlux) {
+void writeCsvRow(std::ostream& out, const Point& p) {
+    const Evaluation& e = p.evaluation;
+    const DesignState& d = e.design;
+    if (p.value) out << exactNumber(*p.value);
+    out << ',';
+    if (e.fits()) {
+        out << exactNumber(d.transformerEfficiency) << ',' << exactNumber(d.temperatureRise) << ','
+            << exactNumber(d.coreLoss) << ',' << exactNumber(d.copperLoss) << ','
+            << exactNumber(d.buildReserve) << ',';
+    } else {
+        out << ",,,,,";
+    }
+    if (e.refusal == Refusal::WindowTooSmall) out << exactNumber(e.missingShare);
+    out << ',' << refusalName(e.refusal) << '\n';
+}
+
+// The sweep's document {"format", "vary", "designs": [...]} written as one dump(2) of it
+// would write it, one design at a time.
+class JsonSweep {
+  public:
+    JsonSweep(std::ostream& out, const Settings& s) : out_(out), s_(s) {
+        out_ << "{\n  \"format\": \"trafoc-sweep/1\",\n  \"vary\": \""
+             << (s.varyFlux ? "fluxDensity" : "currentDensity") << "\",\n  \"designs\": [";
+    }
+    void add(const Point& p) {
+        DesignEntries entries = s_.entries;
+        if (s_.varyFlux) {
             entries.choices.fluxDensity = *p.value;
         } else {
             entries.choices.currentDensity = p.value;
         }
-        list.push_back(designDocument(entries, p.evaluation));
+        // Inside the list a design stands two levels deep: every line after its first is
+        // indented by four more blanks.
+        const std::string text = designDocument(entries, p.evaluation).dump(2);
+        out_ << (any_ ? ",\n    " : "\n    ");
+        std::size_t from = 0;
+        for (std::size_t end = text.find('\n'); end != std::string::npos;
+             end = text.find('\n', from)) {
+            out_.write(text.data() + from, static_cast<std::streamsize>(end + 1 - from));
+            out_ << "    ";
+            from = end + 1;
+        }
+        out_ << std::string_view(text).substr(from);
+        any_ = true;
     }
-    return {{"format", "trafoc-sweep/1"},
-            {"vary", s.varyFlux ? "fluxDensity" : "currentDensity"},
-            {"designs", list}};
-}
+    void finish() { out_ << (any_ ? "\n  ]\n}\n" : "]\n}\n"); }
+
+  private:
+    std::ostream& out_;
+    const Settings& s_;
+    bool any_ = false;
+};
 
 }  // namespace
 
@@ -158,19 +183,31 @@ int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) 
         return kStatusUsage;
     }
     const Settings& s = std::get<Settings>(read);
-    const std::vector<Point> points = sweep(s);
+    // Each row is written as soon as its design is evaluated; an output that fails stops the
+    // sweep.
+    bool anyFits = false;
     if (options.format == "json") {
-        out << sweepDocument(s, points).dump(2) << '\n';
+        JsonSweep document(out, s);
+        sweep(s, [&](const Point& p) {
+            anyFits = anyFits || p.evaluation.fits();
+            document.add(p);
+            return static_cast<bool>(out);
+        });
+        document.finish();
     } else {
-        writeCsv(out, s, points);
+        writeCsvHeader(out, s);
+        sweep(s, [&](const Point& p) {
+            anyFits = anyFits || p.evaluation.fits();
+            writeCsvRow(out, p);
+            return static_cast<bool>(out);
+        });
     }
     out.flush();
     if (!out) {
         err << "trafoc sweep: cannot write the output\n";
         return kStatusOutputFailed;
     }
-    for (const Point& p : points)
-        if (p.evaluation.fits()) return kStatusFits;
+    if (anyFits) return kStatusFits;
     err << "trafoc sweep: no design along the range fits\n";
     return kStatusRefused;
 }
