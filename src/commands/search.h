@@ -4,6 +4,7 @@
 // ranked, the best few with the keys that give them in the dialogue.
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "commands/command_values.h"
@@ -20,11 +21,12 @@ inline constexpr long long kMostSearchDesigns = 50'000'000;
 
 struct SearchOptions {
     WindingOptions windings;
-    std::string cores = "1-36";                                     // --cores A-B
-    std::string flux = "0.8:1.6:0.01";                              // --flux START:STOP:STEP
-    std::string currentDensity = "recommended:5:0.05";              // --current-density
-    std::string interleave = "yes";                                 // --interleave yes|no|either
-    std::string maxRise, minEfficiency, minReserve, maxRegulation;  // constraints; empty: none
+    std::string cores = "1-36";                         // --cores A-B
+    std::string flux = "0.8:1.6:0.01";                  // --flux START:STOP:STEP
+    std::string currentDensity = "recommended:5:0.05";  // --current-density
+    std::string interleave = "yes";                     // --interleave yes|no|either
+    // The constraints; not given: none (an empty value is an error, not "no constraint").
+    std::optional<std::string> maxRise, minEfficiency, minReserve, maxRegulation;
     std::string by = "core";                     // --by core|loss|rise|efficiency|copper
     std::string top = "10";                      // --top N
     std::string format = "text";                 // --format text|json

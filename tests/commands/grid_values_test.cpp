@@ -1,5 +1,6 @@
-// Grid values of the search and the sweep through the built program: a value that cannot be
-// held exactly as written is a one-line error, never a search from a wrong value.
+// Values of the search and the sweep through the built program: a grid value that cannot be
+// held exactly as written, or a constraint given empty, is a one-line error, never a search
+// from a wrong value or without the constraint.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,21 @@ TEST(GridValues, GridValuesThatCannotStayExactAreRefused) {
         EXPECT_EQ(run.status, 2) << run.err;
         EXPECT_EQ(test::splitLines(run.err).size(), 1u) << run.err;
         EXPECT_NE(run.err.find("too many digits"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+// A constraint given empty is a wrong value, not "no constraint".
+TEST(GridValues, AnEmptyConstraintIsRefused) {
+    for (const char* option :
+         {"--max-rise", "--min-efficiency", "--min-reserve", "--max-regulation"}) {
+        SCOPED_TRACE(option);
+        const RunResult run = runBinary({"search", "--secondary", "12:1", option, ""});
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_EQ(test::splitLines(run.err).size(), 1u) << run.err;
+        EXPECT_NE(run.err.find(std::string(option) + ": not a finite number: ''"),
+                  std::string::npos)
+            << run.err;
         EXPECT_EQ(run.out, "");
     }
 }
