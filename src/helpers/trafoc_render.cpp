@@ -10,9 +10,11 @@
 // 3 when the stream needs more than --max-pages pages (the pages up to the limit are written).
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -122,7 +124,17 @@ class PngRendering : public Rendering {
     }
     bool finish(int pages) override {
         if (error_.empty() && pages == 0) page(Page{});  // an empty stream: one blank sheet
-        return error_.empty();
+        if (!error_.empty()) return false;
+        // Pages of an earlier, longer run are not this program's to remove: the line tells
+        // which pages this run wrote, so that they are not taken for part of it.
+        const int written = std::max(pages, 1);
+        const std::string next = pngName(output_, written + 1);
+        struct stat status {};
+        if (::lstat(next.c_str(), &status) == 0)
+            say(std::to_string(written) + (written == 1 ? " page written (" : " pages written (") +
+                pngName(output_, 1) + (written == 1 ? "" : " to " + pngName(output_, written)) +
+                "); " + next + " and any after it are from an earlier run");
+        return true;
     }
 
   private:
