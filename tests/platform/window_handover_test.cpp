@@ -83,6 +83,10 @@ TEST_F(WindowHandoverTest, TheRealHelperWithoutADisplay) {
     EXPECT_TRUE(run.err.starts_with("trafoc-window: no display")) << run.err;
 }
 
+// The sanitizer build's leak check lists the suppressions it used (leaks inside the desktop's
+// libraries) after the program's own line; the line is the program's, so the list is left out.
+const std::string kQuietLeakCheck = " LSAN_OPTIONS=\"${LSAN_OPTIONS}:print_suppressions=0\"";
+
 // A display that cannot be reached (no X server on it, a bogus name, a Wayland socket that is
 // not there, a driver that draws into memory only) is refused in one line, never a window
 // nobody sees. `timeout` ends a helper that would wait invisibly (status 124).
@@ -105,7 +109,7 @@ TEST_F(WindowHandoverTest, TheRealHelperWithAnUnreachableDisplay) {
         SCOPED_TRACE(environment);
         const ProgramRun run =
             runProgram(test::binaryPath(), {"--window", "--now", "1992-03-05 09:05:07"}, dir_,
-                       "timeout 30 env " + environment);
+                       "timeout 30 env " + environment + kQuietLeakCheck);
         EXPECT_EQ(run.status, 2) << run.err;
         EXPECT_EQ(test::splitLines(run.err).size(), 1u) << run.err;
         EXPECT_TRUE(run.err.starts_with("trafoc-window: no display to open the window on"))
