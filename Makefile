@@ -1,8 +1,8 @@
 # Two entry points: `make run` builds and starts the program, `make test` builds and runs every
 # test (the normal build, then the AddressSanitizer + UndefinedBehaviorSanitizer build).
 .PHONY: all deps build run test test-default test-sanitize bench fuzz fuzz-build fuzz-ci fuzz-report \
-        fuzz-key-script fuzz-command-line fuzz-commands fuzz-coverage screenshots clean install \
-        package startup
+        fuzz-key-script fuzz-command-line fuzz-decimal fuzz-commands fuzz-drawing fuzz-coverage \
+        screenshots clean install package startup web
 
 all: build
 
@@ -13,6 +13,11 @@ deps:
 build: deps
 	cmake --preset default
 	cmake --build --preset default
+
+# The browser page, build/web/trafoc.html (emscripten): one file that runs the dialogue offline.
+web: deps
+	cmake --preset web
+	cmake --build --preset web
 
 # The program alone: needs no test or benchmark library.
 run: deps
@@ -48,7 +53,7 @@ FUZZ_FLAGS ?=
 fuzz-build:
 	cmake --preset fuzz
 	cmake --build --preset fuzz
-	for t in report_fuzz design_file_fuzz calc_command_fuzz; do \
+	for t in report_fuzz design_file_fuzz calc_command_fuzz drawing_fuzz; do \
 	    if ninja -C build/fuzz -t targets all | grep -q "^$$t: phony"; then \
 	        cmake --build build/fuzz --target $$t || exit 1; \
 	    fi; \
@@ -59,14 +64,18 @@ fuzz: fuzz-build
 	./fuzz/run_fuzzer.sh keystroke $(FUZZ_SECONDS) $(FUZZ_FLAGS)
 
 # The report fuzzer (printer streams into pages, text and PDF), the key-script reader against
-# its reference decoding, and the command line.
-fuzz-report fuzz-key-script fuzz-command-line: fuzz-%: fuzz-build
+# its reference decoding, the command line, and the exact decimal conversions.
+fuzz-report fuzz-key-script fuzz-command-line fuzz-decimal: fuzz-%: fuzz-build
 	./fuzz/run_fuzzer.sh $(subst -,_,$*) $(FUZZ_SECONDS) $(FUZZ_FLAGS)
 
 # The design-file reader and the command line of calc, search and sweep, FUZZ_SECONDS each.
 fuzz-commands: fuzz-build
 	./fuzz/run_fuzzer.sh design_file $(FUZZ_SECONDS) $(FUZZ_FLAGS)
 	./fuzz/run_fuzzer.sh calc_command $(FUZZ_SECONDS) $(FUZZ_FLAGS)
+
+# The drawing reader of trafoc-render --picture, FUZZ_SECONDS.
+fuzz-drawing: fuzz-build
+	./fuzz/run_fuzzer.sh drawing $(FUZZ_SECONDS) $(FUZZ_FLAGS)
 
 # CI's fuzzing: every fuzz target that is built, one after another, in FUZZ_CI_SECONDS together:
 # the keystroke fuzzer FUZZ_CI_KEYSTROKE_SECONDS of them, the others the rest in equal shares.
@@ -76,7 +85,7 @@ FUZZ_CI_KEYSTROKE_SECONDS ?= 60
 fuzz-ci: fuzz-build
 	./fuzz/run_fuzzer.sh keystroke $(FUZZ_CI_KEYSTROKE_SECONDS) $(FUZZ_FLAGS)
 	others=""; \
-	for t in key_script command_line report design_file calc_command; do \
+	for t in key_script command_line decimal report design_file calc_command drawing; do \
 	    if [ -x build/fuzz/fuzz/$${t}_fuzz ]; then others="$$others $$t"; fi; \
 	done; \
 	set -- $$others; \
@@ -89,12 +98,17 @@ FUZZ_GROWN ?=
 fuzz-coverage:
 	FUZZ_GROWN=$(FUZZ_GROWN) ./fuzz/coverage.sh
 
-# The README's screenshots (docs/screenshots/), rendered from the dialogue.
+# The README's screenshots (docs/screenshots/), rendered from the dialogue, and the pictures of
+# the worked design: its winding window and a sweep of the current density.
 screenshots:
 	cmake --preset default
-	cmake --build --preset default --target screen_screenshots
+	cmake --build --preset default --target screen_screenshots trafoc trafoc-render
 	mkdir -p docs/screenshots
 	./build/default/screen_screenshots docs/screenshots
+	./build/default/trafoc calc --secondary 12:1 --core 10 --flux 1.2 --current-density 3.2 \
+	    --format png -o docs/screenshots/window-worked.png
+	./build/default/trafoc sweep --secondary 12:1 --core 10 --flux 1.2 \
+	    --vary current-density recommended:5:0.1 --format png -o docs/screenshots/sweep-current-density.png
 
 # Installing (the optimised build): PREFIX (default /usr/local) and DESTDIR as usual, e.g.
 # make install PREFIX=/usr DESTDIR=/tmp/stage

@@ -26,8 +26,12 @@ packages=(cmake ninja-build g++ make pkg-config libncurses-dev libgtest-dev libg
           libbenchmark-dev tmux clang clang-format llvm locales
           libcairo2-dev fonts-dejavu-core libcli11-dev nlohmann-json3-dev poppler-utils
           console-setup-linux libpng-dev zlib1g-dev libsdl2-dev xvfb xdotool x11-apps
-          dpkg-dev man-db groff-base mandoc binutils file)
+          dpkg-dev man-db groff-base mandoc binutils file
+          libpango1.0-dev libxml2-dev librsvg2-bin emscripten chromium nodejs)
 install_missing "${packages[@]}"
+# npm for the browser tests' one package; a Node.js from elsewhere brings its own npm, which
+# Debian's npm package would conflict with.
+command -v npm > /dev/null || install_missing npm
 # The fuzzers' runtime (libFuzzer, sanitizers) of the clang that is installed.
 clang_major=$(clang -dumpversion | cut -d. -f1)
 install_missing "libclang-rt-${clang_major}-dev"

@@ -89,30 +89,6 @@ if(trafoc_built_helpers)
   cpack_add_component(desktop DISPLAY_NAME "trafoc-desktop" DEPENDS core)
 endif()
 
-# Tests of the installed files: the file list of an install into a scratch DESTDIR, the man
-# page through groff and mandoc, the bash completion.
-if(TRAFOC_TESTS)
-  set(trafoc_expected_files
-      bin/trafoc share/man/man1/trafoc.1 share/doc/trafoc/README.md
-      share/bash-completion/completions/trafoc)
-  foreach(helper IN LISTS trafoc_built_helpers)
-    list(APPEND trafoc_expected_files ${TRAFOC_HELPER_INSTALL_DIR}/${helper})
-  endforeach()
-  string(REPLACE ";" "," trafoc_expected_files "${trafoc_expected_files}")
-  add_test(NAME Install.FilesUnderPrefix
-           COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
-                   -DSCRATCH=${CMAKE_BINARY_DIR}/install-test
-                   -DEXPECTED=${trafoc_expected_files} -DVERSION=${PROJECT_VERSION}
-                   -P ${CMAKE_SOURCE_DIR}/tests/release/install_test.cmake)
-  add_test(NAME ManPage.RendersWithoutWarnings
-           COMMAND ${CMAKE_SOURCE_DIR}/tests/release/man_page_test.sh
-                   ${CMAKE_BINARY_DIR}/docs/trafoc.1 $<TARGET_FILE:trafoc> ${PROJECT_VERSION})
-  set_tests_properties(ManPage.RendersWithoutWarnings PROPERTIES SKIP_RETURN_CODE 77)
-  add_test(NAME Completion.WordsOptionsValuesFiles
-           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/release/completion_test.sh
-                   ${CMAKE_SOURCE_DIR}/completion/trafoc.bash $<TARGET_FILE:trafoc>)
-endif()
-
 # The start-up measurement: a complete scripted design against /bin/true (bench/startup.sh).
 add_executable(trafoc_startup_timer EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/startup/startup_timer.cpp)
 set_target_properties(trafoc_startup_timer PROPERTIES RUNTIME_OUTPUT_DIRECTORY

@@ -6,11 +6,12 @@
 _trafoc_options_dialogue='--keys --keys-file --dump --dump-format --dump-dir --now --printer
     --printer-format --export --window --language --help --version'
 _trafoc_options_calc='--primary --secondary --core --flux --current-density --interleave
-    --design --format --help'
+    --design --format -o --output --picture --help'
 _trafoc_options_search='--primary --secondary --cores --flux --current-density --interleave
-    --max-rise --min-efficiency --min-reserve --max-regulation --by --top --format --help'
+    --max-rise --min-efficiency --min-reserve --max-regulation --by --top --format -o --output
+    --help'
 _trafoc_options_sweep='--primary --secondary --core --vary --flux --current-density
-    --interleave --format --help'
+    --interleave --format -o --output --help'
 _trafoc_options_render_report='-o --output --format --paper --dpi --max-pages --help'
 _trafoc_subcommands='dialogue calc search sweep render-report'
 
@@ -18,7 +19,7 @@ _trafoc_subcommands='dialogue calc search sweep render-report'
 _trafoc_takes_value=' --keys --keys-file --dump --dump-format --dump-dir --now --printer
     --printer-format --printer-timeout --export --language --primary --secondary --core --cores --flux
     --current-density --interleave --design --format --max-rise --min-efficiency --min-reserve
-    --max-regulation --by --top --vary -o --output --paper --dpi --max-pages '
+    --max-regulation --by --top --vary -o --output --paper --dpi --max-pages --picture '
 
 # COMPREPLY from a word list, one word a line, for the word being completed (one word a line
 # also for file names, which are never split or expanded again).
@@ -52,9 +53,10 @@ _trafoc_value() {
         ;;
     --format)
         case $command in
-        sweep) _trafoc_words $'csv\njson' "$cur" ;;
+        sweep) _trafoc_words $'csv\njson\nsvg\npdf\npng' "$cur" ;;
         render-report) _trafoc_words $'pdf\npng\ntext' "$cur" ;;
-        *) _trafoc_words $'text\njson' "$cur" ;;
+        search) _trafoc_words $'text\njson\nsvg' "$cur" ;;
+        *) _trafoc_words $'text\njson\nsvg\npdf\npng' "$cur" ;;
         esac
         ;;
     --core) _trafoc_words 'auto' "$cur" ;;
@@ -74,7 +76,7 @@ _trafoc_value() {
             _trafoc_files -f "$cur"
         fi
         ;;
-    --keys-file | --design | --export | -o | --output) _trafoc_files -f "$cur" ;;
+    --keys-file | --design | --export | -o | --output | --picture) _trafoc_files -f "$cur" ;;
     --dump-dir) _trafoc_files -d "$cur" ;;
     *)
         if [[ $_trafoc_takes_value == *" $option "* ]]; then

@@ -14,7 +14,10 @@ set(allowed_dialogue dialogue design console tables)
 set(allowed_render render console)
 set(allowed_platform platform render console)
 set(allowed_commands commands dialogue design console tables render platform)
-set(layers tables design console dialogue render platform commands)
+# The browser front-end: everything the dialogue needs and the documents of commands, never
+# the platform.
+set(allowed_web web commands dialogue design console tables render)
+set(layers tables design console dialogue render platform commands web)
 
 set(faults "")
 foreach(layer IN LISTS layers)

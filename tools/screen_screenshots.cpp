@@ -15,7 +15,7 @@
 #include "dialogue/flow.h"
 #include "platform/clocks.h"
 #include "platform/key_script.h"
-#include "render/png_file.h"
+#include "platform/screen_png_dump.h"
 #include "tools/screenshot_screens.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "commands/design_file.h"
 #include "commands/design_text.h"
 #include "commands/exit_status.h"
+#include "commands/window_picture.h"
 
 namespace trafoc {
 
@@ -57,13 +58,23 @@ void addCalcCommand(CLI::App& app, CalcOptions& options) {
     for (const char* name :
          {"--primary", "--secondary", "--core", "--flux", "--current-density", "--interleave"})
         design->excludes(calc->get_option(name));
-    calc->add_option("--format", options.format, "text (default) or json")->type_name("text|json");
+    calc->add_option("--format", options.format,
+                     "text (default), json, or the winding window as svg, pdf or png")
+        ->type_name("text|json|svg|pdf|png");
+    addPictureOutputOption(*calc, options.pictures);
+    addPictureBesideOption(*calc, options.pictures);
 }
 
 int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err) {
-    if (options.format != "text" && options.format != "json") {
-        err << "trafoc calc: --format: expected text or json, got " << quotedText(options.format)
-            << '\n';
+    const auto pictureFormat = pictureFormatNamed(options.format);
+    if (options.format != "text" && options.format != "json" && !pictureFormat) {
+        err << "trafoc calc: --format: expected text, json, svg, pdf or png, got "
+            << quotedText(options.format) << '\n';
+        return kStatusUsage;
+    }
+    if (const std::string problem = pictureOptionsProblem(options.format, options.pictures);
+        !problem.empty()) {
+        err << "trafoc calc: " << problem << '\n';
         return kStatusUsage;
     }
     auto read = entriesFromOptions(options);
@@ -73,6 +84,8 @@ int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err) {
     }
     const DesignEntries& entries = std::get<DesignEntries>(read);
     const Evaluation e = evaluateDesign(entries.request, entries.choices);
+    if (pictureFormat)
+        return runWindowPicture(entries, e, *pictureFormat, options.pictures.output, out, err);
     if (options.format == "json") {
         out << designDocument(entries, e).dump(2) << '\n';
     } else if (e.fits()) {
@@ -84,6 +97,14 @@ int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err) {
     if (!out) {
         err << "trafoc calc: cannot write the output\n";
         return kStatusOutputFailed;
+    }
+    if (!options.pictures.picture.empty()) {
+        if (const std::string failure =
+                writeWindowBeside(entries, e, options.pictures.picture, out);
+            !failure.empty()) {
+            err << "trafoc calc: " << failure << '\n';
+            if (hasWindowPicture(e)) return kStatusOutputFailed;
+        }
     }
     return e.fits() ? kStatusFits : kStatusRefused;
 }

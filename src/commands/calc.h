@@ -5,6 +5,7 @@
 #include <string>
 
 #include "commands/command_values.h"
+#include "commands/picture_output.h"
 
 namespace CLI {
 class App;
@@ -19,7 +20,8 @@ struct CalcOptions {
     std::string currentDensity = "recommended";  // --current-density A/mm2|recommended
     std::string interleave = "yes";              // --interleave yes|no
     std::string design;                          // --design FILE|- (instead of the above)
-    std::string format = "text";                 // --format text|json
+    std::string format = "text";                 // --format text|json|svg|pdf|png
+    PictureOptions pictures;                     // -o FILE, --picture FILE
 };
 
 // Registers the subcommand `calc` and its options.

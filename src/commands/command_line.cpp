@@ -23,6 +23,7 @@
 #include "commands/search.h"
 #include "commands/sweep.h"
 #include "platform/clocks.h"
+#include "platform/file_output.h"
 #include "platform/key_script.h"
 #include "platform/message_text.h"
 #include "platform/printer_sinks.h"
@@ -621,24 +622,9 @@ void holdClosedStandardDescriptors() {
     }
 }
 
-// Writes the whole text to standard output; 0, or the errno of the write that failed.
-int writeStandardOutput(std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
-        if (n > 0) {
-            text.remove_prefix(static_cast<std::size_t>(n));
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return n < 0 ? errno : EIO;
-        }
-    }
-    return 0;
-}
-
 // --help and --version: status 1 with one line when standard output cannot take the text.
 int show(std::string_view text) {
-    if (const int error = writeStandardOutput(text); error != 0) {
+    if (const int error = writeAll(STDOUT_FILENO, text); error != 0) {
         complain(kProgram, std::string("cannot write to standard output: ") + std::strerror(error));
         return kStatusOutputFailed;
     }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "console/decimal_conversion.h"
 #include "design/core_choice.h"
 #include "design/winding_entry.h"
 #include "platform/message_text.h"
@@ -64,7 +65,7 @@ std::optional<double> parseNumber(std::string_view text) {
     if (text.empty()) return std::nullopt;
     double value = 0;
     const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value, std::chars_format::general);
+    const auto result = readDecimal(text.data(), end, value);
     if (result.ec != std::errc{} || result.ptr != end || !std::isfinite(value)) return std::nullopt;
     return value;
 }

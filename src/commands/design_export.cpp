@@ -1,8 +1,17 @@
 #include "commands/design_export.h"
 
+#include "commands/command_values.h"
 #include "commands/design_file.h"
+#include "platform/file_output.h"
 
 namespace trafoc {
+
+std::optional<std::string> writeDesignFile(const std::string& path,
+                                           const nlohmann::ordered_json& document) {
+    const std::string reason = writeWholeFile(path, designFileText(document));
+    if (reason.empty()) return std::nullopt;
+    return "cannot write the design file " + quotedText(path) + ": " + reason;
+}
 
 void DesignExport::resultsShown(const DesignRequest& request, const DesignChoices& choices,
                                 const Evaluation& e) {

@@ -2,6 +2,7 @@
 // --export FILE of the dialogue: each design the results screen shows is written to FILE as a
 // design file, atomically. A failure is kept, to be told once the terminal is given back.
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,11 @@
 #include "dialogue/flow.h"
 
 namespace trafoc {
+
+// Writes the document of a design into `path` as a whole file, atomically. A message when it
+// cannot.
+std::optional<std::string> writeDesignFile(const std::string& path,
+                                           const nlohmann::ordered_json& document);
 
 class DesignExport : public DesignObserver {
   public:

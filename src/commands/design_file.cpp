@@ -81,12 +81,11 @@ OrderedJson choicesDocument(const DesignChoices& choices) {
     return document;
 }
 
-// A field name from the file as a message shows it: as written when it is short and plain, else
-// quoted (control characters as '?', cut after 60 bytes).
+// A field name from the file as a message shows it: its control bytes as '?', cut after 60
+// bytes (the message is one line).
 std::string shownKey(const std::string& key) {
-    constexpr std::size_t kLongestPlain = 60;
-    if (key.size() <= kLongestPlain && withoutControls(key) == key && !key.empty()) return key;
-    return quotedText(key);
+    const std::string quoted = quotedText(key);
+    return quoted.substr(1, quoted.size() - 2);
 }
 
 // A first pass over the text that knows where in the document each value stands: it refuses a
@@ -400,49 +399,6 @@ Read<DesignEntries> loadDesignFile(const std::string& path) {
     return readDesignFile(text);
 }
 
-std::optional<std::string> writeDesignFile(const std::string& path, const OrderedJson& document) {
-    const std::string text = document.dump(2) + "\n";
-    const std::filesystem::path target(path);
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    auto failed = [&](const char* what) {
-        return "cannot write the design file " + quotedText(path) + ": " + what;
-    };
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return failed(std::strerror(errno));
-    // A new file gets the permissions the umask allows, as any file the program would create.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    bool ok = ::fchmod(fd, static_cast<mode_t>(0666 & ~mask)) == 0;
-    std::size_t written = 0;
-    while (ok && written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    int error = ok ? 0 : errno;
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return failed(std::strerror(error != 0 ? error : EIO));
-    }
-    return std::nullopt;
-}
+std::string designFileText(const OrderedJson& document) { return document.dump(2) + "\n"; }
 
 }  // namespace trafoc

@@ -34,9 +34,7 @@ Read<DesignEntries> readDesignFile(std::string_view text);
 // The same from a file (or standard input for "-").
 Read<DesignEntries> loadDesignFile(const std::string& path);
 
-// Writes the document of a design into `path` atomically: a temporary file in the same
-// folder, then renamed over it. A message when it cannot.
-std::optional<std::string> writeDesignFile(const std::string& path,
-                                           const nlohmann::ordered_json& document);
+// The text of a design file: the document indented by two, ended by a line end.
+std::string designFileText(const nlohmann::ordered_json& document);
 
 }  // namespace trafoc

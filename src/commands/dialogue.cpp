@@ -14,15 +14,15 @@
 #include "dialogue/flow.h"
 #include "dialogue/texts.h"
 #include "platform/clocks.h"
+#include "platform/helper_lookup.h"
 #include "platform/key_script.h"
 #include "platform/message_text.h"
 #include "platform/printer_sinks.h"
+#include "platform/screen_png_dump.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "platform/text_display.h"
-#include "render/helper_lookup.h"
 #include "render/screen_ansi.h"
-#include "render/screen_png_dump.h"
 
 namespace trafoc {
 

@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "commands/exit_status.h"
+#include "platform/file_output.h"
+#include "platform/helper_lookup.h"
 #include "platform/message_text.h"
-#include "render/helper_lookup.h"
 #include "render/page_text.h"
 
 namespace trafoc {
@@ -24,54 +25,15 @@ void say(const std::string& message) { complain("trafoc", message); }
 
 std::string reason() { return std::strerror(errno); }
 
-// Writes every byte to `fd`; false with errno set when a write failed.
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-    }
-    return true;
-}
-
-// The text into `path` whole or not at all: a temporary file in the same folder, renamed over
-// the target once written. A device or FIFO is written directly. "" when done, else the message.
+// The text into `path` whole or not at all ("-": standard output). "" when done, else the
+// message.
 std::string writeWhole(const std::string& path, std::string_view text) {
-    if (path == "-") return writeAll(STDOUT_FILENO, text) ? "" : "standard output: " + reason();
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) return path + ": " + reason();
-        const bool written = writeAll(fd, text);
-        const std::string failure = written ? "" : path + ": " + reason();
-        ::close(fd);
-        return failure;
+    if (path == "-") {
+        const int error = writeAll(STDOUT_FILENO, text);
+        return error == 0 ? "" : std::string("standard output: ") + std::strerror(error);
     }
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return path + ": " + reason();
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, static_cast<mode_t>(0666) & ~mask);
-    if (!writeAll(fd, text) || ::fsync(fd) != 0) {
-        const std::string failure = path + ": " + reason();
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return failure;
-    }
-    if (::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string failure = path + ": " + reason();
-        ::unlink(temporary.c_str());
-        return failure;
-    }
-    return "";
+    const std::string failure = writeWholeFile(path, text);
+    return failure.empty() ? "" : path + ": " + failure;
 }
 
 int renderTextHere(const RenderReportOptions& options) {

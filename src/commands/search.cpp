@@ -9,6 +9,7 @@
 #include "commands/design_file.h"
 #include "commands/design_text.h"
 #include "commands/exit_status.h"
+#include "commands/search_plot.h"
 #include "design/search.h"
 
 namespace trafoc {
@@ -254,14 +255,20 @@ void addSearchCommand(CLI::App& app, SearchOptions& options) {
         ->type_name("RANKING");
     search->add_option("--top", options.top, "how many designs to list, 1 to 1000 (default 10)")
         ->type_name("N");
-    search->add_option("--format", options.format, "text (default) or json")
-        ->type_name("text|json");
+    search->add_option("--format", options.format, "text (default), json, or a scatter as svg")
+        ->type_name("text|json|svg");
+    addPictureOutputOption(*search, options.pictures);
 }
 
 int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err) {
-    if (options.format != "text" && options.format != "json") {
-        err << "trafoc search: --format: expected text or json, got " << quotedText(options.format)
-            << '\n';
+    if (options.format != "text" && options.format != "json" && options.format != "svg") {
+        err << "trafoc search: --format: expected text, json or svg, got "
+            << quotedText(options.format) << '\n';
+        return kStatusUsage;
+    }
+    if (const std::string problem = pictureOptionsProblem(options.format, options.pictures);
+        !problem.empty()) {
+        err << "trafoc search: " << problem << '\n';
         return kStatusUsage;
     }
     auto read = readSettings(options);
@@ -271,7 +278,18 @@ int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err
     }
     const SearchSpace& s = std::get<SearchSpace>(read);
     const Outcome outcome = search(s);
-    if (options.format == "json") {
+    if (options.format == "svg") {
+        std::vector<SearchPlotDesign> listed;
+        for (const SearchCandidate& c : outcome.result.best)
+            listed.push_back({c.choices, c.evaluation});
+        const std::string failure =
+            writePicture(searchPlot(s.request, s.by, rankingText(s.by), listed), PictureFormat::Svg,
+                         options.pictures.output, out);
+        if (!failure.empty()) {
+            err << "trafoc search: " << failure << '\n';
+            return kStatusOutputFailed;
+        }
+    } else if (options.format == "json") {
         out << searchDocument(s, outcome).dump(2) << '\n';
     } else {
         writeText(out, s, outcome);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "commands/command_values.h"
+#include "commands/picture_output.h"
 
 namespace CLI {
 class App;
@@ -29,7 +30,8 @@ struct SearchOptions {
     std::optional<std::string> maxRise, minEfficiency, minReserve, maxRegulation;
     std::string by = "core";                     // --by core|loss|rise|efficiency|copper
     std::string top = "10";                      // --top N
-    std::string format = "text";                 // --format text|json
+    std::string format = "text";                 // --format text|json|svg
+    PictureOptions pictures;                     // -o FILE
     long long mostDesigns = kMostSearchDesigns;  // not an option
 };
 

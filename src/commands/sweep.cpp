@@ -8,6 +8,7 @@
 #include "commands/design_file.h"
 #include "commands/design_text.h"
 #include "commands/exit_status.h"
+#include "commands/sweep_plot.h"
 #include "design/electrical_design.h"
 
 namespace trafoc {
@@ -54,10 +55,7 @@ Read<Settings> readSettings(const SweepOptions& o) {
     return s;
 }
 
-struct Point {
-    std::optional<double> value;  // none: refused before the range's first value was known
-    Evaluation evaluation;
-};
+using Point = SweepSample;
 
 // Evaluates the points of the sweep in order and hands each to `take` as soon as it is known,
 // so that a sweep of any length holds one point at a time. `take` returns false to stop.
@@ -168,13 +166,23 @@ void addSweepCommand(CLI::App& app, SweepOptions& options) {
         ->type_name("J|recommended");
     sweep->add_option("--interleave", options.interleave, "yes (default) or no")
         ->type_name("yes|no");
-    sweep->add_option("--format", options.format, "csv (default) or json")->type_name("csv|json");
+    sweep
+        ->add_option("--format", options.format,
+                     "csv (default), json, or a plot as svg, pdf or png")
+        ->type_name("csv|json|svg|pdf|png");
+    addPictureOutputOption(*sweep, options.pictures);
 }
 
 int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) {
-    if (options.format != "csv" && options.format != "json") {
-        err << "trafoc sweep: --format: expected csv or json, got " << quotedText(options.format)
-            << '\n';
+    const auto pictureFormat = pictureFormatNamed(options.format);
+    if (options.format != "csv" && options.format != "json" && !pictureFormat) {
+        err << "trafoc sweep: --format: expected csv, json, svg, pdf or png, got "
+            << quotedText(options.format) << '\n';
+        return kStatusUsage;
+    }
+    if (const std::string problem = pictureOptionsProblem(options.format, options.pictures);
+        !problem.empty()) {
+        err << "trafoc sweep: " << problem << '\n';
         return kStatusUsage;
     }
     auto read = readSettings(options);
@@ -184,9 +192,22 @@ int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) 
     }
     const Settings& s = std::get<Settings>(read);
     // Each row is written as soon as its design is evaluated; an output that fails stops the
-    // sweep.
+    // sweep. A picture needs every point at once.
     bool anyFits = false;
-    if (options.format == "json") {
+    if (pictureFormat) {
+        std::vector<Point> points;
+        sweep(s, [&](const Point& p) {
+            anyFits = anyFits || p.evaluation.fits();
+            points.push_back(p);
+            return true;
+        });
+        const std::string failure = writePicture(sweepPlot(s.entries, s.varyFlux, points),
+                                                 *pictureFormat, options.pictures.output, out);
+        if (!failure.empty()) {
+            err << "trafoc sweep: " << failure << '\n';
+            return kStatusOutputFailed;
+        }
+    } else if (options.format == "json") {
         JsonSweep document(out, s);
         sweep(s, [&](const Point& p) {
             anyFits = anyFits || p.evaluation.fits();

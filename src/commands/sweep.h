@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/command_values.h"
+#include "commands/picture_output.h"
 
 namespace CLI {
 class App;
@@ -24,7 +25,8 @@ struct SweepOptions {
     std::string flux;                            // --flux T: fixed when the current density varies
     std::string currentDensity = "recommended";  // fixed when the flux density varies
     std::string interleave = "yes";              // --interleave yes|no
-    std::string format = "csv";                  // --format csv|json
+    std::string format = "csv";                  // --format csv|json|svg|pdf|png
+    PictureOptions pictures;                     // -o FILE
     long long mostDesigns = kMostSweepDesigns;   // not an option
 };
 

@@ -6,9 +6,10 @@
 // half up on that digit string. This is what makes 99.96 in "##.#" come out as "%100.0" and the
 // single-precision 2.8 in free format as " 2.799999952316284 ".
 //
-// Everything here is locale-independent (std::to_chars / std::from_chars): the terminal front-end
-// may switch the C locale to one whose decimal separator is a comma, and neither the screens nor
-// the entries may change with it.
+// Everything here is locale-independent (std::to_chars / std::from_chars, or their exact
+// equivalents where the library lacks them): the terminal front-end may switch the C locale to
+// one whose decimal separator is a comma, and neither the screens nor the entries may change
+// with it.
 
 #include <algorithm>
 #include <array>
@@ -20,42 +21,14 @@
 #include <system_error>
 
 #include "console/console.h"
+#include "console/decimal_conversion.h"
 
 namespace trafoc {
 namespace {
 
 // Significant digits every value is first taken to, and the digits the free format keeps.
-constexpr int kFirstDigits = 18;
+constexpr int kFirstDigits = kDecimalDigits;
 constexpr int kFreeDigits = 16;
-
-// |x| as exactly kFirstDigits significant decimal digits (nearest) and its scientific exponent:
-// |x| = d0.d1d2...d17 × 10^exponent. x must be finite and not zero.
-struct DecimalDigits {
-    std::array<char, kFirstDigits> digits{};
-    int exponent = 0;
-};
-
-DecimalDigits decimalDigits(double x) {
-    // "d.ddddddddddddddddde-308" is at most 24 characters.
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(x),
-                                      std::chars_format::scientific, kFirstDigits - 1);
-    DecimalDigits out;
-    const char* p = buffer.data();
-    std::size_t count = 0;
-    for (; p != result.ptr && *p != 'e'; ++p) {
-        if (*p >= '0' && *p <= '9' && count < kFirstDigits) out.digits[count++] = *p;
-    }
-    if (p != result.ptr) {
-        ++p;  // past 'e'
-        bool negative = false;
-        if (p != result.ptr && (*p == '+' || *p == '-')) negative = *p++ == '-';
-        int exponent = 0;
-        std::from_chars(p, result.ptr, exponent);
-        out.exponent = negative ? -exponent : exponent;
-    }
-    return out;
-}
 
 // Adds one to a string of decimal digits; a carry out of the first digit grows the string.
 void incrementDigits(std::string& digits) {
@@ -286,8 +259,7 @@ double parseEntry(std::string_view text) {
     }
 
     double value = 0;
-    const auto result = std::from_chars(number.data(), number.data() + number.size(), value,
-                                        std::chars_format::general);
+    const auto result = readDecimal(number.data(), number.data() + number.size(), value);
     // Beyond the range of a double (too large, or too small even for a subnormal) the entry
     // reads as 0, so that every question refuses it like an empty line.
     if (result.ec != std::errc{} || !std::isfinite(value) || value == 0) return 0;

@@ -46,6 +46,10 @@ void removeInterleaves(WindingSet& windings) {
     }
 }
 
+double insulationBetweenWindings(const WindingSet& windings) {
+    return windings.secondaryCount * 2 * kVarnishedClothThickness;
+}
+
 void calculateBuild(DesignState& design, const WindingSet& windings) {
     design.windingBuild = 0;
     const int last = windings.lastIndex();
@@ -55,9 +59,7 @@ void calculateBuild(DesignState& design, const WindingSet& windings) {
                               w.interleaveThickness * w.interleaveCount;
     }
     design.availableBuild = design.chosenCore.buildHeight * kWindowFill;
-    // Two sheets at each boundary between neighbouring windings, the count taken as entered.
-    design.windingBuild =
-        design.windingBuild + windings.secondaryCount * 2 * kVarnishedClothThickness;
+    design.windingBuild = design.windingBuild + insulationBetweenWindings(windings);
 }
 
 bool buildFits(const DesignState& design) { return design.windingBuild <= design.availableBuild; }

@@ -26,6 +26,10 @@ void computeLayers(const DesignState& design, WindingSet& windings);
 // Winding without interleaves: every winding's sheet count and thickness become 0.
 void removeInterleaves(WindingSet& windings);
 
+// The height the insulation between windings adds to the build, in mm: two 0.1 mm sheets of
+// varnished cloth at each boundary between neighbouring windings, the count taken as entered.
+double insulationBetweenWindings(const WindingSet& windings);
+
 // windingBuild (layers, interleaves and two 0.1 mm sheets between neighbouring windings) and
 // availableBuild (90 % of the window's build height).
 void calculateBuild(DesignState& design, const WindingSet& windings);

@@ -3,7 +3,11 @@
 //
 //   trafoc-render [IN] -o OUT [--format pdf|png|text] [--paper a4|letter] [--dpi N]
 //                 [--max-pages N]
+//   trafoc-render --picture [IN] -o OUT [--format pdf|png] [--dpi N]
 //
+// With --picture, IN is a drawing in its text form (trafoc-drawing 1, as trafoc writes the
+// pictures of a design) and OUT one PDF page or one PNG image of it (at 96 dpi the drawing's
+// units are pixels).
 // IN is a file, or standard input when missing or "-". OUT "-" is standard output (pdf and text).
 // PNG pages go to OUT-001.png, OUT-002.png, ... (OUT without its ".png"). Status 0 when done,
 // 1 when the input cannot be read or the output cannot be written, 2 for a wrong command line,
@@ -28,7 +32,10 @@
 #include "commands/exit_status.h"
 #include "helpers/output_file.h"
 #include "platform/message_text.h"
+#include "platform/signals.h"
 #include "render/cairo/page_drawing.h"
+#include "render/cairo/picture_drawing.h"
+#include "render/drawing.h"
 #include "render/fx80_interpreter.h"
 #include "render/page_text.h"
 #include "render/paper.h"
@@ -60,7 +67,12 @@ std::string pngName(std::string_view output, int page) {
     return std::string(output) + number.data();
 }
 
+// The largest drawing read (its text form).
+constexpr std::size_t kMostPictureBytes = 64u << 20;
+constexpr int kPictureDpi = 96;
+
 struct Options {
+    bool picture = false;
     std::string input = "-";
     std::string output;
     std::string format;
@@ -219,6 +231,62 @@ int render(const Options& options) {
     return 0;
 }
 
+// A drawing into one PDF page or PNG image.
+int renderPicture(const Options& options) {
+    const std::string inputName = options.input == "-" ? "standard input" : options.input;
+    int fd = STDIN_FILENO;
+    if (options.input != "-") {
+        fd = ::open(options.input.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            say(inputName + ": " + std::strerror(errno));
+            return kStatusOutputFailed;
+        }
+    }
+    std::string text;
+    std::array<char, 65536> buffer;
+    std::string readError;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            readError = inputName + ": " + std::strerror(errno);
+            break;
+        }
+        if (got == 0) break;
+        text.append(buffer.data(), static_cast<std::size_t>(got));
+        if (text.size() > kMostPictureBytes) {
+            readError = inputName + ": a drawing larger than " +
+                        std::to_string(kMostPictureBytes >> 20) + " MiB";
+            break;
+        }
+    }
+    if (fd != STDIN_FILENO) ::close(fd);
+    if (!readError.empty()) {
+        say(readError);
+        return kStatusOutputFailed;
+    }
+    auto parsed = parseDrawing(text);
+    if (const auto* error = std::get_if<std::string>(&parsed)) {
+        say(inputName + ": " + *error);
+        return kStatusOutputFailed;
+    }
+    const Drawing& drawing = std::get<Drawing>(parsed);
+    OutputFile out(options.output);
+    const auto write = [&out](std::span<const unsigned char> bytes) { return out.write(bytes); };
+    bool written = out.open();
+    if (written) {
+        written =
+            options.format == "pdf"
+                ? writeDrawingPdf(drawing, write)
+                : writeDrawingPng(drawing, options.dpi / static_cast<double>(kPictureDpi), write);
+    }
+    if (!written || !out.commit()) {
+        say(out.error().empty() ? "the picture could not be made" : out.error());
+        return kStatusOutputFailed;
+    }
+    return 0;
+}
+
 }  // namespace
 
 namespace {
@@ -240,10 +308,14 @@ int main(int argc, char** argv) {
     // A closed pipe on standard output fails the writes (one line, status 1) instead of ending
     // the helper silently; a SIGPIPE ignored by whoever started it stays ignored.
     if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR) return kStatusOutputFailed;
+    // Ctrl-C, SIGTERM and SIGHUP leave no temporary output file behind.
+    removeTemporaryFilesOnSignal();
     CLI::App app{"Renders a raw FX-80 printer stream as a PDF document, PNG pages or plain text.",
                  std::string(kProgram)};
     Options options;
     std::string paper = "a4";
+    app.add_flag("--picture", options.picture,
+                 "IN is a drawing (trafoc-drawing 1), made one PDF page or PNG image");
     app.add_option("IN", options.input, "the printer stream (default: standard input)");
     app.add_option("-o,--output", options.output,
                    "the output: a file (PNG pages: OUT-001.png, ...), or - for standard output")
@@ -277,6 +349,17 @@ int main(int argc, char** argv) {
         }
         options.format = *format;
     }
+    if (options.picture) {
+        if (options.format == "text") {
+            say("a picture is made as pdf or png");
+            return kStatusUsage;
+        }
+        if (paperOption->count() > 0) {
+            say("--paper is for printer streams, not --picture");
+            return kStatusUsage;
+        }
+        if (dpiOption->count() == 0) options.dpi = kPictureDpi;
+    }
     if (options.format == "png" && options.output == "-") {
         say("PNG pages need a file name, not -");
         return kStatusUsage;
@@ -292,7 +375,7 @@ int main(int argc, char** argv) {
     options.paper = *paperFromName(paper);
 
     try {
-        return render(options);
+        return options.picture ? renderPicture(options) : render(options);
     } catch (const RenderError& e) {
         say(e.what());
         return kStatusOutputFailed;

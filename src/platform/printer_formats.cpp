@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/helper_lookup.h"
 #include "platform/message_text.h"
-#include "render/helper_lookup.h"
 #include "render/page_text.h"
 
 namespace trafoc {

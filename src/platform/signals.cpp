@@ -3,11 +3,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/file_output.h"
 
 namespace trafoc {
 namespace {
@@ -63,22 +67,39 @@ std::size_t crashResetLength = 0;
 struct sigaction previousCrashAction[NSIG];
 bool crashHandled[NSIG] = {};
 
+// ---- temporary files ----
+
+constexpr int kTemporarySlots = 16;
+struct TemporarySlot {
+    std::atomic<bool> listed{false};
+    std::atomic<bool> taken{false};
+    char path[PATH_MAX + 1] = {};
+};
+TemporarySlot temporaries[kTemporarySlots];
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void removeListedFiles() {
+    for (TemporarySlot& slot : temporaries) {
+        if (slot.listed.load(std::memory_order_acquire)) ::unlink(slot.path);
+    }
+}
+
+extern "C" void removeTemporariesAndEnd(int signal) {
+    removeListedFiles();
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    raise(signal);  // blocked until this handler returns, then the default action ends the process
+}
+
 extern "C" void restoreAndCrash(int signal) {
     if (crashArmed != 0) {
         crashArmed = 0;
         tcsetattr(crashFd, TCSANOW, &crashSettings);
-        std::size_t done = 0;
-        while (done < crashResetLength) {
-            const ssize_t n = ::write(crashOutputFd, crashReset + done, crashResetLength - done);
-            if (n > 0) {
-                done += static_cast<std::size_t>(n);
-            } else if (n < 0 && errno == EINTR) {
-                continue;
-            } else {
-                break;
-            }
-        }
+        writeAll(crashOutputFd, std::string_view(crashReset, crashResetLength));
     }
+    removeListedFiles();
     // SA_RESETHAND has put the default action back. A fault happens again when the handler
     // returns; a crash signal sent by kill() is raised once more (it stays blocked until then).
     raise(signal);
@@ -108,6 +129,7 @@ void throwIfTerminated() {
 }
 
 void endBySignal(int signal) {
+    removeListedFiles();
     std::fflush(nullptr);
     // Ctrl-C, SIGTERM and SIGHUP are the program's own way to end: the exit status tells, and
     // the shell prints nothing over the terminal just given back.
@@ -155,6 +177,43 @@ void disarmCrashRestore() {
         if (!crashHandled[signal]) continue;
         sigaction(signal, &previousCrashAction[signal], nullptr);
         crashHandled[signal] = false;
+    }
+}
+
+}  // namespace trafoc
+
+namespace trafoc {
+
+int noteTemporaryFile(const char* path) {
+    const std::size_t length = std::strlen(path);
+    if (length > PATH_MAX) return -1;
+    for (int i = 0; i < kTemporarySlots; ++i) {
+        TemporarySlot& slot = temporaries[i];
+        if (slot.taken.exchange(true)) continue;
+        std::memcpy(slot.path, path, length + 1);
+        slot.listed.store(true, std::memory_order_release);
+        return i;
+    }
+    return -1;
+}
+
+void forgetTemporaryFile(int slot) {
+    if (slot < 0 || slot >= kTemporarySlots) return;
+    temporaries[slot].listed.store(false, std::memory_order_release);
+    temporaries[slot].taken.store(false, std::memory_order_release);
+}
+
+void removeTemporaryFiles() { removeListedFiles(); }
+
+void removeTemporaryFilesOnSignal() {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old {};
+        if (sigaction(signal, nullptr, &old) != 0) continue;
+        if ((old.sa_flags & SA_SIGINFO) != 0 || old.sa_handler != SIG_DFL) continue;
+        struct sigaction action {};
+        action.sa_handler = removeTemporariesAndEnd;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
     }
 }
 

@@ -59,4 +59,17 @@ void armCrashRestore(int fd, const termios& settings, int outputFd, std::string_
 // The terminal has been given back: crashes take their default action directly again.
 void disarmCrashRestore();
 
+// Temporary files that must not outlive the process: an ending signal or a crash removes those
+// still listed before the process ends (with async-signal-safe calls only). noteTemporaryFile
+// lists `path` and returns its slot, or -1 when the list is full (the file is then removed only
+// by the code that made it); forgetTemporaryFile(slot) takes it off the list (-1: nothing).
+int noteTemporaryFile(const char* path);
+void forgetTemporaryFile(int slot);
+// Removes every listed temporary file. Async-signal-safe.
+void removeTemporaryFiles();
+// For a program that notes no signals (the helpers): SIGINT, SIGTERM and SIGHUP, while they have
+// their default action, remove the listed temporary files and then end the process by that
+// signal. Safe to call more than once.
+void removeTemporaryFilesOnSignal();
+
 }  // namespace trafoc

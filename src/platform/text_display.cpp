@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/file_output.h"
 #include "platform/signals.h"
 
 namespace trafoc {
@@ -54,22 +55,14 @@ DescriptorBuffer::~DescriptorBuffer() = default;
 
 bool DescriptorBuffer::drain() {
     if (error_ != 0) return false;
-    const char* from = pbase();
-    const char* const end = pptr();
-    while (from < end) {
-        if (pendingSignal() != 0) {
-            error_ = EINTR;
-            return false;
-        }
-        const ssize_t n = ::write(fd_, from, static_cast<std::size_t>(end - from));
-        if (n > 0) {
-            from += n;
-            continue;
-        }
-        if (n < 0 && errno == EINTR && pendingSignal() == 0) continue;
-        error_ = n < 0 ? errno : EIO;
+    // A signal that ends the program stops the output here: a reader that stopped must not
+    // hold the ending up.
+    if (pendingSignal() != 0) {
+        error_ = EINTR;
         return false;
     }
+    error_ = writeAll(fd_, std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase())));
+    if (error_ != 0) return false;
     setp(buffer_.get(), buffer_.get() + kSize);
     return true;
 }

@@ -11,7 +11,7 @@
 #include "design/evaluation.h"
 #include "design/interleave_material.h"
 #include "dialogue/texts.h"
-#include "platform/run_binary.h"
+#include "support/run_binary.h"
 
 namespace trafoc {
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/key_script.h"
-#include "platform/run_binary.h"
+#include "support/run_binary.h"
 
 namespace trafoc {
 namespace {

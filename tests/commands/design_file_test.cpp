@@ -12,8 +12,8 @@
 #include "commands/command_run.h"
 #include "commands/design_export.h"
 #include "design/evaluation.h"
-#include "platform/run_binary.h"
 #include "support/rig.h"
+#include "support/run_binary.h"
 
 namespace trafoc {
 namespace {
@@ -105,6 +105,11 @@ TEST(DesignFile, WrongFilesNameTheField) {
              "secondaries": [{"voltage": 12, "current": 1}]},
              "choices": {"coreNumber": 10, "fluxDensity": 1.2, "interleaved": "yes"}})",
          "choices.interleaved: wrong type"},
+        // A control byte in a field's name stays out of the one-line message.
+        {R"({"format": "trafoc-design/1", "request": {"primaryVoltage": 220,
+             "secondaries": [{"voltage": 12, "current": 1}]},
+             "choices": {"coreNumber": 10, "fluxDensity": 1.2, "current\nDensity": 4}})",
+         "choices.current?Density: unknown field"},
         {R"({"format": "trafoc-design/1", "request": {"primaryVoltage": 220,
              "secondaries": [{"voltage": 12, "current": 1}]},
              "choices": {"coreNumber": 10, "fluxDensity": 1.2}, "notes": "mine"})",

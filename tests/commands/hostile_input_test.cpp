@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/run_binary.h"
+#include "support/run_binary.h"
 
 namespace trafoc {
 namespace {
@@ -148,7 +148,7 @@ TEST(HostileInput, FaultsOfADesignFileNameTheirField) {
          "choices.currentDensity: wrong type"},
         // A field name with an escape sequence or a line end stays one line of text.
         {workedFile("\"current\": 1", "\"current\": 1, \"\\u001b[2J\\u001b]0;x\\u0007\": 0"),
-         "request.secondaries[0].'?[2J?]0;x?': unknown field"},
+         "request.secondaries[0].?[2J?]0;x?: unknown field"},
         {workedFile("\"format\"", "\"\\u009b31m\\nformat\""), "'?31m?format': unknown field"},
     };
     TempDir dir;

@@ -3,12 +3,14 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iomanip>
 #include <limits>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <version>
 
 #include "console/console.h"
 
@@ -21,8 +23,14 @@ inline constexpr double kLossNumber = static_cast<double>(2.8f);
 // A value in the fewest digits that read back as the same double, for test output.
 std::string fullValue(double value) {
     char text[64];
+#if defined(__cpp_lib_to_chars)
     const auto end = std::to_chars(text, text + sizeof text, value).ptr;
     return std::string(text, end);
+#else
+    // The browser build's library has no floating-point to_chars; 17 digits read back alike.
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+#endif
 }
 
 // A test name from the case's number and a text: letters and digits kept, '.' as "p", '-' as

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/run_binary.h"
 #include "support/rig.h"
+#include "support/run_binary.h"
 
 namespace trafoc::test {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/run_binary.h"
+#include "support/run_binary.h"
 
 namespace trafoc {
 namespace {
@@ -154,13 +154,9 @@ class KeyStreamTest : public ::testing::Test {
         ::close(keys_[1]);
         keys_[1] = -1;
     }
-    bool outputShows(const std::string& text, std::chrono::milliseconds limit = 5s) const {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (readFile(dir_.file("out")).find(text) == std::string::npos) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            usleep(10'000);
-        }
-        return true;
+    bool outputShows(const std::string& text) const {
+        return test::waitFor(
+            [&] { return readFile(dir_.file("out")).find(text) != std::string::npos; });
     }
 
     int keys_[2] = {-1, -1};

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "console/printer_stream.h"
-#include "platform/run_binary.h"
 #include "platform/tmux_session.h"
+#include "support/run_binary.h"
 
 namespace trafoc {
 namespace {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/run_binary.h"
+#include "support/run_binary.h"
 
 namespace trafoc {
 namespace {
@@ -249,9 +249,8 @@ TEST(CommandSink, CommandThatNeverReadsTimesOutAndIsKilledWithWhatItStarted) {
     EXPECT_GE(took, 200ms);
     EXPECT_LT(took, 3s);
     const pid_t started = std::stoi(readFile(pidFile));
-    bool ended = false;
-    for (int i = 0; i < 100 && !(ended = processEnded(started)); ++i) usleep(10000);
-    EXPECT_TRUE(ended) << "the command's own child still runs";
+    EXPECT_TRUE(test::waitFor([&] { return processEnded(started); }))
+        << "the command's own child still runs";
 }
 
 TEST(CommandSink, LargeReportToCommandThatNeverReadsTimesOutWhileWriting) {

@@ -15,7 +15,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/run_binary.h"
+#include "support/run_binary.h"
 
 namespace trafoc {
 namespace {
@@ -31,15 +31,6 @@ std::string longScript() {
     std::string script = "\\ra1\\r12\\r1\\r10\\r1.2\\r3.2\\r\\raa\\r\\r";
     for (int round = 0; round < 200'000; ++round) script += "1\\r\\r";
     return script;
-}
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        usleep(10'000);
-    }
-    return true;
 }
 
 struct Situation {
@@ -67,7 +58,8 @@ const std::vector<Situation>& situations() {
                  out, 2);
              ::close(out);
              // Well into the script: screens of the menu rounds are coming.
-             EXPECT_TRUE(waitUntil([&] { return readFile(dir.file("out")).size() > 20'000; }, 20s));
+             EXPECT_TRUE(
+                 test::waitFor([&] { return readFile(dir.file("out")).size() > 20'000; }, 20s));
              return program;
          }},
         // Keys without end (NUL keys), which the title screen ignores.
@@ -78,8 +70,8 @@ const std::vector<Situation>& situations() {
                  std::vector<std::string>{"--dump", "each", "--keys-file", "/dev/zero"}, -1, out,
                  2);
              ::close(out);
-             EXPECT_TRUE(waitUntil([&] { return !readFile(dir.file("out")).empty(); }));
-             usleep(100'000);
+             // The first screen is out: the keys are being taken, and they never end.
+             EXPECT_TRUE(test::waitFor([&] { return !readFile(dir.file("out")).empty(); }));
              return program;
          }},
         // Waiting for the next key on a pipe that stays open.
@@ -90,7 +82,7 @@ const std::vector<Situation>& situations() {
                  std::vector<std::string>{"--dump", "each", "--keys-file", "-"}, keys[0], out, 2);
              ::close(out);
              EXPECT_EQ(::write(keys[1], "\r", 1), 1);
-             EXPECT_TRUE(waitUntil([&] {
+             EXPECT_TRUE(test::waitFor([&] {
                  return readFile(dir.file("out")).find("--- screen 2 ---") != std::string::npos;
              }));
              return program;
@@ -102,18 +94,14 @@ const std::vector<Situation>& situations() {
              auto program = std::make_unique<RunningProgram>(
                  std::vector<std::string>{"--dump", "each", "--keys-file", dir.file("keys")}, -1,
                  screens[1], 2);
-             // Full: the pipe holds what it can take and no more comes.
+             // Full: the pipe holds what it can take, and the program waits to write more.
              auto held = [&] {
                  int bytes = 0;
                  return ioctl(screens[0], FIONREAD, &bytes) == 0 ? bytes : -1;
              };
-             int before = -1;
-             EXPECT_TRUE(waitUntil([&] {
-                 const int now = held();
-                 const bool full = now > 16'000 && now == before;
-                 before = now;
-                 usleep(100'000);
-                 return full;
+             EXPECT_TRUE(test::waitFor([&] {
+                 return held() > 16'000 &&
+                        test::waitChannel(program->pid()).find("pipe_write") != std::string::npos;
              }));
              return program;
          }},

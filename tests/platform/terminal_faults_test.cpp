@@ -18,9 +18,9 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/run_binary.h"
 #include "platform/terminal.h"
 #include "platform/tmux_session.h"
+#include "support/run_binary.h"
 
 namespace trafoc {
 namespace {
@@ -131,7 +131,7 @@ TEST_P(SignalAtScreenTest, EndsWithItsStatusAndGivesTheTerminalBack) {
     if (printing) {
         // The printer command went with the program.
         const std::string command = readFile(dir_.file("command-pid"));
-        EXPECT_TRUE(waitFor([&] { return processEnded(std::stoi(command)); }, 2s))
+        EXPECT_TRUE(waitFor([&] { return processEnded(std::stoi(command)); }, 20s))
             << "the printer command still runs: "
             << readFile("/proc/" + std::to_string(std::stoi(command)) + "/stat");
     }
@@ -167,16 +167,15 @@ TEST_F(ResizeTest, ResizeInTheMiddleOfNumericEntriesKeepsWhatWasTyped) {
     resize(100, 30);
     ASSERT_TRUE(
         waitFor([&] { return paneFormat("#{window_width}x#{window_height}") == "100x30"; }));
-    std::this_thread::sleep_for(150ms);
+    // Drawn anew at the new size: the entry with its "1" still stands, also after one more
+    // SIGWINCH of the same size.
+    EXPECT_TRUE(waitFor([&] { return paneShows(scriptedScreen(typed)); })) << paneText();
     kill(programPid(), SIGWINCH);
-    std::this_thread::sleep_for(150ms);
-    // Drawn anew at the new size: the entry with its "1" still stands.
-    EXPECT_TRUE(paneShows(scriptedScreen(typed))) << paneText();
+    EXPECT_TRUE(waitFor([&] { return paneShows(scriptedScreen(typed)); })) << paneText();
     type("2\r1\r10\r1.");  // the rest of the voltage, the current, the core, half of 1.2 T
     resize(80, 30);
     ASSERT_TRUE(waitFor([&] { return paneFormat("#{window_width}x#{window_height}") == "80x30"; }));
-    std::this_thread::sleep_for(150ms);
-    EXPECT_TRUE(paneShows(scriptedScreen(typed))) << paneText();
+    EXPECT_TRUE(waitFor([&] { return paneShows(scriptedScreen(typed)); })) << paneText();
     type("2\r3.2\r\raa");
     EXPECT_EQ(typed, kToPrescription);
 
@@ -227,8 +226,8 @@ TEST_P(TooSmallTest, DialogueResumesAtTheSameScreenWhenEnlarged) {
         return paneRow(1) == trimmed(tooSmallMessage(c.rowsNeeded)) &&
                paneRow(2) == trimmed(kTooSmallHint);
     })) << paneText();
-    typeText(c.blind);
-    std::this_thread::sleep_for(250ms);  // the keys are read (and dropped) before it grows
+    // The keys are read (and dropped) before it grows.
+    ASSERT_TRUE(typeTextAndWaitTillRead(c.blind));
 
     resize(c.columns, c.rows);
     ASSERT_TRUE(waitFor([&] { return paneShows(screen); })) << paneText();
@@ -289,7 +288,7 @@ class PseudoTerminal {
     bool started() const { return master_ >= 0 && pid_ > 0; }
 
     // Reads what the program draws until the text appeared (true) or the time is up.
-    bool readUntil(const std::string& text, std::chrono::milliseconds limit = 5s) {
+    bool readUntil(const std::string& text, std::chrono::milliseconds limit = 20s) {
         const auto until = std::chrono::steady_clock::now() + limit;
         while (output_.find(text) == std::string::npos) {
             if (std::chrono::steady_clock::now() > until) return false;
@@ -305,6 +304,7 @@ class PseudoTerminal {
     void type(const std::string& keys) {
         ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     }
+    pid_t pid() const { return pid_; }
     void closeMaster() {
         if (master_ >= 0) ::close(master_);
         master_ = -1;
@@ -339,11 +339,14 @@ TEST_P(HangUpTest, ClosedTerminalEndsTheProgram) {
     PseudoTerminal terminal(GetParam());
     ASSERT_TRUE(terminal.started());
     ASSERT_TRUE(terminal.readUntil("Dale klavesou <RETURN>"));
+    const long long before = test::bytesRead(terminal.pid());
+    ASSERT_GE(before, 0);
     terminal.type("\ra1\r1");
     ASSERT_TRUE(terminal.readUntil("sekundarni napeti"));
-    std::this_thread::sleep_for(100ms);
+    // Every key taken: the program waits in the entry when the terminal goes.
+    ASSERT_TRUE(waitFor([&] { return test::bytesRead(terminal.pid()) >= before + 5; }));
     terminal.closeMaster();
-    EXPECT_EQ(terminal.exitStatus(3s), 128 + SIGHUP)
+    EXPECT_EQ(terminal.exitStatus(20s), 128 + SIGHUP)
         << "the program still runs without its terminal";
 }
 

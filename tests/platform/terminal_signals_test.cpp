@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/run_binary.h"
 #include "platform/tmux_session.h"
+#include "support/run_binary.h"
 
 namespace trafoc {
 namespace {
@@ -87,10 +87,11 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignalTest, ::testing::ValuesIn(ending
 TEST_F(TerminalSignalTest, SignalsIgnoredAtStartStayIgnored) {
     start(80, 25, "xterm-256color", "", kNoCores + "trap '' USR1 QUIT; ");
     ASSERT_TRUE(waitFor([&] { return titleShown(); })) << paneText();
+    EXPECT_TRUE(test::ignoresSignal(programPid(), SIGUSR1));
+    EXPECT_TRUE(test::ignoresSignal(programPid(), SIGQUIT));
     kill(programPid(), SIGUSR1);
     kill(programPid(), SIGQUIT);
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(exitStatus(0ms), "") << "ended by an ignored signal";
+    // Taking the keys after the signals shows the program still runs.
     typeText(kInEntry);
     EXPECT_TRUE(waitFor([&] { return paneShows(scriptedScreen(kInEntry)); })) << paneText();
     kill(programPid(), SIGTERM);

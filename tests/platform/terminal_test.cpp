@@ -8,6 +8,7 @@
 
 #include <curses.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,8 +20,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/run_binary.h"
 #include "platform/signals.h"
+#include "support/run_binary.h"
 
 namespace trafoc {
 namespace {
@@ -169,6 +170,16 @@ class TerminalTest : public ::testing::Test {
                   static_cast<ssize_t>(bytes.size()));
     }
 
+    // The bytes in the key pipe that the terminal has not read yet.
+    int keysWaiting() const {
+        int waiting = 0;
+        return ioctl(keys_[0], FIONREAD, &waiting) == 0 ? waiting : -1;
+    }
+    // What the terminal has written so far (without flushing its stream).
+    long drawnSize() const {
+        struct stat info {};
+        return stat(outputPath().c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;
+    }
     long outputSize() {
         std::fflush(output_);
         struct stat info {};
@@ -408,11 +419,13 @@ TEST_F(TerminalTest, KeysTypedWhileTooSmallAreIgnoredUntilItIsEnlarged) {
     // While the key wait runs, the window grows: the size comes from LINES and COLUMNS here,
     // as the output is no terminal, and curses learns of it by SIGWINCH.
     std::thread enlarge([this] {
-        std::this_thread::sleep_for(100ms);
+        // "x" taken (and dropped), then the window grows; "y" once the screen is drawn anew.
+        test::waitFor([this] { return keysWaiting() == 0; });
+        const long drawn = drawnSize();
         setenv("LINES", "30", 1);
         setenv("COLUMNS", "100", 1);
         kill(getpid(), SIGWINCH);
-        std::this_thread::sleep_for(100ms);
+        test::waitFor([&] { return drawnSize() > drawn; });
         type("y");
     });
     const int key = terminal_->nextKey();
@@ -474,7 +487,8 @@ TEST(TerminalSignals, SigtermEndsTheKeyWait) {
         _exit(101);
     }
     ::close(keys[0]);
-    usleep(100000);
+    // The key wait notes SIGTERM once its handler is installed.
+    ASSERT_TRUE(test::waitFor([&] { return test::catchesSignal(child, SIGTERM); }));
     const auto start = std::chrono::steady_clock::now();
     kill(child, SIGTERM);
     int status = 0;

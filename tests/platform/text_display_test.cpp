@@ -5,7 +5,7 @@
 #include <memory>
 #include <sstream>
 
-#include "platform/run_binary.h"
+#include "support/run_binary.h"
 
 namespace trafoc {
 namespace {

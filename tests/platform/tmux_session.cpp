@@ -25,15 +25,6 @@ std::string commandOutput(const std::string& command) {
     return out;
 }
 
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
 std::string keyScript(const std::string& keys) {
     std::string script;
     for (char c : keys) script += c == '\r' ? std::string("\\r") : std::string(1, c);
@@ -113,6 +104,15 @@ void TmuxFixture::typeText(const std::string& text) const {
     flush();
 }
 
+bool TmuxFixture::typeTextAndWaitTillRead(const std::string& text) const {
+    const pid_t pid = programPid();
+    const long long before = bytesRead(pid);
+    if (before < 0) return false;
+    typeText(text);  // one byte a key: Enter is "\r"
+    const auto typed = static_cast<long long>(text.size());
+    return waitFor([&] { return bytesRead(pid) >= before + typed; });
+}
+
 void TmuxFixture::resize(int columns, int rows) const {
     std::system((tmux() + " resize-window -t t -x " + std::to_string(columns) + " -y " +
                  std::to_string(rows))
@@ -132,8 +132,10 @@ std::string TmuxFixture::exitStatus(std::chrono::milliseconds limit) const {
     std::string status;
     waitFor(
         [&] {
+            // "after" is written once the status is: read in that order, the status is whole.
+            if (readFile(dir_.file("after")).empty()) return false;
             status = readFile(dir_.file("status"));
-            return !readFile(dir_.file("after")).empty();
+            return true;
         },
         limit);
     while (!status.empty() && status.back() == '\n') status.pop_back();

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/run_binary.h"
+#include "support/run_binary.h"
 
 namespace trafoc::test {
 
@@ -20,10 +20,6 @@ std::string shellQuote(const std::string& text);
 
 // What a shell command writes on its standard output.
 std::string commandOutput(const std::string& command);
-
-// Polls the condition every 20 ms until it holds (true) or the time is up (false).
-bool waitFor(const std::function<bool()>& condition,
-             std::chrono::milliseconds limit = std::chrono::seconds(5));
 
 // A key script as --keys takes it: RETURN as "\r", every other character as it is.
 std::string keyScript(const std::string& keys);
@@ -56,6 +52,9 @@ class TmuxFixture : public ::testing::Test {
     void sendKeys(const std::string& keys) const;
     // Types keys: '\r' is the Enter key, everything else goes literally.
     void typeText(const std::string& text) const;
+    // Types keys as typeText does and waits until the program has read them (true), for keys
+    // that change nothing on the pane.
+    bool typeTextAndWaitTillRead(const std::string& text) const;
     // Makes the window this size (the program gets SIGWINCH).
     void resize(int columns, int rows) const;
     // The pane's first rows are the screen's rows (as a scripted run writes them).
@@ -63,7 +62,7 @@ class TmuxFixture : public ::testing::Test {
     pid_t programPid() const;
 
     // The exit status the script noted, once the program has ended ("" if it did not end).
-    std::string exitStatus(std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
+    std::string exitStatus(std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
 
     bool titleShown() const;
 

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/run_binary.h"
 #include "platform/terminal.h"
 #include "platform/tmux_session.h"
+#include "support/run_binary.h"
 
 namespace trafoc {
 namespace {
@@ -58,8 +58,7 @@ TEST_F(TmuxTest, SmallWindowShowsTheMessageAndTheDialogueResumesWhenEnlarged) {
     ASSERT_TRUE(waitFor([&] { return paneRow(1) == message; }))
         << commandOutput(tmux() + " capture-pane -p -t t");
     EXPECT_EQ(paneRow(2), kTooSmallHint.substr(0, kTooSmallHint.find_last_not_of(' ') + 1));
-    sendKeys("Enter");  // typed blind: ignored
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(typeTextAndWaitTillRead("\r"));  // typed blind: ignored
     std::system((tmux() + " resize-window -t t -x 80 -y 25").c_str());
     ASSERT_TRUE(waitFor([&] { return titleShown(); }))
         << commandOutput(tmux() + " capture-pane -p -t t");

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/run_binary.h"
 #include "render/page_text.h"
 #include "render/stream_fixtures.h"
+#include "support/run_binary.h"
 
 namespace trafoc::test {
 namespace {

@@ -7,14 +7,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
 
 #include "render/palette.h"
 #include "render/png_file.h"
-#include "render/screen/png_read.h"
 #include "render/screen_render.h"
+#include "support/png_read.h"
 #include "support/rig.h"
 
 namespace trafoc {
@@ -60,7 +61,12 @@ TEST_P(GoldenScreens, EqualTheirImagePixelForPixel) {
     const std::string path = goldenPath(screen.name);
     const char* update = std::getenv("TRAFOC_UPDATE_GOLDEN");
     if (update != nullptr && std::string(update) == "1") {
-        ASSERT_EQ(writePngFile(image, path), std::nullopt);
+        std::string reason;
+        const auto bytes = encodePng(image, reason);
+        ASSERT_TRUE(bytes.has_value()) << reason;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes->data()),
+                   static_cast<std::streamsize>(bytes->size()));
     }
     const auto golden = test::readPng(path);
     ASSERT_TRUE(golden.has_value()) << path << " is missing; TRAFOC_UPDATE_GOLDEN=1 makes it";

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "render/screen/png_read.h"
 #include "render/screen_render.h"
+#include "support/png_read.h"
 #include "support/rig.h"
 #include "tools/screenshot_screens.h"
 

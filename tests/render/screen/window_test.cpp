@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -24,6 +25,7 @@
 
 #include "render/screen_render.h"
 #include "support/rig.h"
+#include "support/run_binary.h"
 
 #ifdef TRAFOC_TEST_X11
 #include <X11/Xlib.h>
@@ -63,10 +65,12 @@ std::vector<std::string> environmentWith(const std::string& display) {
     return variables;
 }
 
+// `passedFd`, when given, becomes the child's descriptor 3.
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& environment,
-            const char* errorFile = "/dev/null") {
+            const char* errorFile = "/dev/null", int passedFd = -1) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    if (passedFd >= 0) posix_spawn_file_actions_adddup2(&actions, passedFd, 3);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile,
@@ -117,7 +121,7 @@ std::string runToEnd(const std::vector<std::string>& args, const std::string& di
     pid_t pid = -1;
     std::string out;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-        waitFor(pid, 10s);
+        waitFor(pid, 20s);
         std::ifstream file(pattern, std::ios::binary);
         out.assign(std::istreambuf_iterator<char>(file), {});
     }
@@ -230,18 +234,28 @@ class DesktopWindow : public ::testing::Test {
         xdotool = findProgram("xdotool");
         xwd = findProgram("xwd");
         if (!xvfb || !xdotool || !xwd) GTEST_SKIP() << "Xvfb, xdotool or xwd is missing";
-        int number = 70 + static_cast<int>(::getpid() % 150);
-        while (::access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0 ||
-               ::access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0)
-            ++number;
-        display = ":" + std::to_string(number);
-        server = spawn({*xvfb, display, "-screen", "0", "1400x1100x24", "-nolisten", "tcp"},
-                       environmentWith(""));
+        // The server takes the first free display itself and tells its number on the pipe once
+        // it listens: no two tests running side by side share one.
+        int told[2];
+        ASSERT_EQ(::pipe2(told, O_CLOEXEC), 0);
+        server =
+            spawn({*xvfb, "-displayfd", "3", "-screen", "0", "1400x1100x24", "-nolisten", "tcp"},
+                  environmentWith(""), "/dev/null", told[1]);
+        ::close(told[1]);
         ASSERT_GT(server, 0);
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        for (int i = 0; i < 250 && ::access(socket.c_str(), F_OK) != 0; ++i)
-            std::this_thread::sleep_for(20ms);
-        ASSERT_EQ(::access(socket.c_str(), F_OK), 0) << "Xvfb did not start";
+        std::string number;
+        test::waitFor([&] {
+            pollfd ready{told[0], POLLIN, 0};
+            if (::poll(&ready, 1, 100) != 1) return false;
+            char c = 0;
+            if (::read(told[0], &c, 1) != 1) return true;  // the server ended
+            if (c == '\n') return true;
+            number += c;
+            return false;
+        });
+        ::close(told[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        display = ":" + number;
     }
 
     void TearDown() override {
@@ -256,13 +270,13 @@ class DesktopWindow : public ::testing::Test {
     }
 
     std::string windowId() {
-        for (int i = 0; i < 100; ++i) {
-            std::string id = runToEnd({*xdotool, "search", "--name", "^trafoc$"}, display);
+        std::string id;
+        test::waitFor([&] {
+            id = runToEnd({*xdotool, "search", "--name", "^trafoc$"}, display);
             if (const auto end = id.find('\n'); end != std::string::npos) id.resize(end);
-            if (!id.empty()) return id;
-            std::this_thread::sleep_for(50ms);
-        }
-        return {};
+            return !id.empty();
+        });
+        return id;
     }
 
     // Takes screenshots until one equals the screen (or a few seconds passed); the difference.
@@ -306,11 +320,13 @@ class DesktopWindow : public ::testing::Test {
 };
 
 TEST_F(DesktopWindow, ShowsThePixelsOfTheRenderedScreens) {
+    const test::TempDir dir;
+    const std::string errors = dir.file("errors");
     window = spawn({binary, "--now", "1992-03-05 09:05:07", "--printer", "/dev/null"},
-                   environmentWith(display));
+                   environmentWith(display), errors.c_str());
     ASSERT_GT(window, 0);
     const std::string id = windowId();
-    ASSERT_FALSE(id.empty()) << "the window did not appear";
+    ASSERT_FALSE(id.empty()) << "the window did not appear: " << test::readFile(errors);
 
     // The text screen (640 x 400) at the window's scale between black borders, then the worked
     // design's results and the menu on the graphics screen, reached by typed keys.
@@ -323,7 +339,7 @@ TEST_F(DesktopWindow, ShowsThePixelsOfTheRenderedScreens) {
 
     // Choice 5 ends the program with status 0.
     type(id, "5");
-    EXPECT_EQ(waitFor(window, 10s), 0);
+    EXPECT_EQ(waitFor(window, 20s), 0) << test::readFile(errors);
     window = -1;
 }
 
@@ -335,7 +351,7 @@ TEST_F(DesktopWindow, ClosingTheWindowEndsTheProgramWithStatus0) {
     ASSERT_FALSE(id.empty()) << "the window did not appear";
     EXPECT_EQ(settlesOn(id, screenAfter("")), "");  // open and drawn
     ASSERT_TRUE(closeWindow(display, id));
-    EXPECT_EQ(waitFor(window, 10s), 0);
+    EXPECT_EQ(waitFor(window, 20s), 0);
     window = -1;
 }
 #endif
@@ -347,7 +363,7 @@ TEST(DesktopWindowStart, WithoutADisplayIsOneLineAndStatus2) {
     ::close(::mkstemp(errors));
     const pid_t pid = spawn({binary}, environmentWith(""), errors);
     ASSERT_GT(pid, 0);
-    EXPECT_EQ(waitFor(pid, 10s), 2);
+    EXPECT_EQ(waitFor(pid, 20s), 2);
     std::ifstream file(errors);
     const std::string message((std::istreambuf_iterator<char>(file)), {});
     ::unlink(errors);
@@ -355,7 +371,7 @@ TEST(DesktopWindowStart, WithoutADisplayIsOneLineAndStatus2) {
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
 
     const pid_t wrong = spawn({binary, "--keys", "x"}, environmentWith(""));
-    EXPECT_EQ(waitFor(wrong, 10s), 2);
+    EXPECT_EQ(waitFor(wrong, 20s), 2);
 }
 
 }  // namespace

@@ -9,8 +9,16 @@
 
 #include "console/devices.h"
 #include "console/screen_model.h"
+#include "render/screen_render.h"
 
 namespace trafoc {
+
+// Writes the image as a PNG file at `path`, whole or not at all (platform/file_output.h).
+// Returns nothing on success, else a one-line message that names the file and the reason.
+std::optional<std::string> writePngFile(const ScreenImage& image, const std::string& path);
+
+// The screen as the operator sees it (blinking characters shown) into a PNG file.
+std::optional<std::string> writeScreenPng(const ScreenModel& model, const std::string& path);
 
 // The file name of screen `number` (from 1) of a dump of every screen.
 std::string numberedScreenFileName(int number);

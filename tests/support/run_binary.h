@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,24 @@ struct RunResult {
     std::string out;
     std::string err;
 };
+
+// Polls the condition every 20 ms until it holds (true) or the time is up (false). The time is
+// generous: on a loaded machine a screen may take seconds to appear.
+bool waitFor(const std::function<bool()>& condition,
+             std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+// Whether process `pid` has a handler for `signal` installed (SigCgt), or ignores it (SigIgn).
+bool catchesSignal(pid_t pid, int signal);
+bool ignoresSignal(pid_t pid, int signal);
+
+// Where in the kernel process `pid` sleeps (/proc/PID/wchan, e.g. "pipe_write"), "" when it
+// runs or that cannot be known.
+std::string waitChannel(pid_t pid);
+
+// The bytes process `pid` has read so far by read() and its kin (from any descriptor), or -1
+// when that cannot be known. A test that types keys waits for this count to grow by the keys,
+// instead of sleeping, to know that the program took them.
+long long bytesRead(pid_t pid);
 
 // The path of the program under test; the test is skipped where CTest did not set it.
 std::string binaryPath();

@@ -1,4 +1,4 @@
-#include "render/helper_lookup.h"
+#include "platform/helper_lookup.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/run_binary.h"
+#include "support/run_binary.h"
 
 namespace trafoc::test {
 namespace {
@@ -85,8 +85,8 @@ TEST(ShellQuote, EveryWordReachesTheCommandUnchanged) {
 // The helper's rendering reaches the operator's command, and a failure of either is the
 // command line's failure; the temporary file is always removed.
 TEST(CommandThroughHelper, RendersIntoTheCommandAndFailsWhenEitherFails) {
-    const std::string helper = binaryPath();
-    if (helper.empty()) GTEST_SKIP() << "TRAFOC_BINARY not set";
+    const std::string helper = TRAFOC_RENDER_BINARY;
+    if (helper.empty()) GTEST_SKIP() << "trafoc-render is not built";
     TempDir dir;
     const std::string out = dir.file("printed.txt");
     fs::create_directory(dir.file("tmp"));

@@ -1,4 +1,4 @@
-#include "render/screen/png_read.h"
+#include "support/png_read.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "platform/run_binary.h"
+#include "support/run_binary.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -157,6 +157,52 @@ int RunningProgram::exitStatus(std::chrono::milliseconds limit) {
         usleep(10'000);
     }
     return status_;
+}
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        usleep(20'000);
+    }
+    return true;
+}
+
+namespace {
+
+// The signal mask of /proc/PID/status's line `field` ("SigCgt:"), 0 when unknown.
+unsigned long long signalMask(pid_t pid, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) return std::stoull(line.substr(field.size()), nullptr, 16);
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool catchesSignal(pid_t pid, int signal) {
+    return (signalMask(pid, "SigCgt:") >> (signal - 1) & 1) != 0;
+}
+
+bool ignoresSignal(pid_t pid, int signal) {
+    return (signalMask(pid, "SigIgn:") >> (signal - 1) & 1) != 0;
+}
+
+std::string waitChannel(pid_t pid) {
+    std::string channel = readFile("/proc/" + std::to_string(pid) + "/wchan");
+    return channel == "0" ? "" : channel;
+}
+
+long long bytesRead(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string field;
+    long long value = -1;
+    while (io >> field >> value) {
+        if (field == "rchar:") return value;
+    }
+    return -1;
 }
 
 std::vector<std::string> splitLines(const std::string& text) {

@@ -1,11 +1,24 @@
-#include "render/screen_png_dump.h"
+#include "platform/screen_png_dump.h"
 
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/file_output.h"
 #include "render/png_file.h"
 
 namespace trafoc {
+
+std::optional<std::string> writePngFile(const ScreenImage& image, const std::string& path) {
+    std::string reason;
+    const auto bytes = encodePng(image, reason);
+    if (bytes) reason = writeWholeFile(path, *bytes);
+    if (reason.empty()) return std::nullopt;
+    return "cannot write " + path + ": " + reason;
+}
+
+std::optional<std::string> writeScreenPng(const ScreenModel& model, const std::string& path) {
+    return writePngFile(renderScreen(model, BlinkPhase::Shown), path);
+}
 
 std::string numberedScreenFileName(int number) {
     char name[32];

@@ -1,4 +1,4 @@
-#include "render/helper_lookup.h"
+#include "platform/helper_lookup.h"
 
 #include <unistd.h>
 

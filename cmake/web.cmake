@@ -1,0 +1,110 @@
+# The browser build (preset `web`, emscripten): the layers the dialogue needs compiled to
+# WebAssembly and one self-contained page, build/web/trafoc.html. The terminal, the window and
+# the helpers are not built; everything the page needs of commands (the design file) compiles
+# without platform.
+
+# emscripten's JavaScript optimiser loads Debian's acorn from there, also in a build started
+# without the preset's environment.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
+find_program(TRAFOC_HOST_CXX NAMES c++ g++ clang++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+set(TRAFOC_SCREEN_FONT /usr/share/consolefonts/Uni2-VGA16.psf.gz CACHE FILEPATH
+    "The 8 x 16 PSF1 console font the screens are drawn with (Debian console-setup-linux)")
+if(NOT EXISTS ${TRAFOC_SCREEN_FONT})
+  message(FATAL_ERROR "The console font ${TRAFOC_SCREEN_FONT} is missing: install the Debian "
+                      "package console-setup-linux, or set TRAFOC_SCREEN_FONT")
+endif()
+
+# The font becomes a source file with the font tool built for this machine.
+set(host_tool ${CMAKE_BINARY_DIR}/host/psf_font_source)
+add_custom_command(
+  OUTPUT ${host_tool}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
+  COMMAND ${TRAFOC_HOST_CXX} -std=c++20 -O1 ${CMAKE_SOURCE_DIR}/tools/psf_font_source.cpp -lz
+          -o ${host_tool}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/psf_font_source.cpp
+  COMMENT "Building the font tool for this machine"
+  VERBATIM)
+set(trafoc_font_source ${CMAKE_BINARY_DIR}/generated/render/font_vga16.cpp)
+add_custom_command(
+  OUTPUT ${trafoc_font_source}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated/render
+  COMMAND ${host_tool} ${TRAFOC_SCREEN_FONT} ${trafoc_font_source}
+  DEPENDS ${host_tool} ${TRAFOC_SCREEN_FONT}
+  COMMENT "Turning the console font into a source file"
+  VERBATIM)
+
+# The header-only libraries of the design file, from this machine's Debian packages (the
+# emscripten system root has no /usr/include of its own).
+set(web_includes ${CMAKE_BINARY_DIR}/host-include)
+file(MAKE_DIRECTORY ${web_includes})
+foreach(header_dir nlohmann CLI)
+  if(NOT EXISTS /usr/include/${header_dir})
+    message(FATAL_ERROR "/usr/include/${header_dir} is missing (nlohmann-json3-dev, libcli11-dev)")
+  endif()
+  file(CREATE_LINK /usr/include/${header_dir} ${web_includes}/${header_dir} SYMBOLIC)
+endforeach()
+
+set(web_layer_sources)
+foreach(folder tables design console dialogue)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
+  list(APPEND web_layer_sources ${sources})
+endforeach()
+list(APPEND web_layer_sources
+  ${CMAKE_SOURCE_DIR}/src/render/font_glyphs.cpp
+  ${CMAKE_SOURCE_DIR}/src/render/screen_render.cpp
+  ${CMAKE_SOURCE_DIR}/src/render/fx80_interpreter.cpp
+  ${CMAKE_SOURCE_DIR}/src/render/page_text.cpp
+  ${CMAKE_SOURCE_DIR}/src/commands/design_file.cpp
+  ${CMAKE_SOURCE_DIR}/src/commands/command_values.cpp
+  ${trafoc_font_source})
+file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/web/*.cpp)
+
+add_executable(trafoc_web ${web_layer_sources} ${web_sources})
+target_include_directories(trafoc_web PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_include_directories(trafoc_web SYSTEM PRIVATE ${web_includes})
+# The dialogue waits for keys inside its stages; Asyncify lets such a wait give the browser
+# back its event loop and resume where it stopped when a key comes.
+target_link_options(trafoc_web PRIVATE
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+  -sENVIRONMENT=web -sDYNAMIC_EXECUTION=0
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216
+  -sEXIT_RUNTIME=0 -sFILESYSTEM=0
+  -sEXPORTED_RUNTIME_METHODS=[] -sINCOMING_MODULE_JS_API=[print,printErr,onAbort,wasmBinary])
+set_target_properties(trafoc_web PROPERTIES OUTPUT_NAME trafoc SUFFIX .js
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/script)
+
+# The page: the front-end's HTML with its script, the generated script and the module put in.
+find_program(TRAFOC_NODE NAMES node nodejs REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+set(page ${CMAKE_BINARY_DIR}/trafoc.html)
+add_custom_command(
+  OUTPUT ${page}
+  COMMAND ${TRAFOC_NODE} ${CMAKE_SOURCE_DIR}/tools/web_page.mjs
+          ${CMAKE_SOURCE_DIR}/src/web/page.html ${CMAKE_SOURCE_DIR}/src/web/page.js ${CMAKE_BINARY_DIR}/script/trafoc.js
+          ${CMAKE_BINARY_DIR}/script/trafoc.wasm ${PROJECT_VERSION} ${page}
+  DEPENDS trafoc_web ${CMAKE_SOURCE_DIR}/src/web/page.html ${CMAKE_SOURCE_DIR}/src/web/page.js
+          ${CMAKE_SOURCE_DIR}/tools/web_page.mjs
+  COMMENT "Writing the page trafoc.html"
+  VERBATIM)
+add_custom_target(trafoc_page ALL DEPENDS ${page})
+
+# The number formats' test table run by Node on the browser build's C++ library as well
+# (WebPage.Browser runs it): both builds must show every digit alike.
+set(gtest_root /usr/src/googletest/googletest)
+if(EXISTS ${gtest_root}/src/gtest-all.cc)
+  file(GLOB console_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/console/*.cpp)
+  set(gtest_sources ${gtest_root}/src/gtest-all.cc ${gtest_root}/src/gtest_main.cc)
+  set_source_files_properties(${gtest_sources} PROPERTIES COMPILE_OPTIONS -w)
+  add_executable(web_number_format_tests EXCLUDE_FROM_ALL
+                 ${CMAKE_SOURCE_DIR}/tests/console/number_format_test.cpp
+                 ${console_sources} ${gtest_sources})
+  target_include_directories(web_number_format_tests PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_include_directories(web_number_format_tests SYSTEM PRIVATE ${gtest_root}/include
+                             ${gtest_root})
+  target_link_options(web_number_format_tests PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1
+                      -sALLOW_MEMORY_GROWTH=1)
+  set_target_properties(web_number_format_tests PROPERTIES SUFFIX .js
+                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+else()
+  message(STATUS "GoogleTest sources not found: the number formats are not tested in Node")
+endif()

@@ -1,0 +1,170 @@
+#include "commands/search_plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "commands/picture_parts.h"
+#include "commands/plot_frame.h"
+#include "design/performance_evaluation.h"
+
+namespace trafoc {
+
+namespace {
+
+constexpr double kLeft = 80;
+constexpr double kTop = 96;
+constexpr double kWidth = 560;
+constexpr double kHeight = 340;
+
+struct Across {
+    const char* title;
+    bool isKey;
+};
+
+Across acrossOf(Ranking key) {
+    switch (key) {
+        case Ranking::Loss:
+            return {"total loss [W]", true};
+        case Ranking::Rise:
+            return {"temperature rise [K]", true};
+        case Ranking::Copper:
+            return {"copper mass [kg]", true};
+        case Ranking::Core:
+        case Ranking::Efficiency:
+            break;
+    }
+    return {"core mass [kg]", key == Ranking::Core};
+}
+
+double acrossValue(Ranking key, const Evaluation& e) {
+    const DesignState& d = e.design;
+    switch (key) {
+        case Ranking::Loss:
+            return d.totalLoss;
+        case Ranking::Rise:
+            return d.temperatureRise;
+        case Ranking::Copper:
+            return copperMass(d, e.windings);
+        case Ranking::Core:
+        case Ranking::Efficiency:
+            break;
+    }
+    return d.chosenCore.coreMass;
+}
+
+}  // namespace
+
+Drawing searchPlot(const DesignRequest& request, Ranking key, const std::string& keyText,
+                   std::span<const SearchPlotDesign> designs) {
+    Drawing drawing;
+    drawing.width = kLeft + kWidth + 40;
+    drawing.height = kTop + kHeight + 70;
+    drawing.add(Text{{16, 28},
+                     "The best " + std::to_string(designs.size()) + " designs of the search",
+                     16,
+                     Anchor::Start,
+                     Ink::Text,
+                     true,
+                     "title"});
+    std::string asked = "primary " + figureText(request.primaryVoltage) + " V; secondaries";
+    const int last = static_cast<int>(std::floor(std::clamp(request.secondaryCount, 0.0, 7.0)));
+    for (int k = 1; k <= last; ++k) {
+        const SecondaryRequest& s = request.secondaries[static_cast<std::size_t>(k - 1)];
+        asked +=
+            (k > 1 ? ", " : " ") + figureText(s.voltage) + " V " + figureText(s.current) + " A";
+    }
+    drawing.add(Text{{16, 50}, asked, 12, Anchor::Start, Ink::Text, false, ""});
+    drawing.add(Text{{16, 68},
+                     "ranked by " + keyText + "; each point numbered by its rank",
+                     12,
+                     Anchor::Start,
+                     Ink::Orange,
+                     false,
+                     "key-text"});
+
+    double xLow = std::numeric_limits<double>::infinity();
+    double xHigh = -xLow;
+    double yLow = xLow;
+    double yHigh = -xLow;
+    for (const SearchPlotDesign& d : designs) {
+        const double x = acrossValue(key, d.evaluation);
+        const double y = d.evaluation.design.transformerEfficiency;
+        xLow = std::min(xLow, x);
+        xHigh = std::max(xHigh, x);
+        yLow = std::min(yLow, y);
+        yHigh = std::max(yHigh, y);
+    }
+    if (designs.empty()) {
+        xLow = yLow = 0;
+        xHigh = yHigh = 1;
+    }
+    const PlotFrame frame = plotFrame(kLeft, kTop, kWidth, kHeight, xLow, xHigh, yLow, yHigh, 7, 6);
+    const Across across = acrossOf(key);
+    drawFrame(drawing, frame,
+              key == Ranking::Efficiency ? "efficiency [%]  (ranking)" : "efficiency [%]",
+              std::string(across.title) + (across.isKey ? "  (ranking)" : ""), true);
+    // The ranking's axis drawn in the marker's colour.
+    if (key == Ranking::Efficiency) {
+        drawing.add(Line{{frame.left, frame.top},
+                         {frame.left, frame.top + frame.height},
+                         Ink::Orange,
+                         3,
+                         false,
+                         "key-axis"});
+    } else if (across.isKey) {
+        drawing.add(Line{{frame.left, frame.top + frame.height},
+                         {frame.left + frame.width, frame.top + frame.height},
+                         Ink::Orange,
+                         3,
+                         false,
+                         "key-axis"});
+    }
+
+    // Worst first, so that the best lie on top; designs at one spot share one label.
+    std::vector<Position> at;
+    for (const SearchPlotDesign& d : designs)
+        at.push_back({frame.x(acrossValue(key, d.evaluation)),
+                      frame.y(d.evaluation.design.transformerEfficiency)});
+    std::vector<std::string> labels(designs.size());
+    for (std::size_t i = 0; i < designs.size(); ++i) {
+        std::size_t leader = i;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (std::abs(at[j].x - at[i].x) < 6 && std::abs(at[j].y - at[i].y) < 6) {
+                leader = j;
+                break;
+            }
+        }
+        labels[leader] += (labels[leader].empty() ? "" : ", ") + std::to_string(i + 1);
+    }
+    for (std::size_t i = designs.size(); i-- > 0;) {
+        const double x = at[i].x;
+        const double y = at[i].y;
+        if (i == 0) drawing.add(Rect{x - 8, y - 8, 16, 16, std::nullopt, Ink::Orange, 2, "best"});
+        drawing.add(Rect{x - 3.5, y - 3.5, 7, 7, i == 0 ? Ink::Orange : Ink::Navy, std::nullopt, 1,
+                         "design"});
+        if (!labels[i].empty())
+            drawing.add(
+                Text{{x + 9, y - 6}, labels[i], 10, Anchor::Start, Ink::Text, false, "rank"});
+    }
+    if (!designs.empty()) {
+        const SearchPlotDesign& best = designs.front();
+        const DesignState& d = best.evaluation.design;
+        drawing.add(Text{{kLeft, frame.top + frame.height + 56},
+                         "best: core " + figureText(best.choices.coreNumber) + " (" +
+                             std::string(d.chosenCore.typeCode) + "), " +
+                             figureText(d.fluxDensity) + " T, " + figureText(d.currentDensity) +
+                             " A/mm2, " +
+                             (best.choices.interleaved ? "interleaved" : "no interleaves") +
+                             ", efficiency " + figureText(d.transformerEfficiency) + " %",
+                         12,
+                         Anchor::Start,
+                         Ink::Orange,
+                         false,
+                         "best-text"});
+    }
+    return drawing;
+}
+
+}  // namespace trafoc

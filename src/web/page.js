@@ -1,0 +1,290 @@
+// The page's side of trafoc.html: the canvas, the keys, the beep, the clock, the printer panel
+// and the downloads. The dialogue (WebAssembly) calls into trafocPage; nothing here decides
+// what a screen holds.
+"use strict";
+
+const trafocPage = (() => {
+  const kKeyReturn = 13, kKeyBackspace = 8, kKeyEscape = 27, kKeyLeft = 0x100, kKeyNone = 0;
+  const kBlinkHalfPeriodMs = 250;
+  const kBeepHz = 800, kBeepMs = 250, kBeepPauseMs = 400, kFlashMs = 100;
+
+  const canvas = document.getElementById("screen");
+  const context = canvas.getContext("2d", { alpha: false });
+  const area = document.getElementById("screen-area");
+  const endedLine = document.getElementById("ended");
+  const restartButton = document.getElementById("restart");
+
+  let shown = null, hidden = null, hiddenImage = null;  // the screen's images, both phases
+  let hiddenPhase = false, blinkHeld = false, blinkTimer = null;
+  const keys = [];            // [code, time the key was pressed]
+  let keyWaiter = null;       // resolves the dialogue's wait for a key
+  let beeping = false, ended = false, audio = null;
+  let keyTakenAt = null;      // the key the next screen answers
+  const timings = { firstScreen: null, keyToScreen: [] };
+
+  function draw() {
+    if (shown) context.putImageData(hiddenPhase && hidden && !blinkHeld ? hidden : shown, 0, 0);
+  }
+
+  // The screen area's size is kept from the last layout (a ResizeObserver reports it), so that a
+  // new screen never makes the browser lay out the page before it is drawn.
+  let areaWidth = area.clientWidth, areaHeight = window.innerHeight;
+
+  // The largest whole number of device pixels a screen pixel can take in the screen area, at
+  // least one, so that every pixel stays a crisp square.
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const reserve = endedLine.hidden ? 0 : endedLine.offsetHeight + 16;
+    const width = areaWidth, height = areaHeight - reserve;
+    const scale = Math.max(1, Math.floor(Math.min(width * ratio / canvas.width,
+                                                  height * ratio / canvas.height)));
+    canvas.style.width = (canvas.width * scale / ratio) + "px";
+    canvas.style.height = (canvas.height * scale / ratio) + "px";
+  }
+
+  function show(shownBytes, hiddenBytes, width, height) {
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      fit();
+    }
+    // The images are kept from screen to screen and only refilled.
+    const image = (kept, bytes) => {
+      const target = kept && kept.width === width && kept.height === height
+                         ? kept : new ImageData(width, height);
+      target.data.set(bytes);
+      return target;
+    };
+    shown = image(shown, shownBytes);
+    hiddenImage = hiddenBytes ? image(hiddenImage, hiddenBytes) : hiddenImage;
+    hidden = hiddenBytes ? hiddenImage : null;
+    hiddenPhase = false;
+    clearInterval(blinkTimer);
+    blinkTimer = null;
+    if (hidden) {
+      blinkTimer = setInterval(() => { hiddenPhase = !hiddenPhase; draw(); }, kBlinkHalfPeriodMs);
+    }
+    draw();
+    const now = performance.now();
+    if (timings.firstScreen === null) timings.firstScreen = now;
+    if (keyTakenAt !== null) {
+      timings.keyToScreen.push(now - keyTakenAt);
+      keyTakenAt = null;
+    }
+  }
+
+  function keyCode(event) {
+    // Shortcuts are the browser's; AltGr (reported as Ctrl+Alt on some systems) types.
+    const altGraph = event.getModifierState && event.getModifierState("AltGraph");
+    if ((event.ctrlKey || event.metaKey || event.altKey) && !altGraph) return null;
+    switch (event.key) {
+      case "Enter": return kKeyReturn;
+      case "Backspace": return kKeyBackspace;
+      case "Escape": return kKeyEscape;
+      case "ArrowLeft": return kKeyLeft;
+    }
+    if ([...event.key].length !== 1) return null;  // keys that type nothing
+    const code = event.key.codePointAt(0);
+    return code >= 32 && code < 127 ? code : kKeyNone;
+  }
+
+  function takeKey(code, at) {
+    if (keyWaiter) {
+      const resolve = keyWaiter;
+      keyWaiter = null;
+      keyTakenAt = at;
+      resolve(code);
+    } else {
+      keys.push([code, at]);
+    }
+  }
+
+  window.addEventListener("keydown", (event) => {
+    if (ended) return;
+    const code = keyCode(event);
+    if (code === null) return;
+    event.preventDefault();
+    takeKey(code, event.timeStamp);
+    // A key is the operator's permission for sound; the audio system starts after the key's
+    // screen is drawn, as starting it takes a while.
+    if (audio === null && window.AudioContext) {
+      audio = undefined;
+      setTimeout(() => {
+        try { audio = new AudioContext(); } catch (e) { audio = false; }
+      }, 0);
+    } else if (audio && audio.state === "suspended") {
+      audio.resume();
+    }
+  });
+  new ResizeObserver((entries) => {
+    areaWidth = entries[0].contentRect.width;
+    areaHeight = window.innerHeight;
+    fit();
+  }).observe(area);
+  window.addEventListener("resize", () => { areaHeight = window.innerHeight; fit(); });
+  // The screen keeps the keyboard: a click anywhere but on a control gives it back.
+  document.addEventListener("click", (event) => {
+    if (!event.target.closest("button, a, pre")) canvas.focus();
+  });
+
+  function nextKey() {
+    if (keys.length > 0) {
+      const [code, at] = keys.shift();
+      keyTakenAt = at;
+      return Promise.resolve(code);
+    }
+    return new Promise((resolve) => { keyWaiter = resolve; });
+  }
+
+  const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+  // A short tone where the browser allows sound, a flash of the screen otherwise; the dialogue
+  // goes on after the same pause either way.
+  const beeps = [];  // how each beep was given: "tone" or "flash"
+  async function beep() {
+    beeping = true;
+    beeps.push(audio && audio.state === "running" ? "tone" : "flash");
+    if (audio && audio.state === "running") {
+      const oscillator = audio.createOscillator();
+      const gain = audio.createGain();
+      oscillator.type = "sine";
+      oscillator.frequency.value = kBeepHz;
+      gain.gain.value = 0.1;
+      oscillator.connect(gain).connect(audio.destination);
+      oscillator.start();
+      oscillator.stop(audio.currentTime + kBeepMs / 1000);
+    } else {
+      canvas.classList.add("flash");
+      setTimeout(() => canvas.classList.remove("flash"), kFlashMs);
+    }
+    await pause(kBeepPauseMs);
+    beeping = false;
+  }
+
+  // The browser's clock; a test may fix it (window.trafocFixedTime, "YYYY-MM-DDTHH:MM:SS").
+  function now() {
+    return typeof window.trafocFixedTime === "string" ? new Date(window.trafocFixedTime)
+                                                       : new Date();
+  }
+
+  function download(name, type, data) {
+    const url = URL.createObjectURL(new Blob([data], { type }));
+    const link = document.createElement("a");
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+    canvas.focus();
+  }
+
+  function button(label, action) {
+    const b = document.createElement("button");
+    b.type = "button";
+    b.textContent = label;
+    b.addEventListener("click", action);
+    return b;
+  }
+
+  const reports = [];
+  function addReport(raw, text) {
+    const number = reports.length + 1;
+    const time = now().toTimeString().slice(0, 8);
+    reports.push({ raw, text });
+    document.getElementById("no-reports").hidden = true;
+    const item = document.createElement("li");
+    item.className = "report";
+    const title = document.createElement("div");
+    title.textContent = "Zprava " + number + " (" + time + ")";
+    item.appendChild(title);
+    item.appendChild(button("Stahnout .prn", () =>
+      download("trafoc-" + number + ".prn", "application/octet-stream", raw)));
+    item.appendChild(button("Stahnout text", () =>
+      download("trafoc-" + number + ".txt", "text/plain", text)));
+    item.appendChild(button("Vytisknout", () => printReport(text)));
+    const page = document.createElement("pre");
+    page.textContent = text.split("\f")[0];
+    item.appendChild(page);
+    document.getElementById("reports").appendChild(item);
+  }
+
+  // The report's pages in the print-only part of the page, one sheet each, then the browser's
+  // own printing (which also saves as PDF).
+  function printReport(text) {
+    const target = document.getElementById("print-page");
+    target.replaceChildren(...text.split("\f").map((pageText) => {
+      const pre = document.createElement("pre");
+      pre.textContent = pageText;
+      return pre;
+    }));
+    window.print();
+    canvas.focus();
+  }
+
+  let design = null;
+  const designButton = document.getElementById("design-download");
+  designButton.addEventListener("click", () =>
+    download("trafoc-design.json", "application/json", design));
+  function offerDesign(text) {
+    design = text;
+    document.getElementById("design").hidden = false;
+  }
+
+  function endRun() {
+    ended = true;
+    keys.length = 0;
+    keyTakenAt = null;  // the key that ended the run has no screen
+    clearInterval(blinkTimer);
+    blinkTimer = null;
+    endedLine.hidden = false;
+    fit();
+    restartButton.focus();
+    return new Promise((resolve) => {
+      restartButton.onclick = () => {
+        restartButton.onclick = null;
+        ended = false;
+        endedLine.hidden = true;
+        fit();
+        canvas.focus();
+        resolve();
+      };
+    });
+  }
+
+  function fail(message) {
+    const line = document.getElementById("failure");
+    line.textContent = "trafoc: " + message;
+    line.hidden = false;
+  }
+
+  canvas.focus();
+  fit();
+
+  return {
+    show, beep, nextKey, now, addReport, offerDesign, ended: endRun, fail,
+    // For the page's tests: whether the dialogue waits for a key with none queued, holding
+    // the blinking cells shown, and the times measured.
+    idle: () => keyWaiter !== null && keys.length === 0 && !beeping,
+    isEnded: () => ended,
+    holdBlink: (held) => { blinkHeld = held; draw(); },
+    timings,
+    reports,
+    beeps,
+    design: () => design,
+  };
+})();
+
+// The WebAssembly module is in the page itself, as base64: nothing is fetched.
+function moduleBytes() {
+  const text = atob(document.getElementById("module").textContent);
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  return bytes;
+}
+var Module = {
+  wasmBinary: moduleBytes(),
+  print: (text) => console.log(text),
+  printErr: (text) => console.error(text),
+  onAbort: (what) => trafocPage.fail("stopped: " + what),
+};
