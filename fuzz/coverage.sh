@@ -42,7 +42,7 @@ for name in "${names[@]}"; do
 done
 
 llvm-profdata merge -sparse "$out"/*.profraw -o "$out/fuzz.profdata"
-layers=(tables design console dialogue render platform)
+layers=(tables design console dialogue render platform commands)
 llvm-cov report "${objects[@]}" -instr-profile="$out/fuzz.profdata" "${layers[@]/#/src/}" \
     > "$out/report.txt"
 cat "$out/report.txt"

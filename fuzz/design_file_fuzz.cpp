@@ -1,6 +1,7 @@
-// The design-file reader: arbitrary bytes give the entries of a design or a one-line message.
-// A design read is evaluated and written again as text and as a design file; the output holds
-// no number that is not finite, and the file written reads back to the same document.
+// The design-file reader: arbitrary bytes give the entries of a design or a one-line message
+// that holds no control character (an escape sequence in a field name stays text). A design
+// read is evaluated and written again as text and as a design file; the output holds no number
+// that is not finite, and the file written reads back to the same document.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,13 +12,17 @@
 #include "commands/design_file.h"
 #include "commands/design_text.h"
 #include "fuzz_checks.h"
+#include "platform/message_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace trafoc;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto read = readDesignFile(text);
     if (const auto* message = std::get_if<std::string>(&read)) {
-        if (message->empty() || message->find('\n') != std::string::npos) std::abort();
+        // One line, and nothing from the file reaches the terminal as a control character.
+        if (message->empty()) std::abort();
+        for (std::size_t at = 0; at < message->size(); ++at)
+            if (controlLength(*message, at) != 0) std::abort();
         return 0;
     }
     const DesignEntries& entries = std::get<DesignEntries>(read);

@@ -26,6 +26,7 @@
 #include "platform/key_script.h"
 #include "platform/message_text.h"
 #include "platform/printer_sinks.h"
+#include "platform/signals.h"
 #include "platform/text_display.h"
 
 namespace trafoc {
@@ -624,8 +625,10 @@ int show(std::string_view text) {
 int runProgram(int argc, char** argv) {
     holdClosedStandardDescriptors();
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    // The subcommands that design without the dialogue: calc, search, sweep.
+    // The subcommands that design without the dialogue: calc, search, sweep. A closed pipe on
+    // standard output fails their writes (one line, status 1) instead of ending them silently.
     if (!args.empty() && isDesignCommand(args.front())) {
+        ignoreBrokenPipe();
         try {
             DesignCommandLimits limits;
             limits.progressShown = ::isatty(STDERR_FILENO) == 1;
@@ -641,6 +644,9 @@ int runProgram(int argc, char** argv) {
         return kStatusUsage;
     }
     const Options& options = std::get<Options>(parsed);
+    if (options.action != Options::Action::Run ||
+        std::holds_alternative<RenderReportOptions>(options.command))
+        ignoreBrokenPipe();
     if (options.action == Options::Action::Help) return show(options.helpText);
     if (options.action == Options::Action::Version)
         return show(std::string("trafoc ") + TRAFOC_VERSION + "\n");

@@ -34,7 +34,8 @@ long long powerOfTen(int n) {
 struct Decimal {
     long long digits = 0;  // the value without its point
     int decimals = 0;
-    int count = 0;  // digits in all
+    int count = 0;         // digits in all
+    bool tooLong = false;  // more digits or decimals than a grid value can hold exactly
 };
 
 // digits[.digits] or .digits; nothing else.
@@ -48,14 +49,14 @@ std::optional<Decimal> parseDecimal(std::string_view text) {
         } else if (c >= '0' && c <= '9') {
             anyDigit = true;
             if (d.count > 0 || c != '0') ++d.count;
-            if (d.count > kMostGridDigits) return std::nullopt;
-            d.digits = d.digits * 10 + (c - '0');
             if (point) ++d.decimals;
+            if (d.count > kMostGridDigits || d.decimals > kMostGridDecimals) d.tooLong = true;
+            if (!d.tooLong) d.digits = d.digits * 10 + (c - '0');
         } else {
             return std::nullopt;
         }
     }
-    if (!anyDigit || d.decimals > kMostGridDecimals) return std::nullopt;
+    if (!anyDigit) return std::nullopt;
     return d;
 }
 
@@ -208,17 +209,21 @@ Read<DecimalGrid> readGrid(std::string_view option, std::string_view text,
     grid.fromRecommendation = recommendedAllowed && startText == "recommended";
     const auto start = grid.fromRecommendation ? Decimal{} : parseDecimal(startText);
     if (!start || !stop || !step) return bad;
+    const std::string tooLong = std::string(option) + ": too many digits in " + quotedText(text) +
+                                " (at most 15 in all and 9 decimals, counting the decimals the "
+                                "finest value has)";
+    if (start->tooLong || stop->tooLong || step->tooLong) return tooLong;
     // The recommendation has three decimals.
     grid.decimals = std::max(
         {start->decimals, stop->decimals, step->decimals, grid.fromRecommendation ? 3 : 0});
-    auto units = [&](const Decimal& d) {
-        return d.digits * powerOfTen(grid.decimals - d.decimals);
+    // Every value in units of the finest decimal must stay below 10^15 (exact in a double):
+    // 99999999999999.9 with a step of 0.000000001 would not.
+    auto units = [&](const Decimal& d, long long& out) {
+        return !__builtin_mul_overflow(d.digits, powerOfTen(grid.decimals - d.decimals), &out) &&
+               out < powerOfTen(kMostGridDigits);
     };
-    grid.start = units(*start);
-    grid.stop = units(*stop);
-    grid.step = units(*step);
-    if (grid.stop >= powerOfTen(kMostGridDigits))
-        return std::string(option) + ": too many digits in " + quotedText(text);
+    if (!units(*start, grid.start) || !units(*stop, grid.stop) || !units(*step, grid.step))
+        return tooLong;
     if (grid.step <= 0) return std::string(option) + ": the step must be above 0";
     if (!grid.fromRecommendation && grid.start > grid.stop)
         return std::string(option) + ": START must not be above STOP";

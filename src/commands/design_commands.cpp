@@ -128,6 +128,17 @@ std::string plainParseError(const CLI::ParseError& error) {
     return "the command line is not understood (see --help)";
 }
 
+// A subcommand's --help: status 1 with one line when the output cannot take it.
+int showHelp(const std::string& text, std::ostream& out, std::ostream& err) {
+    out << text;
+    out.flush();
+    if (!out) {
+        err << kProgram << ": cannot write the help to standard output\n";
+        return kStatusOutputFailed;
+    }
+    return kStatusFits;
+}
+
 }  // namespace
 
 bool isDesignCommand(std::string_view firstArgument) {
@@ -157,11 +168,9 @@ int runDesignCommand(std::span<const std::string_view> args, std::ostream& out, 
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
-        out << app.help();
-        return kStatusFits;
+        return showHelp(app.help(), out, err);
     } catch (const CLI::CallForAllHelp&) {
-        out << app.help("", CLI::AppFormatMode::All);
-        return kStatusFits;
+        return showHelp(app.help("", CLI::AppFormatMode::All), out, err);
     } catch (const CLI::ParseError& e) {
         err << prefix << plainParseError(e) << '\n';
         return kStatusUsage;

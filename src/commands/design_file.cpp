@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -13,9 +15,11 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "commands/table_options.h"
 #include "design/core_choice.h"
+#include "platform/message_text.h"
 
 namespace trafoc {
 
@@ -102,6 +106,91 @@ OrderedJson choicesDocument(const DesignChoices& choices) {
     return document;
 }
 
+// A field name from the file as a message shows it: its control bytes as '?', cut after 60
+// bytes (the message is one line).
+std::string shownKey(const std::string& key) {
+    const std::string quoted = quotedText(key);
+    return quoted.substr(1, quoted.size() - 2);
+}
+
+// A first pass over the text that knows where in the document each value stands: it refuses a
+// key given twice in one object (the parser would keep the last silently) and names the field of
+// a number beyond the range of a double (the parser stops there without knowing it).
+class FieldWalk : public nlohmann::json_sax<Json> {
+  public:
+    std::optional<std::string> problem;
+
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override {
+        value();
+        frames_.emplace_back().object = true;
+        return true;
+    }
+    bool key(string_t& name) override {
+        Frame& frame = frames_.back();
+        frame.key = name;
+        if (!frame.keys.insert(name).second) {
+            problem = "design file: " + path(false) + ": given twice";
+            return false;
+        }
+        return true;
+    }
+    bool end_object() override { return end(); }
+    bool start_array(std::size_t) override {
+        value();
+        frames_.emplace_back();
+        return true;
+    }
+    bool end_array() override { return end(); }
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        // 406: a number beyond the range of a double, in the value that comes next.
+        if (e.id == 406)
+            problem = "design file: " + path(true) +
+                      ": not a finite number (beyond the range of a double)";
+        return false;
+    }
+
+  private:
+    struct Frame {
+        bool object = false;
+        long long index = -1;  // the element of an array being read
+        std::string key;       // the member of an object being read
+        std::set<std::string> keys;
+    };
+    std::vector<Frame> frames_;
+
+    bool value() {
+        if (!frames_.empty() && !frames_.back().object) ++frames_.back().index;
+        return true;
+    }
+    bool end() {
+        frames_.pop_back();
+        return true;
+    }
+    // The path of the value being read ("request.secondaries[0].voltage"); `pending`: the value
+    // that failed had not begun yet.
+    std::string path(bool pending) const {
+        std::string text;
+        for (const Frame& frame : frames_) {
+            if (frame.object) {
+                if (!text.empty()) text += '.';
+                text += shownKey(frame.key);
+            } else {
+                const bool last = &frame == &frames_.back();
+                text += "[" + std::to_string(frame.index + (pending && last ? 1 : 0)) + "]";
+            }
+        }
+        return text.empty() ? "the document" : text;
+    }
+};
+
 // The reader of one document: each check names the field by its path.
 class Reader {
   public:
@@ -132,12 +221,8 @@ class Reader {
     bool object(const Json& value, const std::string& path, std::set<std::string> known) {
         if (!value.is_object()) return fail(path, "wrong type (expected an object)");
         for (const auto& item : value.items()) {
-            if (known.count(item.key()) == 0) {
-                // Named as written, its control bytes shown as '?' (the message is one line).
-                std::string name = quotedText(item.key());
-                name = name.substr(1, name.size() - 2);
-                return fail(path + "." + name, "unknown field");
-            }
+            if (known.count(item.key()) == 0)
+                return fail(path + "." + shownKey(item.key()), "unknown field");
         }
         return true;
     }
@@ -263,7 +348,8 @@ class Reader {
         if (autoCore || (core->is_string() && core->get<std::string>() == "suggested")) {
             out.coreNumber = markedCore(request, tables);
         } else if (core->is_string()) {
-            return fail("choices.coreNumber", "out of range (a number, \"auto\" or \"suggested\")");
+            return fail("choices.coreNumber",
+                        "wrong type (expected a number, \"auto\" or \"suggested\")");
         } else if (!number(*core, "choices.coreNumber", out.coreNumber)) {
             return false;
         }
@@ -274,7 +360,8 @@ class Reader {
             if (density->is_string() && density->get<std::string>() == "recommended") {
                 // the recommended one
             } else if (density->is_string()) {
-                return fail("choices.currentDensity", "out of range (a number or \"recommended\")");
+                return fail("choices.currentDensity",
+                            "wrong type (expected a number or \"recommended\")");
             } else {
                 double j = 0;
                 if (!number(*density, "choices.currentDensity", j)) return false;
@@ -336,16 +423,13 @@ OrderedJson designDocument(const DesignEntries& entries, const Evaluation& evalu
 
 Read<DesignEntries> readDesignFile(std::string_view text, const TableSource& given) {
     if (text.size() > kLargestDesignFile) return std::string("design file: larger than 8 MiB");
+    FieldWalk walk;
+    if (!Json::sax_parse(text.begin(), text.end(), &walk) && walk.problem) return *walk.problem;
     Json document;
     try {
         document = Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
         return "design file: not valid JSON (at byte " + std::to_string(e.byte) + ")";
-    } catch (const Json::out_of_range&) {
-        // The parser stops at a number too large for a double, before it knows the field.
-        return std::string(
-            "design file: a number is not a finite number (beyond the range of a "
-            "double)");
     } catch (const Json::exception&) {
         return std::string("design file: not valid JSON");
     }
@@ -387,18 +471,49 @@ Read<DesignEntries> readDesignFile(std::string_view text, const TableSource& giv
     return entries;
 }
 
+namespace {
+
+// At most one byte beyond the largest design file from `fd`, so that a file, a pipe or a
+// device of any length costs no more memory than a design file may hold. The system's reason
+// when a read fails.
+std::optional<std::string> readAtMost(int fd, std::string& text) {
+    constexpr std::size_t kMost = kLargestDesignFile + 1;
+    text.clear();
+    std::string block(64 * 1024, '\0');
+    while (text.size() < kMost) {
+        const std::size_t wanted = std::min(block.size(), kMost - text.size());
+        const ssize_t n = ::read(fd, block.data(), wanted);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::string(std::strerror(errno));
+        if (n == 0) break;
+        text.append(block.data(), static_cast<std::size_t>(n));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 Read<DesignEntries> loadDesignFile(const std::string& path, const TableSource& given) {
     std::string text;
     if (path == "-") {
-        std::ostringstream all;
-        all << std::cin.rdbuf();
-        text = all.str();
+#ifdef __EMSCRIPTEN__
+        // The browser page hands the file over as the standard input stream; it has no
+        // descriptors to read.
+        std::array<char, 64 * 1024> block;
+        while (text.size() <= kLargestDesignFile && std::cin.read(block.data(), block.size()))
+            text.append(block.data(), block.size());
+        text.append(block.data(), static_cast<std::size_t>(std::cin.gcount()));
+#else
+        if (auto reason = readAtMost(STDIN_FILENO, text))
+            return "cannot read the design file from standard input: " + *reason;
+#endif
     } else {
-        std::ifstream file(path, std::ios::binary);
-        if (!file)
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
             return "cannot read the design file " + quotedText(path) + ": " + std::strerror(errno);
-        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        if (file.bad()) return "cannot read the design file " + quotedText(path);
+        auto reason = readAtMost(fd, text);
+        ::close(fd);
+        if (reason) return "cannot read the design file " + quotedText(path) + ": " + *reason;
     }
     return readDesignFile(text, given);
 }

@@ -52,10 +52,10 @@ struct Outcome {
     std::map<std::string, long long> excluded;
 };
 
-Read<std::optional<double>> readLimit(const char* option, const std::string& text) {
-    if (text.empty()) return std::optional<double>{};
-    const auto value = parseNumber(text);
-    if (!value) return std::string(option) + ": not a finite number: " + quotedText(text);
+Read<std::optional<double>> readLimit(const char* option, const std::optional<std::string>& text) {
+    if (!text) return std::optional<double>{};
+    const auto value = parseNumber(*text);
+    if (!value) return std::string(option) + ": not a finite number: " + quotedText(*text);
     return std::optional<double>(*value);
 }
 
@@ -80,7 +80,8 @@ Read<SearchSpace> readSettings(const SearchOptions& o, const TableSource& tables
     auto interleave = readInterleaving("--interleave", o.interleave, true);
     if (auto* error = std::get_if<std::string>(&interleave)) return *error;
     s.interleave = std::get<Interleaving>(interleave);
-    const std::string* limits[] = {&o.maxRise, &o.minEfficiency, &o.minReserve, &o.maxRegulation};
+    const std::optional<std::string>* limits[] = {&o.maxRise, &o.minEfficiency, &o.minReserve,
+                                                  &o.maxRegulation};
     for (std::size_t i = 0; i < kLimitCount; ++i) {
         auto limit = readLimit(kLimitOptions[i], *limits[i]);
         if (auto* error = std::get_if<std::string>(&limit)) return *error;

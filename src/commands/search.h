@@ -4,6 +4,7 @@
 // ranked, the best few with the keys that give them in the dialogue.
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "commands/command_values.h"
@@ -24,9 +25,10 @@ struct SearchOptions {
     WindingOptions windings;
     std::string cores;                  // --cores A-B; empty: every core of the table
     std::string flux = "1.0:1.6:0.01";  // --flux START:STOP:STEP
-    std::string currentDensity = "recommended:5:0.05";              // --current-density
-    std::string interleave = "yes";                                 // --interleave yes|no|either
-    std::string maxRise, minEfficiency, minReserve, maxRegulation;  // constraints; empty: none
+    std::string currentDensity = "recommended:5:0.05";  // --current-density
+    std::string interleave = "yes";                     // --interleave yes|no|either
+    // The constraints; not given: none (an empty value is an error, not "no constraint").
+    std::optional<std::string> maxRise, minEfficiency, minReserve, maxRegulation;
     std::string by = "core";      // --by core|loss|rise|efficiency|copper|mass
     std::string each = "core";    // --each core|design
     std::string top = "10";       // --top N

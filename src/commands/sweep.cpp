@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "commands/core_answer.h"
 #include "commands/design_file.h"
@@ -78,16 +80,18 @@ Read<Settings> readSettings(const SweepOptions& o) {
 
 using Point = SweepSample;
 
-std::vector<Point> sweep(const Settings& s) {
-    std::vector<Point> points;
+// Evaluates the points of the sweep in order and hands each to `take` as soon as it is known,
+// so that a sweep of any length holds one point at a time. `take` returns false to stop.
+template <typename Take>
+void sweep(const Settings& s, Take take) {
     DesignChoices c = s.entries.choices;
     const DesignTables& tables = s.entries.tables.tables;
     if (s.varyFlux) {
         for (long long u = s.grid.start; u <= s.grid.stop; u += s.grid.step) {
             c.fluxDensity = s.grid.value(u);
-            points.push_back({c.fluxDensity, evaluateDesign(s.entries.request, c, tables)});
+            if (!take(Point{c.fluxDensity, evaluateDesign(s.entries.request, c, tables)})) return;
         }
-        return points;
+        return;
     }
     const Evaluation turns =
         evaluateThroughTurns(s.entries.request, c.coreNumber, c.fluxDensity, tables);
@@ -95,37 +99,21 @@ std::vector<Point> sweep(const Settings& s) {
     if (s.grid.fromRecommendation) {
         // Refused before the current density: the one point that says why.
         if (!turns.fits() || currentDensityRangeEmpty(turns.design.recommendedCurrentDensity)) {
-            points.push_back({std::nullopt, completeDesign(turns, {}, c.interleaved)});
-            return points;
+            take(Point{std::nullopt, completeDesign(turns, {}, c.interleaved)});
+            return;
         }
         first = s.grid.unitsOf(turns.design.recommendedCurrentDensity);
     }
     for (long long u = first; u <= s.grid.stop; u += s.grid.step) {
         const double density = s.grid.value(u);
-        points.push_back({density, completeDesign(turns, density, c.interleaved)});
+        if (!take(Point{density, completeDesign(turns, density, c.interleaved)})) return;
     }
-    return points;
 }
 
-void writeCsv(std::ostream& out, const Settings& s, const std::vector<Point>& points) {
+void writeCsvHeader(std::ostream& out, const Settings& s) {
     out << (s.varyFlux ? "fluxDensity" : "currentDensity")
         << ",transformerEfficiency,temperatureRise,coreLoss,copperLoss,buildReserve,missingShare,"
            "status\n";
-    for (const Point& p : points) {
-        const Evaluation& e = p.evaluation;
-        const DesignState& d = e.design;
-        if (p.value) out << exactNumber(*p.value);
-        out << ',';
-        if (e.fits()) {
-            out << exactNumber(d.transformerEfficiency) << ',' << exactNumber(d.temperatureRise)
-                << ',' << exactNumber(d.coreLoss) << ',' << exactNumber(d.copperLoss) << ','
-                << exactNumber(d.buildReserve) << ',';
-        } else {
-            out << ",,,,,";
-        }
-        if (e.refusal == Refusal::WindowTooSmall) out << exactNumber(e.missingShare);
-        out << ',' << refusalName(e.refusal) << '\n';
-    }
 }
 
 // --core auto: the suggested core, else the next larger one on which a design of the range fits.
@@ -135,10 +123,15 @@ CoreTaking takeSweepCore(Settings& s) {
         [&](int core) {
             Settings tried = s;
             tried.entries.choices.coreNumber = core;
-            const std::vector<Point> points = sweep(tried);
-            for (const Point& p : points)
-                if (p.evaluation.fits()) return p.evaluation;
-            return points.front().evaluation;
+            std::optional<Evaluation> first;
+            std::optional<Evaluation> fitting;
+            sweep(tried, [&](const Point& p) {
+                if (!first) first = p.evaluation;
+                if (!p.evaluation.fits()) return true;
+                fitting = p.evaluation;
+                return false;
+            });
+            return fitting ? *fitting : *first;
         },
         s.entries.tables.tables);
     s.entries.choices.coreNumber = taking.taken;
@@ -154,22 +147,75 @@ std::string sweepWhere(const Settings& s) {
     return "somewhere along the range at " + exactNumber(c.fluxDensity) + " T";
 }
 
-nlohmann::ordered_json sweepDocument(const Settings& s, const std::vector<Point>& points) {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const Point& p : points) {
-        DesignEntries entries = s.entries;
-        if (s.varyFlux) {
+void writeCsvRow(std::ostream& out, const Point& p) {
+    const Evaluation& e = p.evaluation;
+    const DesignState& d = e.design;
+    if (p.value) out << exactNumber(*p.value);
+    out << ',';
+    if (e.fits()) {
+        out << exactNumber(d.transformerEfficiency) << ',' << exactNumber(d.temperatureRise) << ','
+            << exactNumber(d.coreLoss) << ',' << exactNumber(d.copperLoss) << ','
+            << exactNumber(d.buildReserve) << ',';
+    } else {
+        out << ",,,,,";
+    }
+    if (e.refusal == Refusal::WindowTooSmall) out << exactNumber(e.missingShare);
+    out << ',' << refusalName(e.refusal) << '\n';
+}
+
+// The sweep's document {"format", "vary", "designs": [...]} written as one dump(2) of it
+// would write it, one design at a time.
+class JsonSweep {
+  public:
+    JsonSweep(std::ostream& out, const Settings& s) : out_(out), s_(s) {
+        out_ << "{\n  \"format\": \"trafoc-sweep/1\",\n  \"vary\": \""
+             << (s.varyFlux ? "fluxDensity" : "currentDensity")
+             << "\",\n  \"core\": " << nlohmann::ordered_json(s.entries.choices.coreNumber).dump()
+             << ",\n  \"designs\": [";
+    }
+    void add(const Point& p) {
+        DesignEntries entries = s_.entries;
+        if (s_.varyFlux) {
             entries.choices.fluxDensity = *p.value;
         } else {
             entries.choices.currentDensity = p.value;
         }
-        list.push_back(designDocument(entries, p.evaluation));
+        // Inside the list a design stands two levels deep: every line after its first is
+        // indented by four more blanks.
+        const std::string text = designDocument(entries, p.evaluation).dump(2);
+        out_ << (any_ ? ",\n    " : "\n    ");
+        std::size_t from = 0;
+        for (std::size_t end = text.find('\n'); end != std::string::npos;
+             end = text.find('\n', from)) {
+            out_.write(text.data() + from, static_cast<std::streamsize>(end + 1 - from));
+            out_ << "    ";
+            from = end + 1;
+        }
+        out_ << std::string_view(text).substr(from);
+        any_ = true;
     }
-    return {{"format", "trafoc-sweep/1"},
-            {"vary", s.varyFlux ? "fluxDensity" : "currentDensity"},
-            {"core", s.entries.choices.coreNumber},
-            {"designs", list}};
-}
+    // The document ends with the list, or with what follows it (the core --core auto took).
+    void finish(const nlohmann::ordered_json* after = nullptr, const char* name = nullptr) {
+        out_ << (any_ ? "\n  ]" : "]");
+        if (after != nullptr) out_ << ",\n  \"" << name << "\": " << indented(after->dump(2));
+        out_ << "\n}\n";
+    }
+
+  private:
+    // A value inside the document, one level deep: every line after its first indented by two.
+    static std::string indented(const std::string& text) {
+        std::string out;
+        for (const char ch : text) {
+            out += ch;
+            if (ch == '\n') out += "  ";
+        }
+        return out;
+    }
+
+    std::ostream& out_;
+    const Settings& s_;
+    bool any_ = false;
+};
 
 }  // namespace
 
@@ -225,8 +271,16 @@ int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) 
     Settings& s = std::get<Settings>(read);
     std::optional<CoreTaking> taking;
     if (s.autoCore) taking = takeSweepCore(s);
-    const std::vector<Point> points = sweep(s);
+    // Each row is written as soon as its design is evaluated; an output that fails stops the
+    // sweep. A picture needs every point at once.
+    bool anyFits = false;
     if (pictureFormat) {
+        std::vector<Point> points;
+        sweep(s, [&](const Point& p) {
+            anyFits = anyFits || p.evaluation.fits();
+            points.push_back(p);
+            return true;
+        });
         const std::string failure = writePicture(sweepPlot(s.entries, s.varyFlux, points),
                                                  *pictureFormat, options.pictures.output, out);
         if (!failure.empty()) {
@@ -234,22 +288,35 @@ int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) 
             return kStatusOutputFailed;
         }
     } else if (options.format == "json") {
-        auto document = sweepDocument(s, points);
-        if (taking) document["coreChoice"] = coreTakingDocument(*taking, sweepWhere(s));
-        out << document.dump(2) << '\n';
+        JsonSweep document(out, s);
+        sweep(s, [&](const Point& p) {
+            anyFits = anyFits || p.evaluation.fits();
+            document.add(p);
+            return static_cast<bool>(out);
+        });
+        if (taking) {
+            const nlohmann::ordered_json choice = coreTakingDocument(*taking, sweepWhere(s));
+            document.finish(&choice, "coreChoice");
+        } else {
+            document.finish();
+        }
     } else {
         // The table stays a plain table: the core taken is said on standard error.
         if (taking && taking->reason == CoreReason::LargerFits)
             err << "trafoc sweep: " << coreTakingText(*taking, sweepWhere(s)) << '\n';
-        writeCsv(out, s, points);
+        writeCsvHeader(out, s);
+        sweep(s, [&](const Point& p) {
+            anyFits = anyFits || p.evaluation.fits();
+            writeCsvRow(out, p);
+            return static_cast<bool>(out);
+        });
     }
     out.flush();
     if (!out) {
         err << "trafoc sweep: cannot write the output\n";
         return kStatusOutputFailed;
     }
-    for (const Point& p : points)
-        if (p.evaluation.fits()) return kStatusFits;
+    if (anyFits) return kStatusFits;
     err << "trafoc sweep: no design along the range fits";
     if (taking && taking->reason == CoreReason::NoneFits)
         err << " on any core from " << taking->suggested << " to " << taking->lastCore

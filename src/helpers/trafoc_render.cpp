@@ -14,14 +14,18 @@
 // 3 when the stream needs more than --max-pages pages (the pages up to the limit are written).
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <span>
@@ -134,7 +138,17 @@ class PngRendering : public Rendering {
     }
     bool finish(int pages) override {
         if (error_.empty() && pages == 0) page(Page{});  // an empty stream: one blank sheet
-        return error_.empty();
+        if (!error_.empty()) return false;
+        // Pages of an earlier, longer run are not this program's to remove: the line tells
+        // which pages this run wrote, so that they are not taken for part of it.
+        const int written = std::max(pages, 1);
+        const std::string next = pngName(output_, written + 1);
+        struct stat status {};
+        if (::lstat(next.c_str(), &status) == 0)
+            say(std::to_string(written) + (written == 1 ? " page written (" : " pages written (") +
+                pngName(output_, 1) + (written == 1 ? "" : " to " + pngName(output_, written)) +
+                "); " + next + " and any after it are from an earlier run");
+        return true;
     }
 
   private:
@@ -295,7 +309,25 @@ int renderPicture(const Options& options) {
 
 }  // namespace
 
+namespace {
+
+// --help and --version: status 1 with one line when standard output cannot take the text.
+int show(const std::string& text) {
+    std::cout << text;
+    std::cout.flush();
+    if (!std::cout) {
+        say(std::string("cannot write to standard output: ") + std::strerror(errno));
+        return kStatusOutputFailed;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // A closed pipe on standard output fails the writes (one line, status 1) instead of ending
+    // the helper silently; a SIGPIPE ignored by whoever started it stays ignored.
+    if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR) return kStatusOutputFailed;
     // Ctrl-C, SIGTERM and SIGHUP leave no temporary output file behind.
     removeTemporaryFilesOnSignal();
     CLI::App app{"Renders a raw FX-80 printer stream as a PDF document, PNG pages or plain text.",
@@ -319,10 +351,10 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", TRAFOC_VERSION);
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::CallForVersion& e) {
-        return app.exit(e);
+    } catch (const CLI::CallForHelp&) {
+        return show(app.help());
+    } catch (const CLI::CallForVersion&) {
+        return show(std::string(TRAFOC_VERSION) + "\n");
     } catch (const CLI::ParseError& e) {
         say(e.what());
         return kStatusUsage;

@@ -1,9 +1,11 @@
 #include "platform/printer_formats.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/helper_lookup.h"
@@ -114,6 +116,79 @@ PrinterFault PdfFileSink::close() {
     return PrinterFault::None;
 }
 
+// ---- PdfCommandSink ----
+
+PdfCommandSink::PdfCommandSink(std::string command, std::filesystem::path helper,
+                               std::chrono::milliseconds timeout, bool quietErrors)
+    : command_(std::move(command)),
+      helper_(std::move(helper)),
+      timeout_(timeout),
+      quietErrors_(quietErrors) {}
+
+PrinterFault PdfCommandSink::open() {
+    report_.clear();
+    detail_.clear();
+    return PrinterFault::None;
+}
+
+PrinterFault PdfCommandSink::write(std::span<const unsigned char> bytes) {
+    report_.insert(report_.end(), bytes.begin(), bytes.end());
+    return PrinterFault::None;
+}
+
+PrinterFault PdfCommandSink::close() {
+    const char* folder = std::getenv("TMPDIR");
+    std::string temporary = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
+                            "/trafoc-render.XXXXXX";
+    auto ownFault = [&](int error) {
+        detail_ = "trafoc: the temporary file " + inQuotes(temporary, Quoted::Short) +
+                  " for the PDF: " + std::strerror(error);
+        return error == ENOSPC || error == EDQUOT ? PrinterFault::DiskFull
+                                                  : PrinterFault::CannotOpen;
+    };
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return ownFault(errno);
+    PrinterFault fault = PrinterFault::None;
+    {
+        // The helper renders the report into the temporary file.
+        const std::vector<std::string> words{helper_.string(), "--format", "pdf", "-o", temporary};
+        CommandSink helper(shellCommandLine(words), timeout_, quietErrors_,
+                           std::string(kRenderHelperName));
+        fault = helper.open();
+        if (fault == PrinterFault::None) fault = helper.write(report_);
+        const PrinterFault closed = helper.close();
+        if (fault == PrinterFault::None) fault = closed;
+        if (fault != PrinterFault::None) detail_ = helper.faultDetail();
+    }
+    if (fault == PrinterFault::None) {
+        // The PDF to the operator's command, as a raw report goes to it.
+        CommandSink command(command_, timeout_, quietErrors_, "|" + command_);
+        fault = command.open();
+        std::vector<unsigned char> block(64 * 1024);
+        // The helper replaced the temporary file by its own: read it by name.
+        const int pdf = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+        if (pdf < 0 && fault == PrinterFault::None) fault = ownFault(errno);
+        while (fault == PrinterFault::None) {
+            const ssize_t n = ::read(pdf, block.data(), block.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                fault = ownFault(errno);
+                break;
+            }
+            if (n == 0) break;
+            fault = command.write(std::span(block.data(), static_cast<std::size_t>(n)));
+        }
+        if (pdf >= 0) ::close(pdf);
+        const PrinterFault closed = command.close();
+        if (fault == PrinterFault::None) fault = closed;
+        if (fault != PrinterFault::None && detail_.empty()) detail_ = command.faultDetail();
+    }
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    report_.clear();
+    return fault;
+}
+
 // ---- CountingSink ----
 
 PrinterFault CountingSink::open() {
@@ -158,9 +233,8 @@ std::unique_ptr<ByteSink> makeFormattedPrinterSink(
             if (!isCommand(target))
                 return std::make_unique<PdfFileSink>(std::string(target), *helper, timeout,
                                                      quietErrors);
-            const std::vector<std::string> words{helper->string(), "--format", "pdf"};
-            return std::make_unique<CommandSink>(commandThroughHelper(words, target.substr(1)),
-                                                 timeout, quietErrors, std::string(target));
+            return std::make_unique<PdfCommandSink>(std::string(target.substr(1)), *helper, timeout,
+                                                    quietErrors);
         }
     }
     return makePrinterSink(target, quietErrors, timeout);

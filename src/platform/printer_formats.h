@@ -67,6 +67,30 @@ class PdfFileSink : public ByteSink {
     std::string detail_;
 };
 
+// A PDF of each report given to a printer command: the helper renders the report into a
+// temporary file of this program, whose bytes then go to the command as a raw report goes. A
+// command that does not take the whole PDF, or ends with a non-zero status, is the fault a raw
+// report to it would be; a fault of the helper or of the temporary file is named as such. The
+// temporary file is removed whatever happens.
+class PdfCommandSink : public ByteSink {
+  public:
+    PdfCommandSink(std::string command, std::filesystem::path helper,
+                   std::chrono::milliseconds timeout = kPrinterTimeout, bool quietErrors = false);
+
+    PrinterFault open() override;
+    PrinterFault write(std::span<const unsigned char> bytes) override;
+    PrinterFault close() override;
+    std::string faultDetail() const override { return detail_; }
+
+  private:
+    std::string command_;  // without its '|'
+    std::filesystem::path helper_;
+    std::chrono::milliseconds timeout_;
+    bool quietErrors_;
+    std::vector<unsigned char> report_;  // the report being printed
+    std::string detail_;
+};
+
 // A printer that cannot work at all: every open fails with CannotOpen and the given detail
 // (a helper that is not installed).
 class MissingPrinterSink : public ByteSink {

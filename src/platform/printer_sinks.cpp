@@ -140,14 +140,25 @@ CommandSink::CommandSink(std::string command, milliseconds timeout, bool quietEr
       quietErrors_(quietErrors),
       label_(label.empty() ? "|" + command_ : std::move(label)) {}
 
+namespace {
+
+// A time-out in seconds to its last millisecond, at least one decimal: 2.0, 0.5, 0.001.
+std::string secondsText(std::chrono::milliseconds timeout) {
+    const long long ms = timeout.count();
+    std::string decimals = std::to_string(1000 + ms % 1000).substr(1);
+    while (decimals.size() > 1 && decimals.back() == '0') decimals.pop_back();
+    return std::to_string(ms / 1000) + "." + decimals;
+}
+
+}  // namespace
+
 std::string CommandSink::faultDetail() const {
     switch (fault_) {
         case PrinterFault::None:
             break;
         case PrinterFault::Timeout:
-            return label_ + ": did not take the report and end within " +
-                   std::to_string(timeout_.count() / 1000) + "." +
-                   std::to_string(timeout_.count() % 1000 / 100) + " s";
+            return label_ + ": did not take the report and end within " + secondsText(timeout_) +
+                   " s";
         case PrinterFault::CommandFailed:
             if (reaped_ && WIFEXITED(status_))
                 return label_ + ": ended with status " + std::to_string(WEXITSTATUS(status_));

@@ -103,7 +103,7 @@ TEST(DesignFile, WrongFilesNameTheField) {
         {R"({"format": "trafoc-design/1", "request": {"primaryVoltage": 220,
              "secondaries": [{"voltage": 12, "current": 1}]},
              "choices": {"coreNumber": "big", "fluxDensity": 1.2}})",
-         "choices.coreNumber: out of range"},
+         "choices.coreNumber: wrong type"},
         {R"({"format": "trafoc-design/1", "request": {"primaryVoltage": 220,
              "secondaries": [{"voltage": 12, "current": 1}]},
              "choices": {"coreNumber": 10, "fluxDensity": 1.2, "currentDensity": true}})",

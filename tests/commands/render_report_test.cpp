@@ -90,6 +90,25 @@ TEST_F(RenderReportTest, TextToAFileAndToStandardOutput) {
     EXPECT_EQ(readFile(dir_.file("LPT1.txt")), text);
 }
 
+// A shorter stream after a longer one into the same pages: the pages of the earlier run are
+// left as they were, and the line says which pages this run wrote.
+TEST_F(RenderReportTest, PngPagesOfAShorterRunSayHowManyWereWritten) {
+    test::writeFile(dir_.file("three.prn"), raw_ + raw_ + raw_);
+    const RunResult three = render({"three.prn", "-o", "page.png", "--dpi", "30"});
+    ASSERT_EQ(three.status, 0) << three.err;
+    EXPECT_EQ(three.err, "");
+    const std::string second = readFile(dir_.file("page-002.png"));
+    test::writeFile(dir_.file("blank.prn"), "\f");
+    const RunResult one = render({"blank.prn", "-o", "page.png", "--dpi", "30"});
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(one.err,
+              "trafoc-render: 1 page written (page-001.png); page-002.png and any after it are "
+              "from an earlier run\n");
+    EXPECT_NE(readFile(dir_.file("page-001.png")), second);
+    EXPECT_EQ(readFile(dir_.file("page-002.png")), second);
+    EXPECT_TRUE(std::filesystem::exists(dir_.file("page-003.png")));
+}
+
 TEST_F(RenderReportTest, PngPagesAndThePageLimit) {
     test::writeFile(dir_.file("three.prn"), raw_ + raw_ + raw_);
     const RunResult pages = render({"three.prn", "-o", "page.png", "--dpi", "30"});

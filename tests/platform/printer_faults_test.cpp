@@ -223,6 +223,58 @@ TEST(PrinterFaultThenGoodPrint, SecondReportFromTheMenuIsWhole) {
     }
 }
 
+// A PDF to a printer command is a report to that command: a command that takes part of it or
+// fails is the fault a raw report would show, never "1 report sent".
+TEST(PdfToACommand, ACommandThatDoesNotTakeItAllIsAPrinterFault) {
+    if (test::binaryPath().empty()) GTEST_SKIP() << "TRAFOC_BINARY is not set";
+    const struct {
+        std::string target;
+        PrinterFault fault;
+        const char* reason;
+    } cases[] = {
+        {"|head -c 100 > cut.pdf", PrinterFault::WriteFailed,
+         "ended before it took the whole report"},
+        {"|true", PrinterFault::WriteFailed, "ended before it took the whole report"},
+        {"|cat > /dev/null; exit 3", PrinterFault::CommandFailed, "ended with status 3"},
+        {"|sleep 30", PrinterFault::Timeout, "did not take the report and end within 0.5 s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        TempDir dir;
+        const RunResult run = test::runBinary(
+            {"--keys", test::keyScript(kMenuKeys + "2\r"), "--now", kNow, "--printer", c.target,
+             "--printer-format", "pdf", "--printer-timeout", kShortTimeout},
+            {}, dir.path());
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, faultScreen(c.fault, c.target + ": " + c.reason));
+        EXPECT_EQ(run.err.find("report sent"), std::string::npos) << run.err;
+    }
+    // The whole PDF to a command that takes it is one report sent.
+    TempDir dir;
+    const RunResult run =
+        test::runBinary({"--keys", test::keyScript(kMenuKeys + "2\r"), "--now", kNow, "--printer",
+                         "|cat > whole.pdf", "--printer-format", "pdf"},
+                        {}, dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readFile(dir.file("whole.pdf")).substr(0, 5), "%PDF-");
+    EXPECT_NE(run.err.find("1 report sent to |cat > whole.pdf"), std::string::npos) << run.err;
+}
+
+// A time-out is told to its last millisecond.
+TEST(PrinterTimeout, IsShownAsGiven) {
+    if (test::binaryPath().empty()) GTEST_SKIP() << "TRAFOC_BINARY is not set";
+    for (const std::string seconds : {"0.001", "0.25", "0.5"}) {
+        TempDir dir;
+        const RunResult run =
+            test::runBinary({"--keys", test::keyScript(kMenuKeys + "2\r"), "--now", kNow,
+                             "--printer", "|sleep 30", "--printer-timeout", seconds},
+                            {}, dir.path());
+        EXPECT_EQ(run.out, faultScreen(PrinterFault::Timeout,
+                                       "|sleep 30: did not take the report and end within " +
+                                           seconds + " s"));
+    }
+}
+
 // ---- in the terminal: the operator mends the printer between two reports ----
 
 struct MendCase {

@@ -84,6 +84,41 @@ TEST_F(WindowHandoverTest, TheRealHelperWithoutADisplay) {
     EXPECT_TRUE(run.err.starts_with("trafoc-window: no display")) << run.err;
 }
 
+// The sanitizer build's leak check lists the suppressions it used (leaks inside the desktop's
+// libraries) after the program's own line; the line is the program's, so the list is left out.
+const std::string kQuietLeakCheck = " LSAN_OPTIONS=\"${LSAN_OPTIONS}:print_suppressions=0\"";
+
+// A display that cannot be reached (no X server on it, a bogus name, a Wayland socket that is
+// not there, a driver that draws into memory only) is refused in one line, never a window
+// nobody sees. `timeout` ends a helper that would wait invisibly (status 124).
+TEST_F(WindowHandoverTest, TheRealHelperWithAnUnreachableDisplay) {
+    const std::string helper =
+        std::filesystem::path(test::binaryPath()).parent_path() / "trafoc-window";
+    if (!std::filesystem::exists(helper)) GTEST_SKIP() << "trafoc-window is not built";
+    int unused = 90;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(unused))) ++unused;
+    const std::string display = ":" + std::to_string(unused);
+    const std::string runtime = "XDG_RUNTIME_DIR='" + dir_.path() + "'";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"-u WAYLAND_DISPLAY DISPLAY=" + display, "DISPLAY='" + display + "'"},
+        {"-u WAYLAND_DISPLAY DISPLAY=bogus", "DISPLAY='bogus'"},
+        {"-u DISPLAY WAYLAND_DISPLAY=nowhere " + runtime, "WAYLAND_DISPLAY='nowhere'"},
+        {"-u WAYLAND_DISPLAY DISPLAY=" + display + " SDL_VIDEODRIVER=dummy", "dummy"},
+        {"-u WAYLAND_DISPLAY DISPLAY=" + display + " SDL_VIDEODRIVER=offscreen", "offscreen"},
+    };
+    for (const auto& [environment, named] : cases) {
+        SCOPED_TRACE(environment);
+        const ProgramRun run =
+            runProgram(test::binaryPath(), {"--window", "--now", "1992-03-05 09:05:07"}, dir_,
+                       "timeout 30 env " + environment + kQuietLeakCheck);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_EQ(test::splitLines(run.err).size(), 1u) << run.err;
+        EXPECT_TRUE(run.err.starts_with("trafoc-window: no display to open the window on"))
+            << run.err;
+        EXPECT_NE(run.err.find(named), std::string::npos) << run.err;
+    }
+}
+
 TEST_F(WindowHandoverTest, HelperRefusesScriptsAndDumpsInOneLine) {
     const std::string helper =
         std::filesystem::path(test::binaryPath()).parent_path() / "trafoc-window";

@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/box_characters.h"
+#include "platform/message_text.h"
 #include "platform/signals.h"
 #include "platform/window/x11_errors.h"
 
@@ -75,8 +77,31 @@ std::variant<std::unique_ptr<SdlWindow>, std::string> SdlWindow::open() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A window closed by the desktop, or by the dialogue's end, is no failure of the program.
     ignoreEventsSentToGoneWindows();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        return std::string("cannot start the video system: ") + SDL_GetError();
+    // Without WAYLAND_DISPLAY the desktop is X11: the Wayland driver would only complain on
+    // its way to failing. SDL_VIDEODRIVER, when set, still decides.
+    const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+    if (waylandDisplay == nullptr || *waylandDisplay == '\0')
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // The display named by the environment cannot be reached: one line naming it.
+    auto unreachable = [](const std::string& why) {
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        std::string error = "no display to open the window on: cannot reach";
+        if (x11 != nullptr && *x11 != '\0') error += " DISPLAY=" + inQuotes(x11, Quoted::Short);
+        if (wayland != nullptr && *wayland != '\0')
+            error += " WAYLAND_DISPLAY=" + inQuotes(wayland, Quoted::Short);
+        return error + " (" + why + ")";
+    };
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return unreachable(SDL_GetError());
+    // Without a desktop to reach SDL falls back to drivers that draw into memory only: the
+    // window would run the dialogue where nobody can see it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string driverName = driver != nullptr ? driver : "";
+    if (driverName.empty() || driverName == "offscreen" || driverName == "dummy") {
+        SDL_Quit();
+        return unreachable(driverName.empty() ? std::string("no video driver")
+                                              : "only the " + driverName + " driver");
+    }
 
     // The largest whole scale at which the 640 x 480 screen fits the desktop, at least 1.
     SDL_Rect usable{0, 0, kPixelWidth, kPixelHeight};
