@@ -263,16 +263,7 @@ const trafocDesigner = (() => {
 
   // ---- files ------------------------------------------------------------------------------
 
-  function download(name, type, data) {
-    const url = URL.createObjectURL(new Blob([data], { type }));
-    const link = document.createElement("a");
-    link.href = url;
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 60000);
-  }
+  const download = (name, type, data) => trafocPage.saveFile(name, type, data);
 
   // The form's entries of a design document's request and choices (each number as the
   // shortest text that reads back as it).

@@ -174,7 +174,8 @@ const trafocPage = (() => {
                                                        : new Date();
   }
 
-  function download(name, type, data) {
+  // A file the browser saves; the designer view saves its files through it too.
+  function saveFile(name, type, data) {
     const url = URL.createObjectURL(new Blob([data], { type }));
     const link = document.createElement("a");
     link.href = url;
@@ -183,6 +184,11 @@ const trafocPage = (() => {
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  // A file of the dialogue's panel; the keys stay with the dialogue.
+  function download(name, type, data) {
+    saveFile(name, type, data);
     canvas.focus();
   }
 
@@ -290,7 +296,7 @@ const trafocPage = (() => {
 
   return {
     show, beep, nextKey, now, addReport, offerDesign, ended: endRun, fail, language, typeKeys,
-    keyCodes, download, printReport, focus: () => canvas.focus(),
+    keyCodes, saveFile, printReport, focus: () => canvas.focus(),
     // For the page's tests: whether the dialogue waits for a key with none queued, holding
     // the blinking cells shown, and the times measured.
     idle: () => keyWaiter !== null && keys.length === 0 && !beeping,
