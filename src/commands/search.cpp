@@ -374,6 +374,7 @@ nlohmann::ordered_json searchDocument(const SearchSpace& s, const TableSource& t
     }
     nlohmann::ordered_json excluded = nlohmann::ordered_json::object();
     for (const auto& [name, count] : outcome.excluded) excluded[name] = count;
+    const double suggested = markedCore(s.request, *s.tables);
     nlohmann::ordered_json document = {
         {"format", "trafoc-search/1"},
         {"cores", {{"first", s.cores.first}, {"last", s.cores.last}}},
@@ -385,10 +386,8 @@ nlohmann::ordered_json searchDocument(const SearchSpace& s, const TableSource& t
         {"constraints", constraints},
         {"by", kRankingNames[static_cast<std::size_t>(s.by)]},
         {"each", s.each == Each::Core ? "core" : "design"},
-        {"suggestedCore",
-         markedCore(s.request, *s.tables) > 0
-             ? nlohmann::ordered_json(static_cast<int>(markedCore(s.request, *s.tables)))
-             : nlohmann::ordered_json(nullptr)},
+        {"suggestedCore", suggested > 0 ? nlohmann::ordered_json(static_cast<int>(suggested))
+                                        : nlohmann::ordered_json(nullptr)},
         {"evaluated", r.evaluated},
         {"met", r.met},
         {"excluded", excluded}};
