@@ -1,6 +1,8 @@
 #include "platform/file_output.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,10 +111,21 @@ bool AtomicFile::open() {
     std::string pattern = folderOf(target_);
     if (pattern != "/") pattern += '/';
     pattern += kTemporaryName;
+    // An ending signal between making the temporary file and noting it would leave the file
+    // behind: the signals that end the program wait until it is noted.
+    sigset_t ending;
+    sigset_t before;
+    sigemptyset(&ending);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal);
+    pthread_sigmask(SIG_BLOCK, &ending, &before);
     fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd_ < 0) return fail(errno);
-    temporary_ = pattern;
-    slot_ = noteTemporaryFile(temporary_.c_str());
+    const int made = errno;
+    if (fd_ >= 0) {
+        temporary_ = pattern;
+        slot_ = noteTemporaryFile(temporary_.c_str());
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (fd_ < 0) return fail(made);
 
     mode_t mode = 0;
     if (exists) {
