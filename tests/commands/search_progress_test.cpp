@@ -12,9 +12,10 @@
 namespace trafoc {
 namespace {
 
-// A grid of millions of designs: over a second in the test builds.
+// A grid of some twenty million designs: about two seconds on an idle machine in the optimised
+// test build (half of that was under the one second after which the progress shows).
 const char* const kLongSearch =
-    "search --secondary 12:1 --flux 0.5:1.6:0.001 --current-density recommended:5:0.01 --top 1";
+    "search --secondary 12:1 --flux 0.5:1.6:0.001 --current-density recommended:5:0.005 --top 1";
 
 class SearchProgress : public test::TmuxFixture {};
 
