@@ -8,7 +8,6 @@ namespace trafoc {
 namespace {
 
 // The constants of the loss and magnetising formulas, held in single precision.
-inline constexpr double kCentimetresToMetres = static_cast<double>(0.01f);
 inline constexpr double kCoreLossAllowance = static_cast<double>(1.1f);
 inline constexpr double kReferenceFluxSquared = 2.25;  // (1.5 T)^2
 inline constexpr double kFieldA0 = static_cast<double>(0.81f);

@@ -18,7 +18,6 @@ inline constexpr double kPi = 3.14159265358979323846;
 // The magnetic constant [H/m], 4 pi 10^-7 by its old definition.
 inline constexpr double kMagneticConstant = 4 * kPi * 1e-7;
 inline constexpr double kMillimetresToMetres = 1e-3;
-inline constexpr double kCentimetresToMetres = 1e-2;
 
 // A figure beyond the range of a double stands as the largest double, so that it stays a
 // number (as the method's derived figures do).
