@@ -83,20 +83,31 @@ void addCalcCommand(CLI::App& app, CalcOptions& options) {
                              "--interleave", "--frequency", "--loss-number"})
         design->excludes(calc->get_option(name));
     calc->add_option("--format", options.format,
-                     "text (default), json, or the winding window as svg, pdf or png")
-        ->type_name("text|json|svg|pdf|png");
+                     "text (default), json, the winding window as svg, pdf or png, or the "
+                     "design sheet (-o FILE.html or FILE.pdf)")
+        ->type_name("text|json|svg|pdf|png|sheet");
     addPictureOutputOption(*calc, options.pictures);
     addPictureBesideOption(*calc, options.pictures);
+    addSheetOptions(*calc, options.sheet);
 }
 
 int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err) {
     const auto pictureFormat = pictureFormatNamed(options.format);
-    if (options.format != "text" && options.format != "json" && !pictureFormat) {
-        err << "trafoc calc: --format: expected text, json, svg, pdf or png, got "
+    const bool sheet = options.format == "sheet";
+    if (options.format != "text" && options.format != "json" && !pictureFormat && !sheet) {
+        err << "trafoc calc: --format: expected text, json, svg, pdf, png or sheet, got "
             << quotedText(options.format) << '\n';
         return kStatusUsage;
     }
-    if (const std::string problem = pictureOptionsProblem(options.format, options.pictures);
+    if (const std::string problem =
+            sheet ? sheetOptionsProblem(options.format, options.sheet, options.pictures)
+                  : pictureOptionsProblem(options.format, options.pictures);
+        !problem.empty()) {
+        err << "trafoc calc: " << problem << '\n';
+        return kStatusUsage;
+    }
+    if (const std::string problem =
+            sheet ? "" : sheetOptionsProblem(options.format, options.sheet, {});
         !problem.empty()) {
         err << "trafoc calc: " << problem << '\n';
         return kStatusUsage;
@@ -110,6 +121,9 @@ int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err) {
     const std::optional<CoreTaking>& taking = std::get<CalcEntries>(read).taking;
     const std::string where = choicesWhere(entries.choices);
     const Evaluation e = evaluateDesign(entries.request, entries.choices, entries.tables.tables);
+    if (sheet)
+        return runDesignSheet(entries, e, WorkingConditions{}, options.sheet,
+                              options.pictures.output, err);
     if (pictureFormat)
         return runWindowPicture(entries, e, *pictureFormat, options.pictures.output, out, err);
     if (options.format == "json") {

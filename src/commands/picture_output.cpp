@@ -75,7 +75,8 @@ std::string firstLine(const std::string& text) {
     return line;
 }
 
-std::string renderThroughHelper(const Drawing& drawing, PictureFormat format,
+// The drawings' text (one drawing, or the pages of a PDF) made a PDF or PNG in `path`.
+std::string renderThroughHelper(const std::string& drawings, PictureFormat format,
                                 const std::string& path) {
     const auto helper = findHelper(kRenderHelperName);
     if (!helper) {
@@ -83,7 +84,7 @@ std::string renderThroughHelper(const Drawing& drawing, PictureFormat format,
                " (needed for PDF and PNG) is not installed beside trafoc or in ../libexec/trafoc/";
     }
     ScratchFile input;
-    if (std::string error = input.create(serialiseDrawing(drawing)); !error.empty()) return error;
+    if (std::string error = input.create(drawings); !error.empty()) return error;
 
     int messages[2];
     if (::pipe2(messages, O_CLOEXEC) != 0) return std::string("a pipe: ") + std::strerror(errno);
@@ -181,7 +182,13 @@ std::string writePicture(const Drawing& drawing, PictureFormat format, const std
         return writeWhole(path, svg);
     }
     if (toOutput) return "PDF and PNG pictures need a file: -o FILE";
-    return renderThroughHelper(drawing, format, path);
+    return renderThroughHelper(serialiseDrawing(drawing), format, path);
+}
+
+std::string writePicturePages(const std::vector<Drawing>& pages, const std::string& path) {
+    std::string text;
+    for (const Drawing& page : pages) text += serialiseDrawing(page);
+    return renderThroughHelper(text, PictureFormat::Pdf, path);
 }
 
 std::string pictureOptionsProblem(std::string_view format, const PictureOptions& options) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "render/drawing.h"
 
@@ -32,6 +33,10 @@ void addPictureBesideOption(CLI::App& command, PictureOptions& options);
 // one-line message (without the command's name).
 std::string writePicture(const Drawing& drawing, PictureFormat format, const std::string& path,
                          std::ostream& out);
+
+// Drawings as the pages of one PDF document in `path` (by the render helper): "" when done,
+// else the one-line message.
+std::string writePicturePages(const std::vector<Drawing>& pages, const std::string& path);
 
 }  // namespace trafoc
 

@@ -30,6 +30,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "commands/exit_status.h"
 #include "console/message_text.h"
@@ -285,20 +286,25 @@ int renderPicture(const Options& options) {
         say(input.error());
         return kStatusOutputFailed;
     }
-    auto parsed = parseDrawing(*text);
+    auto parsed = parseDrawings(*text);
     if (const auto* error = std::get_if<std::string>(&parsed)) {
         say(input.name() + ": " + *error);
         return kStatusOutputFailed;
     }
-    const Drawing& drawing = std::get<Drawing>(parsed);
+    const std::vector<Drawing>& pages = std::get<std::vector<Drawing>>(parsed);
+    if (options.format == "png" && pages.size() > 1) {
+        say(input.name() + ": a drawing of " + std::to_string(pages.size()) +
+            " pages is made as pdf, not png");
+        return kStatusUsage;
+    }
     OutputFile out(options.output);
     const auto write = [&out](std::span<const unsigned char> bytes) { return out.write(bytes); };
     bool written = out.open();
     if (written) {
-        written =
-            options.format == "pdf"
-                ? writeDrawingPdf(drawing, write)
-                : writeDrawingPng(drawing, options.dpi / static_cast<double>(kPictureDpi), write);
+        written = options.format == "pdf"
+                      ? writeDrawingsPdf(pages, write)
+                      : writeDrawingPng(pages.front(),
+                                        options.dpi / static_cast<double>(kPictureDpi), write);
     }
     if (!written || !out.commit()) {
         say(out.error().empty() ? "the picture could not be made" : out.error());
@@ -335,7 +341,7 @@ int main(int argc, char** argv) {
     Options options;
     std::string paper = "a4";
     app.add_flag("--picture", options.picture,
-                 "IN is a drawing (trafoc-drawing 1), made one PDF page or PNG image");
+                 "IN is a drawing (trafoc-drawing 1), made one PDF page or PNG image; drawings one after another are the pages of one PDF");
     app.add_option("IN", options.input, "the printer stream (default: standard input)");
     app.add_option("-o,--output", options.output,
                    "the output: a file (PNG pages: OUT-001.png, ...), or - for standard output")
