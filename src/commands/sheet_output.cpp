@@ -37,11 +37,13 @@ std::string today() {
 }  // namespace
 
 void addSheetOptions(CLI::App& command, SheetOptions& options) {
-    command.add_option("--title", options.title, "the design sheet's title (default: the voltages)")
+    command
+        .add_option("--title", options.title, "the design sheet's title (default: the voltages)")
         ->type_name("TEXT");
     command.add_option("--language", options.language, "the design sheet in en (default) or cs")
         ->type_name("en|cs");
-    command.add_option("--paper", options.paper, "the design sheet's paper: a4 (default) or letter")
+    command
+        .add_option("--paper", options.paper, "the design sheet's paper: a4 (default) or letter")
         ->type_name("a4|letter");
 }
 
@@ -89,12 +91,11 @@ int runDesignSheet(const DesignEntries& entries, const Evaluation& e,
     settings.version = TRAFOC_VERSION;
     const DesignSheet sheet =
         designSheet(entries, e, computeWorkingFigures(e, conditions), settings);
-    const std::string failure = endsWith(path, ".pdf")
-                                    ? writePicturePages(sheetPages(sheet), path)
-                                    : writeWholeFile(path, sheetHtml(sheet));
+    const std::string failure = endsWith(path, ".pdf") ? writePicturePages(sheetPages(sheet), path)
+                                                       : writeWholeFile(path, sheetHtml(sheet));
     if (!failure.empty()) {
-        err << "trafoc calc: " << (endsWith(path, ".pdf") ? "" : quotedText(path) + ": ")
-            << failure << '\n';
+        err << "trafoc calc: " << (endsWith(path, ".pdf") ? "" : quotedText(path) + ": ") << failure
+            << '\n';
         return kStatusOutputFailed;
     }
     return kStatusFits;

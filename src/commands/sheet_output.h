@@ -17,9 +17,9 @@ class App;
 namespace trafoc {
 
 struct SheetOptions {
-    std::string title;              // --title TEXT; empty: from the voltages
-    std::string language = "en";    // --language en|cs
-    std::string paper = "a4";       // --paper a4|letter
+    std::string title;            // --title TEXT; empty: from the voltages
+    std::string language = "en";  // --language en|cs
+    std::string paper = "a4";     // --paper a4|letter
 };
 
 // --title, --language and --paper of calc.

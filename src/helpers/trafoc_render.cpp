@@ -341,7 +341,8 @@ int main(int argc, char** argv) {
     Options options;
     std::string paper = "a4";
     app.add_flag("--picture", options.picture,
-                 "IN is a drawing (trafoc-drawing 1), made one PDF page or PNG image; drawings one after another are the pages of one PDF");
+                 "IN is a drawing (trafoc-drawing 1), made one PDF page or PNG image; drawings one "
+                 "after another are the pages of one PDF");
     app.add_option("IN", options.input, "the printer stream (default: standard input)");
     app.add_option("-o,--output", options.output,
                    "the output: a file (PNG pages: OUT-001.png, ...), or - for standard output")

@@ -89,8 +89,8 @@ std::string requestInWords(const DesignRequest& request, const DesignState& d, i
     for (int k = 1; k <= last; ++k) {
         const SecondaryRequest& s = request.secondaries[static_cast<std::size_t>(k - 1)];
         text += std::string("; ") + inLanguage(language, {"secondary ", "sekundární "}) +
-                std::to_string(k) + ": " + figureText(s.voltage) + " V, " +
-                figureText(s.current) + " A";
+                std::to_string(k) + ": " + figureText(s.voltage) + " V, " + figureText(s.current) +
+                " A";
     }
     return text + "; " + inLanguage(language, {"secondary power ", "výkon sekundárních vinutí "}) +
            shownNumber(d.secondaryPower) + " W";
@@ -98,28 +98,29 @@ std::string requestInWords(const DesignRequest& request, const DesignState& d, i
 
 SheetGroup coreGroup(const DesignState& d, SheetLanguage l) {
     const CoreRecord& c = d.chosenCore;
-    return {inLanguage(l, {"Core", "Jádro"}),
-            {
-                {inLanguage(l, {"Type C", "Typ C"}), std::string(c.typeCode), "", "core.typeCode"},
-                {inLanguage(l, {"Core number", "Číslo jádra"}), exactNumber(d.coreNumber), "",
-                 "core.number"},
-                {inLanguage(l, {"Rated power", "Jmenovitý výkon"}), exactNumber(c.ratedPower), "W",
-                 "core.ratedPower"},
-                {inLanguage(l, {"Iron section", "Průřez železa"}), exactNumber(c.ironSection), "cm²",
-                 "core.ironSection"},
-                {inLanguage(l, {"Window (build height × layer length)", "Okno (výška × délka vrstvy)"}),
-                 exactNumber(c.buildHeight) + " × " + exactNumber(c.layerLength), "mm", ""},
-                {inLanguage(l, {"Mean turn length", "Střední délka závitu"}),
-                 exactNumber(c.meanTurnLength), "cm", "core.meanTurnLength"},
-                {inLanguage(l, {"Magnetic path length", "Střední délka siločáry"}),
-                 exactNumber(c.magneticPathLength), "cm", "core.magneticPathLength"},
-                {inLanguage(l, {"Core mass", "Hmotnost jádra"}), exactNumber(c.coreMass), "kg",
-                 "core.coreMass"},
-                {inLanguage(l, {"Loss number at 1.5 T", "Ztrátové číslo při 1,5 T"}),
-                 shownNumber(d.lossNumber), "W/kg", "design.lossNumber"},
-                {inLanguage(l, {"Frequency", "Kmitočet"}), exactNumber(d.frequency), "Hz",
-                 "design.frequency"},
-            }};
+    return {
+        inLanguage(l, {"Core", "Jádro"}),
+        {
+            {inLanguage(l, {"Type C", "Typ C"}), std::string(c.typeCode), "", "core.typeCode"},
+            {inLanguage(l, {"Core number", "Číslo jádra"}), exactNumber(d.coreNumber), "",
+             "core.number"},
+            {inLanguage(l, {"Rated power", "Jmenovitý výkon"}), exactNumber(c.ratedPower), "W",
+             "core.ratedPower"},
+            {inLanguage(l, {"Iron section", "Průřez železa"}), exactNumber(c.ironSection), "cm²",
+             "core.ironSection"},
+            {inLanguage(l, {"Window (build height × layer length)", "Okno (výška × délka vrstvy)"}),
+             exactNumber(c.buildHeight) + " × " + exactNumber(c.layerLength), "mm", ""},
+            {inLanguage(l, {"Mean turn length", "Střední délka závitu"}),
+             exactNumber(c.meanTurnLength), "cm", "core.meanTurnLength"},
+            {inLanguage(l, {"Magnetic path length", "Střední délka siločáry"}),
+             exactNumber(c.magneticPathLength), "cm", "core.magneticPathLength"},
+            {inLanguage(l, {"Core mass", "Hmotnost jádra"}), exactNumber(c.coreMass), "kg",
+             "core.coreMass"},
+            {inLanguage(l, {"Loss number at 1.5 T", "Ztrátové číslo při 1,5 T"}),
+             shownNumber(d.lossNumber), "W/kg", "design.lossNumber"},
+            {inLanguage(l, {"Frequency", "Kmitočet"}), exactNumber(d.frequency), "Hz",
+             "design.frequency"},
+        }};
 }
 
 // The winding table: a row a quantity, a column a winding in winding order.
@@ -149,8 +150,8 @@ SheetTable windingTable(const Evaluation& e, const WorkingFigures& f, SheetLangu
         [&](int k) { return wholeText(w[k].turns); });
     row(inLanguage(l, {"Wire, bare [mm]", "Drát holý [mm]"}), "windings.#.wireDiameter",
         [&](int k) { return shownNumber(w[k].wireDiameter); });
-    row(inLanguage(l, {"Wire over enamel [mm]", "Drát s izolací [mm]"}), "windings.#.insulatedDiameter",
-        [&](int k) { return shownNumber(w[k].insulatedDiameter); });
+    row(inLanguage(l, {"Wire over enamel [mm]", "Drát s izolací [mm]"}),
+        "windings.#.insulatedDiameter", [&](int k) { return shownNumber(w[k].insulatedDiameter); });
     row(inLanguage(l, {"Layers", "Vrstvy"}), "windings.#.layers",
         [&](int k) { return wholeText(w[k].layers); });
     row(inLanguage(l, {"Turns per layer", "Závitů ve vrstvě"}), "", [&](int k) {
@@ -164,8 +165,8 @@ SheetTable windingTable(const Evaluation& e, const WorkingFigures& f, SheetLangu
         [&](int k) { return shownNumber(f.windings[static_cast<std::size_t>(k)].wireLength); });
     row(inLanguage(l, {"Copper mass [kg]", "Hmotnost mědi [kg]"}), "working.windings.#.copperMass",
         [&](int k) { return shownNumber(f.windings[static_cast<std::size_t>(k)].copperMass); });
-    row(inLanguage(l, {"DC resistance at 20 °C [Ω]", "Odpor při 20 °C [Ω]"}), "windings.#.dcResistance",
-        [&](int k) { return shownNumber(w[k].dcResistance); });
+    row(inLanguage(l, {"DC resistance at 20 °C [Ω]", "Odpor při 20 °C [Ω]"}),
+        "windings.#.dcResistance", [&](int k) { return shownNumber(w[k].dcResistance); });
     if (!f.runaway) {
         row(std::string(inLanguage(l, {"DC resistance at ", "Odpor při "})) + hot + " °C [Ω]",
             "working.windings.#.dcResistance", [&](int k) {
@@ -197,8 +198,9 @@ SheetTable windingTable(const Evaluation& e, const WorkingFigures& f, SheetLangu
         table.notes.push_back(std::string(inLanguage(l, {"Interleaves: ", "Proklady: "})) +
                               joined(used, "; "));
     if (last > 0)
-        table.notes.push_back(inLanguage(l, {"Between windings: 2 sheets of varnished cloth, 0.1 mm",
-                                      "Mezi vinutími: 2 vrstvy lakované tkaniny, 0,1 mm"}));
+        table.notes.push_back(
+            inLanguage(l, {"Between windings: 2 sheets of varnished cloth, 0.1 mm",
+                           "Mezi vinutími: 2 vrstvy lakované tkaniny, 0,1 mm"}));
     table.notes.push_back(std::string(inLanguage(l, {"Copper to order: ", "Měď k objednání: "})) +
                           shownNumber(f.copperMass) + " kg, " + shownNumber(f.wireLength) + " m " +
                           inLanguage(l, {"of wire in all", "drátu celkem"}));
@@ -207,38 +209,38 @@ SheetTable windingTable(const Evaluation& e, const WorkingFigures& f, SheetLangu
 
 SheetGroup methodGroup(const Evaluation& e, SheetLanguage l) {
     const DesignState& d = e.design;
-    return {inLanguage(l, {"Results of the method", "Výsledky výpočtu"}),
-            {
-                {inLanguage(l, {"Flux density", "Magnetická indukce"}), shownNumber(d.fluxDensity), "T",
-                 "design.fluxDensity"},
-                {inLanguage(l, {"Current density", "Proudová hustota"}), shownNumber(d.currentDensity),
-                 "A/mm²", "design.currentDensity"},
-                {inLanguage(l, {"Recommended density", "Doporučená hustota"}),
-                 shownNumber(d.recommendedCurrentDensity), "A/mm²",
-                 "design.recommendedCurrentDensity"},
-                {inLanguage(l, {"Turns per volt", "Závitů na volt"}), shownNumber(d.turnsPerVolt),
-                 inLanguage(l, {"turns/V", "z/V"}), "design.turnsPerVolt"},
-                {inLanguage(l, {"Core loss", "Ztráty v železe"}), shownNumber(d.coreLoss), "W",
-                 "design.coreLoss"},
-                {inLanguage(l, {"Copper loss", "Ztráty v mědi"}), shownNumber(d.copperLoss), "W",
-                 "design.copperLoss"},
-                {inLanguage(l, {"Total loss", "Celkové ztráty"}), shownNumber(d.totalLoss), "W",
-                 "design.totalLoss"},
-                {inLanguage(l, {"Efficiency", "Účinnost"}), shownNumber(d.transformerEfficiency), "%",
-                 "design.transformerEfficiency"},
-                {inLanguage(l, {"Temperature rise", "Oteplení"}), shownNumber(d.temperatureRise), "K",
-                 "design.temperatureRise"},
-                {inLanguage(l, {"No-load current", "Proud naprázdno"}), shownNumber(d.noLoadCurrent), "A",
-                 "design.noLoadCurrent"},
-                {inLanguage(l, {"Input power (est.)", "Příkon (odhad)"}), shownNumber(d.inputPower), "W",
-                 "design.inputPower"},
-                {inLanguage(l, {"Window reserve", "Rezerva okna"}), shownNumber(d.buildReserve), "%",
-                 "design.buildReserve"},
-                {inLanguage(l, {"Voltage regulation", "Úbytek napětí"}), shownNumber(e.voltageRegulation),
-                 "%", "derived.voltageRegulation"},
-                {inLanguage(l, {"Copper mass", "Hmotnost mědi"}), shownNumber(e.copperMass), "kg",
-                 "derived.copperMass"},
-            }};
+    return {
+        inLanguage(l, {"Results of the method", "Výsledky výpočtu"}),
+        {
+            {inLanguage(l, {"Flux density", "Magnetická indukce"}), shownNumber(d.fluxDensity), "T",
+             "design.fluxDensity"},
+            {inLanguage(l, {"Current density", "Proudová hustota"}), shownNumber(d.currentDensity),
+             "A/mm²", "design.currentDensity"},
+            {inLanguage(l, {"Recommended density", "Doporučená hustota"}),
+             shownNumber(d.recommendedCurrentDensity), "A/mm²", "design.recommendedCurrentDensity"},
+            {inLanguage(l, {"Turns per volt", "Závitů na volt"}), shownNumber(d.turnsPerVolt),
+             inLanguage(l, {"turns/V", "z/V"}), "design.turnsPerVolt"},
+            {inLanguage(l, {"Core loss", "Ztráty v železe"}), shownNumber(d.coreLoss), "W",
+             "design.coreLoss"},
+            {inLanguage(l, {"Copper loss", "Ztráty v mědi"}), shownNumber(d.copperLoss), "W",
+             "design.copperLoss"},
+            {inLanguage(l, {"Total loss", "Celkové ztráty"}), shownNumber(d.totalLoss), "W",
+             "design.totalLoss"},
+            {inLanguage(l, {"Efficiency", "Účinnost"}), shownNumber(d.transformerEfficiency), "%",
+             "design.transformerEfficiency"},
+            {inLanguage(l, {"Temperature rise", "Oteplení"}), shownNumber(d.temperatureRise), "K",
+             "design.temperatureRise"},
+            {inLanguage(l, {"No-load current", "Proud naprázdno"}), shownNumber(d.noLoadCurrent),
+             "A", "design.noLoadCurrent"},
+            {inLanguage(l, {"Input power (est.)", "Příkon (odhad)"}), shownNumber(d.inputPower),
+             "W", "design.inputPower"},
+            {inLanguage(l, {"Window reserve", "Rezerva okna"}), shownNumber(d.buildReserve), "%",
+             "design.buildReserve"},
+            {inLanguage(l, {"Voltage regulation", "Úbytek napětí"}),
+             shownNumber(e.voltageRegulation), "%", "derived.voltageRegulation"},
+            {inLanguage(l, {"Copper mass", "Hmotnost mědi"}), shownNumber(e.copperMass), "kg",
+             "derived.copperMass"},
+        }};
 }
 
 std::string limitText(const WorkingFigures& f, SheetLanguage l) {
@@ -253,8 +255,8 @@ std::string limitText(const WorkingFigures& f, SheetLanguage l) {
 
 std::vector<SheetGroup> workingGroups(const WorkingFigures& f, SheetLanguage l) {
     SheetGroup hot{inLanguage(l, {"At the working temperature", "Při provozní teplotě"}), {}};
-    hot.figures.push_back({inLanguage(l, {"Ambient", "Okolí"}), shownNumber(f.conditions.ambient), "°C",
-                           "choices.ambient"});
+    hot.figures.push_back({inLanguage(l, {"Ambient", "Okolí"}), shownNumber(f.conditions.ambient),
+                           "°C", "choices.ambient"});
     hot.figures.push_back({inLanguage(l, {"Limit (average winding)", "Mez (průměr vinutí)"}),
                            limitText(f, l), "", ""});
     if (f.runaway) {
@@ -268,19 +270,20 @@ std::vector<SheetGroup> workingGroups(const WorkingFigures& f, SheetLanguage l) 
             {inLanguage(l, {"Rise", "Oteplení"}), shownNumber(f.rise), "K", "working.rise"});
         hot.figures.push_back({inLanguage(l, {"Resistance factor", "Činitel odporu"}),
                                shownNumber(f.resistanceFactor), "", "working.resistanceFactor"});
-        hot.figures.push_back({inLanguage(l, {"Copper loss", "Ztráty v mědi"}), shownNumber(f.copperLoss),
-                               "W", "working.copperLoss"});
-        hot.figures.push_back({inLanguage(l, {"Total loss", "Celkové ztráty"}), shownNumber(f.totalLoss),
-                               "W", "working.totalLoss"});
-        hot.figures.push_back({inLanguage(l, {"Efficiency", "Účinnost"}), shownNumber(f.efficiency), "%",
-                               "working.efficiency"});
+        hot.figures.push_back({inLanguage(l, {"Copper loss", "Ztráty v mědi"}),
+                               shownNumber(f.copperLoss), "W", "working.copperLoss"});
+        hot.figures.push_back({inLanguage(l, {"Total loss", "Celkové ztráty"}),
+                               shownNumber(f.totalLoss), "W", "working.totalLoss"});
+        hot.figures.push_back({inLanguage(l, {"Efficiency", "Účinnost"}), shownNumber(f.efficiency),
+                               "%", "working.efficiency"});
         hot.figures.push_back({inLanguage(l, {"Voltage regulation", "Úbytek napětí"}),
                                shownNumber(f.regulation), "%", "working.regulation"});
     }
 
-    SheetGroup high{std::string(inLanguage(l, {"At high mains (+", "Při zvýšeném napětí sítě (+"})) +
-                        figureText(f.conditions.mainsTolerance) + " %)",
-                    {}};
+    SheetGroup high{
+        std::string(inLanguage(l, {"At high mains (+", "Při zvýšeném napětí sítě (+"})) +
+            figureText(f.conditions.mainsTolerance) + " %)",
+        {}};
     high.figures.push_back({inLanguage(l, {"Primary voltage", "Napětí primáru"}),
                             shownNumber(f.highMains.primaryVoltage), "V", ""});
     high.figures.push_back({inLanguage(l, {"Flux density", "Magnetická indukce"}),
@@ -297,26 +300,27 @@ std::vector<SheetGroup> workingGroups(const WorkingFigures& f, SheetLanguage l) 
 
     SheetGroup model{inLanguage(l, {"Circuit model", "Náhradní obvod"}), {}};
     if (f.magnetizingInductance) {
-        model.figures.push_back({inLanguage(l, {"Magnetising inductance", "Magnetizační indukčnost"}),
-                                 shownNumber(*f.magnetizingInductance), "H",
-                                 "working.magnetizingInductance"});
+        model.figures.push_back(
+            {inLanguage(l, {"Magnetising inductance", "Magnetizační indukčnost"}),
+             shownNumber(*f.magnetizingInductance), "H", "working.magnetizingInductance"});
     } else {
-        model.figures.push_back({inLanguage(l, {"Magnetising inductance", "Magnetizační indukčnost"}),
-                                 inLanguage(l, {"none", "žádná"}), "", ""});
+        model.figures.push_back(
+            {inLanguage(l, {"Magnetising inductance", "Magnetizační indukčnost"}),
+             inLanguage(l, {"none", "žádná"}), "", ""});
     }
     model.figures.push_back({inLanguage(l, {"Core-loss resistance", "Odpor ztrát v železe"}),
-                             shownNumber(f.coreLossResistance), "Ω",
-                             "working.coreLossResistance"});
+                             shownNumber(f.coreLossResistance), "Ω", "working.coreLossResistance"});
     return {hot, high, model};
 }
 
 SheetTable leakageTable(const WorkingFigures& f, SheetLanguage l) {
     SheetTable table;
     table.header = {inLanguage(l, {"Windings", "Vinutí"}),
-                    inLanguage(l, {"Leakage [mH]", "Rozptyl [mH]"}),
-                    "u_r [%]",
-                    "u_x [%]",
+                    inLanguage(l, {"Leakage [mH]", "Rozptyl [mH]"}), "u_r [%]", "u_x [%]",
                     "u_k [%]"};
+    table.columnKeys = {"", "inductance", "resistiveVoltage", "reactiveVoltage",
+                        "shortCircuitVoltage"};
+    table.columnUnits = {"", "mH", "", "", ""};
     for (std::size_t i = 0; i < f.leakage.size(); ++i) {
         const LeakagePair& p = f.leakage[i];
         const auto percent = [](const std::optional<double>& v) {
@@ -327,38 +331,42 @@ SheetTable leakageTable(const WorkingFigures& f, SheetLanguage l) {
                               percent(p.reactiveVoltage), percent(p.shortCircuitVoltage)});
         table.keys.push_back("working.leakage." + std::to_string(i));
     }
-    table.notes.push_back(inLanguage(l, {"Referred to the primary; the short-circuit voltages of the "
-                                  "primary with each secondary at the working temperature.",
-                                  "Přepočteno na primár; napětí nakrátko primáru s každým "
-                                  "sekundárem při provozní teplotě."}));
+    table.notes.push_back(
+        inLanguage(l, {"Referred to the primary; the short-circuit voltages of the "
+                       "primary with each secondary at the working temperature.",
+                       "Přepočteno na primár; napětí nakrátko primáru s každým "
+                       "sekundárem při provozní teplotě."}));
     return table;
 }
 
 std::vector<std::string> warningLines(const WorkingFigures& f, SheetLanguage l) {
     std::vector<std::string> lines;
     if (f.warnings.runaway) {
-        lines.push_back(inLanguage(l, {"Thermal runaway: the copper loss grows faster with the "
-                                "temperature than the cooling carries it off; the design has no "
-                                "working temperature.",
-                                "Tepelný únik: ztráty v mědi rostou s teplotou rychleji, než je "
-                                "chlazení odvádí; návrh nemá provozní teplotu."}));
+        lines.push_back(
+            inLanguage(l, {"Thermal runaway: the copper loss grows faster with the "
+                           "temperature than the cooling carries it off; the design has no "
+                           "working temperature.",
+                           "Tepelný únik: ztráty v mědi rostou s teplotou rychleji, než je "
+                           "chlazení odvádí; návrh nemá provozní teplotu."}));
     } else if (f.warnings.aboveLimit && f.limit) {
-        lines.push_back(std::string(inLanguage(l, {"The working temperature ", "Provozní teplota "})) +
-                        oneDecimal(f.temperature) + " °C " +
-                        inLanguage(l, {"is above the limit ", "je nad mezí "}) + limitText(f, l) + ".");
+        lines.push_back(
+            std::string(inLanguage(l, {"The working temperature ", "Provozní teplota "})) +
+            oneDecimal(f.temperature) + " °C " +
+            inLanguage(l, {"is above the limit ", "je nad mezí "}) + limitText(f, l) + ".");
     }
     if (f.highMains.beyondCurve) {
         lines.push_back(std::string(inLanguage(l, {"At high mains the flux density ",
-                                            "Při zvýšeném napětí sítě je indukce "})) +
+                                                   "Při zvýšeném napětí sítě je indukce "})) +
                         shownNumber(f.highMains.fluxDensity) + " T " +
                         inLanguage(l, {"is beyond the magnetising curve (1.6 T).",
-                                "mimo magnetizační křivku (1,6 T)."}));
+                                       "mimo magnetizační křivku (1,6 T)."}));
     }
     if (!f.magnetizingInductance) {
-        lines.push_back(inLanguage(l, {"No magnetising inductance: the magnetising field is not above "
-                                "zero at this flux density.",
-                                "Magnetizační indukčnost není: magnetizační pole při této "
-                                "indukci není kladné."}));
+        lines.push_back(
+            inLanguage(l, {"No magnetising inductance: the magnetising field is not above "
+                           "zero at this flux density.",
+                           "Magnetizační indukčnost není: magnetizační pole při této "
+                           "indukci není kladné."}));
     }
     return lines;
 }
@@ -372,26 +380,27 @@ DesignSheet designSheet(const DesignEntries& entries, const Evaluation& e,
     DesignSheet sheet;
     sheet.language = l;
     sheet.paper = settings.paper;
-    sheet.title =
-        settings.title.empty() ? defaultTitle(entries.request, last, l) : settings.title;
+    sheet.title = settings.title.empty() ? defaultTitle(entries.request, last, l) : settings.title;
     sheet.titleLines.push_back(requestInWords(entries.request, e.design, last, l));
-    sheet.titleLines.push_back(
-        std::string(inLanguage(l, {"Flux density ", "Indukce "})) + figureText(e.design.fluxDensity) +
-        " T, " + inLanguage(l, {"current density ", "proudová hustota "}) +
-        figureText(e.design.currentDensity) + " A/mm², " +
-        (entries.choices.interleaved ? inLanguage(l, {"with interleaves", "s proklady"})
-                                     : inLanguage(l, {"without interleaves", "bez prokladů"})));
+    sheet.titleLines.push_back(std::string(inLanguage(l, {"Flux density ", "Indukce "})) +
+                               figureText(e.design.fluxDensity) + " T, " +
+                               inLanguage(l, {"current density ", "proudová hustota "}) +
+                               figureText(e.design.currentDensity) + " A/mm², " +
+                               (entries.choices.interleaved
+                                    ? inLanguage(l, {"with interleaves", "s proklady"})
+                                    : inLanguage(l, {"without interleaves", "bez prokladů"})));
     sheet.titleLines.push_back(std::string(inLanguage(l, {"Date ", "Datum "})) + settings.date +
                                " · trafoc " + settings.version);
     sheet.core = coreGroup(e.design, l);
-    sheet.windingsHeading = inLanguage(l, {"Windings, from the core outward", "Vinutí od jádra ven"});
+    sheet.windingsHeading =
+        inLanguage(l, {"Windings, from the core outward", "Vinutí od jádra ven"});
     sheet.windings = windingTable(e, working, l);
     sheet.windowHeading = inLanguage(l, {"Winding window to scale", "Okno vinutí v měřítku"});
     sheet.window = windowPicture(entries, e);
     sheet.results.push_back(methodGroup(e, l));
     for (SheetGroup& group : workingGroups(working, l)) sheet.results.push_back(std::move(group));
-    sheet.leakageHeading = inLanguage(l, {"Leakage and short-circuit voltages",
-                                   "Rozptylová indukčnost a napětí nakrátko"});
+    sheet.leakageHeading = inLanguage(
+        l, {"Leakage and short-circuit voltages", "Rozptylová indukčnost a napětí nakrátko"});
     sheet.leakage = leakageTable(working, l);
     sheet.warningsHeading = inLanguage(l, {"Warnings", "Upozornění"});
     sheet.warnings = warningLines(working, l);
@@ -441,8 +450,8 @@ std::string cellAttributes(const std::string& key) {
 }
 
 std::string htmlGroup(const SheetGroup& group) {
-    std::string html = "<section class=\"group\"><h2>" + xmlEscaped(group.heading) +
-                       "</h2><table><tbody>\n";
+    std::string html =
+        "<section class=\"group\"><h2>" + xmlEscaped(group.heading) + "</h2><table><tbody>\n";
     for (const SheetFigure& f : group.figures) {
         html += "<tr><td>" + xmlEscaped(f.label) + "</td><td" + cellAttributes(f.key) + ">" +
                 xmlEscaped(f.value) + "</td><td class=\"unit\">" + xmlEscaped(f.unit) +
@@ -460,15 +469,19 @@ std::string htmlTable(const SheetTable& table) {
         html += "<tr>";
         for (std::size_t c = 0; c < table.rows[r].size(); ++c) {
             std::string cellKey;
+            std::string unit;
             if (c > 0 && !key.empty()) {
-                // The winding's figure, or the pair's column.
+                // The winding's figure, or the block's column.
                 cellKey = key;
-                if (const auto hash = cellKey.find('#'); hash != std::string::npos)
+                if (c < table.columnKeys.size())
+                    cellKey += "." + table.columnKeys[c];
+                else if (const auto hash = cellKey.find('#'); hash != std::string::npos)
                     cellKey.replace(hash, 1, std::to_string(c - 1));
-                else
-                    cellKey += "." + std::to_string(c);
+                if (c < table.columnUnits.size()) unit = table.columnUnits[c];
+                if (table.rows[r][c] == "-") cellKey.clear();  // not shown for this winding
             }
-            html += (c == 0 ? "<td>" : "<td" + cellAttributes(cellKey) + ">") +
+            const std::string units = unit.empty() ? "" : " data-unit=\"" + unit + "\"";
+            html += (c == 0 ? "<td>" : "<td" + cellAttributes(cellKey) + units + ">") +
                     xmlEscaped(table.rows[r][c]) + "</td>";
         }
         html += "</tr>\n";
@@ -528,14 +541,12 @@ std::string sheetHtml(const DesignSheet& sheet) {
 double estimatedTextWidth(std::string_view text, double size, bool bold) {
     // DejaVu Sans advance widths in em of the characters the sheet writes; a letter with a
     // diacritic is as wide as its base letter, any other character as wide as a capital.
-    static constexpr double kLower[26] = {0.613, 0.635, 0.550, 0.635, 0.615, 0.352, 0.635,
-                                          0.634, 0.278, 0.278, 0.579, 0.278, 0.974, 0.634,
-                                          0.612, 0.635, 0.635, 0.411, 0.521, 0.392, 0.634,
-                                          0.592, 0.818, 0.592, 0.592, 0.525};
-    static constexpr double kUpper[26] = {0.684, 0.686, 0.698, 0.770, 0.632, 0.575, 0.775,
-                                          0.752, 0.295, 0.295, 0.656, 0.557, 0.863, 0.748,
-                                          0.787, 0.603, 0.787, 0.695, 0.635, 0.611, 0.732,
-                                          0.684, 0.989, 0.685, 0.611, 0.685};
+    static constexpr double kLower[26] = {
+        0.613, 0.635, 0.550, 0.635, 0.615, 0.352, 0.635, 0.634, 0.278, 0.278, 0.579, 0.278, 0.974,
+        0.634, 0.612, 0.635, 0.635, 0.411, 0.521, 0.392, 0.634, 0.592, 0.818, 0.592, 0.592, 0.525};
+    static constexpr double kUpper[26] = {
+        0.684, 0.686, 0.698, 0.770, 0.632, 0.575, 0.775, 0.752, 0.295, 0.295, 0.656, 0.557, 0.863,
+        0.748, 0.787, 0.603, 0.787, 0.695, 0.635, 0.611, 0.732, 0.684, 0.989, 0.685, 0.611, 0.685};
     double em = 0;
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
@@ -586,7 +597,7 @@ PageSize pageSizeOf(Paper paper) {
 // Lays the sheet out from the top of its first page down, starting a page where a block does
 // not fit on the one begun.
 class PageWriter {
-public:
+  public:
     explicit PageWriter(Paper paper) : size_(pageSizeOf(paper)) { newPage(); }
 
     double left() const { return kMargin; }
@@ -604,8 +615,9 @@ public:
         y_ = kMargin;
     }
     void add(Shape shape) { pages_.back().add(std::move(shape)); }
-    void text(double x, double y, const std::string& text, double size, Anchor anchor = Anchor::Start,
-              bool bold = false, Ink ink = Ink::Text, const std::string& role = "") {
+    void text(double x, double y, const std::string& text, double size,
+              Anchor anchor = Anchor::Start, bool bold = false, Ink ink = Ink::Text,
+              const std::string& role = "") {
         add(Text{{x, y}, text, size, anchor, ink, bold, role});
     }
     void heading(const std::string& title) {
@@ -618,7 +630,7 @@ public:
     }
     std::vector<Drawing> pages() && { return std::move(pages_); }
 
-private:
+  private:
     PageSize size_;
     std::vector<Drawing> pages_;
     double y_ = 0;
@@ -648,11 +660,11 @@ std::vector<std::string> wrapped(const std::string& text, double size, double wi
 }
 
 void paragraph(PageWriter& page, const std::string& text, double size, Ink ink = Ink::Text,
-               double indent = 0, const std::string& role = "") {
-    for (const std::string& line : wrapped(text, size, page.width() - 2 * indent)) {
+               const std::string& role = "", bool bold = false) {
+    for (const std::string& line : wrapped(text, size, page.width(), bold)) {
         page.room(size * 1.5);
         page.advance(size * 1.45);
-        page.text(page.left() + indent, page.y(), line, size, Anchor::Start, false, ink, role);
+        page.text(page.left(), page.y(), line, size, Anchor::Start, bold, ink, role);
     }
 }
 
@@ -681,8 +693,7 @@ void placeGroup(PageWriter& page, const SheetGroup& group, double x, double widt
         const double labelWidth = estimatedTextWidth(f.label, kBody);
         if (labelWidth > room) labelSize = std::max(6.0, kBody * room / labelWidth);
         page.text(x, y, f.label, labelSize, Anchor::Start, false, Ink::Text, "label");
-        page.text(valueRight, y, f.value, kBody, Anchor::End, false, Ink::Text,
-                  "figure");
+        page.text(valueRight, y, f.value, kBody, Anchor::End, false, Ink::Text, "figure");
         if (!f.unit.empty())
             page.text(valueRight + 6, y, f.unit, kBody, Anchor::Start, false, Ink::Faint, "unit");
     }
@@ -722,8 +733,8 @@ void placeTable(PageWriter& page, const SheetTable& table) {
     const double scale = std::min(1.0, page.width() / needed);
     const double size = kBody * scale;
     const double first = (widest[0] + kCellPad) * scale;
-    const double other = columns > 1 ? (page.width() - first) / static_cast<double>(columns - 1)
-                                     : 0;
+    const double other =
+        columns > 1 ? (page.width() - first) / static_cast<double>(columns - 1) : 0;
     const double row = std::max(11.0, kRow * scale);
 
     const auto place = [&](const std::vector<std::string>& cells, bool bold, Ink ink) {
@@ -736,8 +747,8 @@ void placeTable(PageWriter& page, const SheetTable& table) {
                 page.text(page.left() + first + static_cast<double>(c) * other - kCellPad / 2,
                           page.y(), cells[c], size, Anchor::End, bold, ink, "cell");
         }
-        page.add(Line{{page.left(), page.y() + 4}, {page.right(), page.y() + 4}, Ink::Grid, 0.5,
-                      false, ""});
+        page.add(Line{
+            {page.left(), page.y() + 4}, {page.right(), page.y() + 4}, Ink::Grid, 0.5, false, ""});
     };
     place(table.header, true, Ink::Text);
     for (const auto& cells : table.rows) place(cells, false, Ink::Text);
@@ -783,8 +794,7 @@ std::vector<Drawing> sheetPages(const DesignSheet& sheet) {
     PageWriter page(sheet.paper);
 
     // The title block.
-    page.advance(20);
-    page.text(page.left(), page.y(), sheet.title, 20, Anchor::Start, true, Ink::Text, "title");
+    paragraph(page, sheet.title, 20, Ink::Text, "title", true);
     page.advance(4);
     for (const std::string& line : sheet.titleLines) paragraph(page, line, kBody, Ink::Steel);
     page.advance(6);
@@ -804,8 +814,7 @@ std::vector<Drawing> sheetPages(const DesignSheet& sheet) {
                   Ink::Red, "heading");
         for (const std::string& line : lines) {
             y += kRow;
-            page.text(page.left() + 12, y, line, kBody, Anchor::Start, false, Ink::Text,
-                      "warning");
+            page.text(page.left() + 12, y, line, kBody, Anchor::Start, false, Ink::Text, "warning");
         }
         page.advance(height + 4);
     }
@@ -839,7 +848,7 @@ std::vector<Drawing> sheetPages(const DesignSheet& sheet) {
             if (line.empty()) {
                 page.advance(6);
             } else {
-                paragraph(page, line, kBody - 1, Ink::Text, 0, "spice");
+                paragraph(page, line, kBody - 1, Ink::Text, "spice");
             }
             start = end + 1;
         }

@@ -50,7 +50,13 @@ struct SheetGroup {
 struct SheetTable {
     std::vector<std::string> header;
     std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> keys;  // per row, the JSON key of its figures (may be empty)
+    // Per row, the JSON key of its figures (may be empty): a winding's figure with '#' for the
+    // winding of its column, or a block whose column keys follow it.
+    std::vector<std::string> keys;
+    // Per column, what follows the row's key ("inductance"); empty for a winding table.
+    std::vector<std::string> columnKeys;
+    // Per column, the unit its figures are shown in where calc's JSON has another (mH for H).
+    std::vector<std::string> columnUnits;
     std::vector<std::string> notes;  // lines under the table
 };
 
