@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <ostream>
 
+#include "commands/circuit_export.h"
 #include "commands/document_files.h"
 #include "commands/exit_status.h"
 #include "documents/core_answer.h"
@@ -84,8 +85,16 @@ void addCalcCommand(CLI::App& app, CalcOptions& options) {
         design->excludes(calc->get_option(name));
     calc->add_option("--format", options.format,
                      "text (default), json, the winding window as svg, pdf or png, or the "
-                     "design sheet (-o FILE.html or FILE.pdf)")
-        ->type_name("text|json|svg|pdf|png|sheet");
+                     "transformer as a SPICE subcircuit (spice) or a MAS document (mas), or the "
+                     "design sheet (sheet, -o FILE.html or FILE.pdf)")
+        ->type_name("FORMAT");
+    calc->add_option("--spice-temperature", options.spiceTemperature,
+                     "the winding resistances of the SPICE model: at the working temperature "
+                     "(default) or cold (20 C)")
+        ->type_name("working|cold");
+    calc->add_option("--spice-name", options.spiceName,
+                     "the name of the SPICE subcircuit (default: from the core and the voltages)")
+        ->type_name("NAME");
     addPictureOutputOption(*calc, options.pictures);
     addPictureBesideOption(*calc, options.pictures);
     addSheetOptions(*calc, options.sheet);
@@ -93,22 +102,26 @@ void addCalcCommand(CLI::App& app, CalcOptions& options) {
 
 int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err) {
     const auto pictureFormat = pictureFormatNamed(options.format);
+    const bool circuit = isCircuitFormat(options.format);
     const bool sheet = options.format == "sheet";
-    if (options.format != "text" && options.format != "json" && !pictureFormat && !sheet) {
-        err << "trafoc calc: --format: expected text, json, svg, pdf, png or sheet, got "
+    if (options.format != "text" && options.format != "json" && !pictureFormat && !circuit &&
+        !sheet) {
+        err << "trafoc calc: --format: expected text, json, svg, pdf, png, spice, mas or sheet, "
+               "got "
             << quotedText(options.format) << '\n';
         return kStatusUsage;
     }
-    if (const std::string problem =
-            sheet ? sheetOptionsProblem(options.format, options.sheet, options.pictures)
-                  : pictureOptionsProblem(options.format, options.pictures);
-        !problem.empty()) {
-        err << "trafoc calc: " << problem << '\n';
-        return kStatusUsage;
-    }
-    if (const std::string problem =
-            sheet ? "" : sheetOptionsProblem(options.format, options.sheet, {});
-        !problem.empty()) {
+    const CircuitExportOptions exportOptions{options.format, options.spiceTemperature,
+                                             options.spiceName, options.pictures.output};
+    std::string problem = circuitOptionsProblem(exportOptions);
+    if (problem.empty() && circuit && !options.pictures.picture.empty())
+        problem = "--picture: beside --format text or json";
+    if (problem.empty())
+        problem = sheetOptionsProblem(options.format, options.sheet,
+                                      sheet ? options.pictures : PictureOptions{});
+    if (problem.empty() && !circuit && !sheet)
+        problem = pictureOptionsProblem(options.format, options.pictures);
+    if (!problem.empty()) {
         err << "trafoc calc: " << problem << '\n';
         return kStatusUsage;
     }
@@ -118,6 +131,7 @@ int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err) {
         return kStatusUsage;
     }
     const DesignEntries& entries = std::get<CalcEntries>(read).entries;
+    if (circuit) return runCircuitExport(exportOptions, entries, out, err);
     const std::optional<CoreTaking>& taking = std::get<CalcEntries>(read).taking;
     const std::string where = choicesWhere(entries.choices);
     const Evaluation e = evaluateDesign(entries.request, entries.choices, entries.tables.tables);

@@ -8,6 +8,7 @@
 #include "commands/picture_output.h"
 #include "console/message_text.h"
 #include "documents/design_text.h"
+#include "documents/spice_model.h"
 #include "pictures/design_sheet.h"
 #include "platform/clocks.h"
 #include "platform/file_output.h"
@@ -89,8 +90,16 @@ int runDesignSheet(const DesignEntries& entries, const Evaluation& e,
     settings.paper = options.paper == "letter" ? Paper::Letter : Paper::A4;
     settings.date = today();
     settings.version = TRAFOC_VERSION;
-    const DesignSheet sheet =
-        designSheet(entries, e, computeWorkingFigures(e, conditions), settings);
+    const CircuitValues values{entries, e, computeWorkingFigures(e, conditions)};
+    // The circuit model's page: the subcircuit, or why the design has none.
+    const auto circuit = spiceCircuit(values, SpiceTemperature::Working);
+    if (const auto* model = std::get_if<SpiceCircuit>(&circuit))
+        settings.spice = spiceModelText(values, *model, defaultSpiceName(values), TRAFOC_VERSION);
+    else
+        settings.spice = (settings.language == SheetLanguage::Czech ? "Náhradní obvod není: "
+                                                                    : "No circuit model: ") +
+                         std::get<std::string>(circuit);
+    const DesignSheet sheet = designSheet(entries, e, *values.working, settings);
     const std::string failure = endsWith(path, ".pdf") ? writePicturePages(sheetPages(sheet), path)
                                                        : writeWholeFile(path, sheetHtml(sheet));
     if (!failure.empty()) {

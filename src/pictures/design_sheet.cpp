@@ -845,11 +845,18 @@ std::vector<Drawing> sheetPages(const DesignSheet& sheet) {
             std::size_t end = sheet.spice.find('\n', start);
             if (end == std::string::npos) end = sheet.spice.size();
             const std::string line = sheet.spice.substr(start, end - start);
-            if (line.empty()) {
-                page.advance(6);
-            } else {
-                paragraph(page, line, kBody - 1, Ink::Text, "spice");
+            // A line too long for the page goes on in a line of its own that a simulator
+            // reads as its continuation: "+" for an element, "*" for a comment.
+            const std::string more = line.rfind('*', 0) == 0 ? "* " : "+ ";
+            bool first = true;
+            for (const std::string& part : wrapped(line, kBody - 1, page.width() - 20)) {
+                page.room(kRow);
+                page.advance(kRow - 1);
+                page.text(page.left(), page.y(), first ? part : more + part, kBody - 1,
+                          Anchor::Start, false, Ink::Text, "spice");
+                first = false;
             }
+            if (line.empty()) page.advance(6);
             start = end + 1;
         }
     }
