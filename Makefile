@@ -106,7 +106,8 @@ fuzz-coverage:
 	FUZZ_GROWN=$(FUZZ_GROWN) ./fuzz/coverage.sh
 
 # The README's screenshots (docs/screenshots/), rendered from the dialogue, and the pictures of
-# the worked design: its winding window and a sweep of the current density.
+# the worked design: its winding window, a sweep of the current density and the first page of
+# its design sheet.
 screenshots:
 	cmake --preset default
 	cmake --build --preset default --target screen_screenshots trafoc trafoc-render
@@ -116,6 +117,9 @@ screenshots:
 	    --format png -o docs/screenshots/window-worked.png
 	./build/default/trafoc sweep --secondary 12:1 --core 10 --flux 1.2 \
 	    --vary current-density recommended:5:0.1 --format png -o docs/screenshots/sweep-current-density.png
+	./build/default/trafoc calc --secondary 12:1 --core 10 --flux 1.2 --current-density 3.2 \
+	    --format sheet -o build/default/sheet-worked.pdf
+	pdftoppm -r 96 -png -f 1 -l 1 -singlefile build/default/sheet-worked.pdf docs/screenshots/sheet-worked
 
 # Installing (the optimised build): PREFIX (default /usr/local) and DESTDIR as usual, e.g.
 # make install PREFIX=/usr DESTDIR=/tmp/stage
