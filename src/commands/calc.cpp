@@ -137,7 +137,7 @@ int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err) {
     const Evaluation e = evaluateDesign(entries.request, entries.choices, entries.tables.tables);
     if (sheet)
         return runDesignSheet(entries, e, WorkingConditions{}, options.sheet,
-                              options.pictures.output, err);
+                              options.pictures.output, out, err);
     if (pictureFormat)
         return runWindowPicture(entries, e, *pictureFormat, options.pictures.output, out, err);
     if (options.format == "json") {

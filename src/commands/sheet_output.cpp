@@ -70,8 +70,7 @@ std::string sheetOptionsProblem(const std::string& format, const SheetOptions& o
     }
     if (!pictures.picture.empty())
         return "--picture: beside --format text or json; the sheet holds the window";
-    if (output.empty() || output == "-")
-        return "--format sheet: needs -o FILE ending in .html or .pdf";
+    if (output.empty() || output == "-") return "";  // the HTML on standard output
     if (!endsWith(output, ".html") && !endsWith(output, ".htm") && !endsWith(output, ".pdf"))
         return "--format sheet: the name must end in .html or .pdf, got " + quotedText(output);
     return "";
@@ -79,7 +78,7 @@ std::string sheetOptionsProblem(const std::string& format, const SheetOptions& o
 
 int runDesignSheet(const DesignEntries& entries, const Evaluation& e,
                    const WorkingConditions& conditions, const SheetOptions& options,
-                   const std::string& path, std::ostream& err) {
+                   const std::string& path, std::ostream& out, std::ostream& err) {
     if (!e.fits()) {
         err << "trafoc calc: no design sheet: " << refusalMessage(entries, e) << '\n';
         return kStatusRefused;
@@ -100,11 +99,19 @@ int runDesignSheet(const DesignEntries& entries, const Evaluation& e,
                                                                     : "No circuit model: ") +
                          std::get<std::string>(circuit);
     const DesignSheet sheet = designSheet(entries, e, *values.working, settings);
-    const std::string failure = endsWith(path, ".pdf") ? writePicturePages(sheetPages(sheet), path)
-                                                       : writeWholeFile(path, sheetHtml(sheet));
+    const bool pdf = endsWith(path, ".pdf");
+    std::string failure;
+    if (path.empty() || path == "-") {
+        out << sheetHtml(sheet);
+        out.flush();
+        if (!out) failure = "cannot write the output";
+    } else {
+        failure = pdf ? writePicturePages(sheetPages(sheet), path)
+                      : writeWholeFile(path, sheetHtml(sheet));
+        if (!failure.empty() && !pdf) failure = quotedText(path) + ": " + failure;
+    }
     if (!failure.empty()) {
-        err << "trafoc calc: " << (endsWith(path, ".pdf") ? "" : quotedText(path) + ": ") << failure
-            << '\n';
+        err << "trafoc calc: " << failure << '\n';
         return kStatusOutputFailed;
     }
     return kStatusFits;

@@ -141,6 +141,13 @@ TEST_F(DesignSheet, TheWorkedDesignShowsCalcsFigures) {
     // The core, both windings' table, the method, the working temperature, high mains, the
     // circuit model and the leakage: well over a hundred figures.
     EXPECT_GT(checked, 60u);
+    // Without -o the HTML goes to standard output, the same document.
+    std::vector<std::string> args{"calc"};
+    args.insert(args.end(), kWorked.begin(), kWorked.end());
+    args.insert(args.end(), {"--format", "sheet"});
+    const RunResult run = runBinary(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, readFile(dir_.file("sheet.html")));
 }
 
 // Designs of one to seven secondaries that fit, drawn at random (the same ones every run).
@@ -284,7 +291,6 @@ TEST_F(DesignSheet, WrongOptionsAreOneLine) {
         std::vector<std::string> more;
         const char* message;
     } cases[] = {
-        {{"--format", "sheet"}, "--format sheet: needs -o FILE ending in .html or .pdf"},
         {{"--format", "sheet", "-o", "x.txt"}, "the name must end in .html or .pdf"},
         {{"--format", "sheet", "-o", "x.pdf", "--language", "de"}, "--language: expected en or cs"},
         {{"--format", "sheet", "-o", "x.pdf", "--paper", "a3"}, "--paper: expected a4 or letter"},
