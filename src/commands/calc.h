@@ -27,7 +27,8 @@ struct CalcOptions {
     std::string spiceName;                       // --spice-name NAME
     PictureOptions pictures;                     // -o FILE, --picture FILE
     SheetOptions sheet;                          // --title, --language, --paper
-    TableOptions tables;            // --core-table, --wire-table, --frequency, --loss-number
+    TableOptions tables;   // --core-table, --wire-table, --frequency, --loss-number
+    WorkingTexts working;  // --ambient, --thermal-class, --max-temperature, --mains-tolerance
     std::istream* input = nullptr;  // where --design - reads; null: the standard input
 };
 

@@ -76,8 +76,7 @@ std::string sheetOptionsProblem(const std::string& format, const SheetOptions& o
     return "";
 }
 
-int runDesignSheet(const DesignEntries& entries, const Evaluation& e,
-                   const WorkingConditions& conditions, const SheetOptions& options,
+int runDesignSheet(const DesignEntries& entries, const Evaluation& e, const SheetOptions& options,
                    const std::string& path, std::ostream& out, std::ostream& err) {
     if (!e.fits()) {
         err << "trafoc calc: no design sheet: " << refusalMessage(entries, e) << '\n';
@@ -89,7 +88,7 @@ int runDesignSheet(const DesignEntries& entries, const Evaluation& e,
     settings.paper = options.paper == "letter" ? Paper::Letter : Paper::A4;
     settings.date = today();
     settings.version = TRAFOC_VERSION;
-    const CircuitValues values{entries, e, computeWorkingFigures(e, conditions)};
+    const CircuitValues values{entries, e, computeWorkingFigures(e, entries.working)};
     // The circuit model's page: the subcircuit, or why the design has none.
     const auto circuit = spiceCircuit(values, SpiceTemperature::Working);
     if (const auto* model = std::get_if<SpiceCircuit>(&circuit))

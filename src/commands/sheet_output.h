@@ -31,10 +31,10 @@ void addSheetOptions(CLI::App& command, SheetOptions& options);
 std::string sheetOptionsProblem(const std::string& format, const SheetOptions& options,
                                 const PictureOptions& pictures);
 
-// Writes the sheet of the design into `path` (empty or "-": the HTML on `out`): status 0 when
-// written, 3 for a design that does not fit (no sheet), 1 when the file cannot be made.
-int runDesignSheet(const DesignEntries& entries, const Evaluation& e,
-                   const WorkingConditions& conditions, const SheetOptions& options,
+// Writes the sheet of the design (at the working conditions of its entries) into `path` (empty or
+// "-": the HTML on `out`): status 0 when written, 3 for a design that does not fit (no sheet), 1
+// when the file cannot be made.
+int runDesignSheet(const DesignEntries& entries, const Evaluation& e, const SheetOptions& options,
                    const std::string& path, std::ostream& out, std::ostream& err);
 
 }  // namespace trafoc

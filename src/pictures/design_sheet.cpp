@@ -7,6 +7,7 @@
 #include "design/interleave_material.h"
 #include "design/winding_buildup.h"
 #include "documents/design_text.h"
+#include "documents/working_text.h"
 #include "pictures/picture_parts.h"
 #include "pictures/window_picture.h"
 #include "render/svg_writer.h"
@@ -340,6 +341,8 @@ SheetTable leakageTable(const WorkingFigures& f, SheetLanguage l) {
 }
 
 std::vector<std::string> warningLines(const WorkingFigures& f, SheetLanguage l) {
+    // In English the lines calc gives; in Czech the same warnings in their words.
+    if (l == SheetLanguage::English) return workingWarnings(f);
     std::vector<std::string> lines;
     if (f.warnings.runaway) {
         lines.push_back(

@@ -226,6 +226,9 @@ TEST_F(DesignSheet, PdfWordsStayOnTheirPagesApartFromEachOther) {
         GTEST_SKIP() << "pdftotext (Debian poppler-utils) missing";
     std::vector<std::vector<std::string>> designs = randomDesigns(7);
     designs.insert(designs.begin(), kWorked);
+    // One with a warning box.
+    designs.push_back(
+        {"--primary", "230", "--secondary", "12:5", "--flux", "1.3", "--core", "suggested"});
     for (const char* paper : {"a4", "letter"}) {
         for (const auto& design : designs) {
             for (const char* language : {"en", "cs"}) {
@@ -284,6 +287,26 @@ TEST_F(DesignSheet, PdfHoldsTheFiguresOfTheHtml) {
     for (const char* part : {"Transformer 220 V to 12 V 1 A", "Windings, from the core outward",
                              "Winding window of core 10 (12 005)", "trafoc "})
         EXPECT_NE(text.find(part), std::string::npos) << part;
+}
+
+TEST_F(DesignSheet, WarningsStandInTheirBox) {
+    // 60 W on the core the table suggests: above the limit of class B.
+    const std::vector<std::string> hot{"calc",   "--primary", "230",    "--secondary", "12:5",
+                                       "--flux", "1.3",       "--core", "suggested"};
+    std::vector<std::string> json = hot, sheet = hot;
+    json.insert(json.end(), {"--format", "json"});
+    sheet.insert(sheet.end(), {"--format", "sheet"});
+    const nlohmann::json document = nlohmann::json::parse(runBinary(json).out);
+    ASSERT_EQ(document["warnings"].size(), 1u);
+    const std::string html = runBinary(sheet).out;
+    const std::string box = "<section class=\"warnings\">";
+    ASSERT_NE(html.find(box), std::string::npos);
+    EXPECT_NE(html.find(document["warnings"][0].get<std::string>(), html.find(box)),
+              std::string::npos);
+    // A design within its limit has no box.
+    std::vector<std::string> cool = {"calc", "--secondary", "12:1", "--flux",
+                                     "1.2",  "--format",    "sheet"};
+    EXPECT_EQ(runBinary(cool).out.find(box), std::string::npos);
 }
 
 TEST_F(DesignSheet, WrongOptionsAreOneLine) {
