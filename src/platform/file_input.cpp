@@ -12,8 +12,8 @@
 
 namespace trafoc {
 
-FileReader::FileReader(const std::string& path) : block_(new unsigned char[kBlockSize]) {
-    if (path == "-") {
+FileReader::FileReader(const std::string& path, Dash dash) : block_(new unsigned char[kBlockSize]) {
+    if (path == "-" && dash == Dash::IsStandardInput) {
         fd_ = STDIN_FILENO;
         return;
     }

@@ -9,11 +9,15 @@
 
 namespace trafoc {
 
+// Where a reader reads: the file named, or standard input for a name of "-" where a command
+// takes "-" so (design files, key files, printer streams; a table file named "-" is a file).
+enum class Dash { IsStandardInput, IsAFile };
+
 class FileReader {
   public:
-    // Opens `path` for reading; "-" is standard input (left open at the end). A FIFO waits here
-    // for its writer; an ending signal noted meanwhile (signals.h) throws Terminated.
-    explicit FileReader(const std::string& path);
+    // Opens `path` for reading (standard input is left open at the end). A FIFO waits here for
+    // its writer; an ending signal noted meanwhile (signals.h) throws Terminated.
+    explicit FileReader(const std::string& path, Dash dash = Dash::IsStandardInput);
     ~FileReader();
     FileReader(const FileReader&) = delete;
     FileReader& operator=(const FileReader&) = delete;

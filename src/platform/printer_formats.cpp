@@ -7,8 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/message_text.h"
 #include "platform/helper_lookup.h"
-#include "platform/message_text.h"
+#include "platform/helper_runner.h"
 #include "platform/temporary_file.h"
 #include "render/page_text.h"
 

@@ -74,6 +74,13 @@ TEST(FileReader, StandardInputIsADash) {
         EXPECT_TRUE(reader.readAtMost(100, text));
     }
     writer.join();
+    // Where a dash names a file, it is one.
+    {
+        FileReader file("-", Dash::IsAFile);
+        std::string none = "former";
+        EXPECT_FALSE(file.readAtMost(100, none));
+        EXPECT_EQ(file.error(), std::strerror(ENOENT));
+    }
     // Standard input stays open after the reader.
     EXPECT_NE(::fcntl(STDIN_FILENO, F_GETFD), -1);
     ::dup2(saved, STDIN_FILENO);
