@@ -634,7 +634,7 @@ int runProgram(int argc, char** argv) {
         ignoreBrokenPipe();
         try {
             DesignCommandLimits limits;
-            limits.progressShown = ::isatty(STDERR_FILENO) == 1;
+            limits.searchProgress.shown = ::isatty(STDERR_FILENO) == 1;
             return runDesignCommand(args, std::cout, std::cerr, limits);
         } catch (const std::exception& failure) {
             complain(kProgram, failure.what());
