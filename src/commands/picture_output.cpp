@@ -1,5 +1,6 @@
 #include "commands/picture_output.h"
 
+#include <CLI/CLI.hpp>
 #include <cstring>
 #include <filesystem>
 #include <ostream>

@@ -2,13 +2,16 @@
 // The pictures of calc, search and sweep written out: SVG by trafoc itself, PDF and PNG by the
 // trafoc-render helper from the drawing's text form. Every file appears whole or not at all.
 
-#include <CLI/CLI.hpp>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "render/drawing.h"
+
+namespace CLI {
+class App;
+}
 
 namespace trafoc {
 
