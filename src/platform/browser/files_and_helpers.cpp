@@ -2,6 +2,8 @@
 // writes no files (its files come and go through the script) and has no helper programs, so a
 // picture goes to the output stream as SVG only.
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -30,7 +32,9 @@ std::string runHelper(const std::filesystem::path&, std::span<const std::string>
 }
 
 FileReader::FileReader(const std::string&, Dash) : error_("the browser page reads no files") {}
-FileReader::~FileReader() = default;
+FileReader::~FileReader() {
+    if (owned_) ::close(fd_);
+}
 std::span<const unsigned char> FileReader::next() { return {}; }
 bool FileReader::readAtMost(std::size_t, std::string& text) {
     text.clear();
@@ -39,8 +43,14 @@ bool FileReader::readAtMost(std::size_t, std::string& text) {
 
 std::string TemporaryFile::temporaryFolder() { return "/tmp"; }
 int TemporaryFile::create(const std::string&, std::string_view) { return ENOSYS; }
-int TemporaryFile::close() { return 0; }
-void TemporaryFile::keep() {}
-void TemporaryFile::remove() {}
+int TemporaryFile::close() {
+    fd_ = -1;
+    return 0;
+}
+void TemporaryFile::keep() {
+    slot_ = -1;
+    path_.clear();
+}
+void TemporaryFile::remove() { keep(); }
 
 }  // namespace trafoc
