@@ -135,7 +135,7 @@ namespace {
 constexpr milliseconds kExitCheckInterval{10};
 
 // How long a command that is ended gets after SIGTERM before SIGKILL ends what is left of it.
-constexpr int kCommandGraceMilliseconds = 1000;
+constexpr int kCommandGraceMilliseconds = 2000;
 
 // Whether a process of the group `group` still runs (a process that has ended but is not
 // reaped yet does not count).

@@ -91,7 +91,7 @@ void removeListedFiles() {
 constexpr int kHelperSlots = 8;
 std::atomic<pid_t> helpers[kHelperSlots];
 static_assert(std::atomic<pid_t>::is_always_lock_free);
-constexpr int kHelperGraceMilliseconds = 1000;
+constexpr int kHelperGraceMilliseconds = 2000;
 
 // SIGTERM to every listed helper (a helper removes its own temporary files then), and with
 // `wait` each waited for: SIGKILL to one still running after the grace. Async-signal-safe.

@@ -75,7 +75,7 @@ void removeTemporaryFiles();
 void removeTemporaryFilesOnSignal();
 
 // Helper processes this program started and waits for (helper_runner.h): an ending signal ends
-// them as well (SIGTERM, and SIGKILL for one that has not ended a second later) and waits for
+// them as well (SIGTERM, and SIGKILL for one that has not ended two seconds later) and waits for
 // them before the program ends, so that nothing a helper writes appears after the program's
 // end. noteHelperProcess lists `pid` and returns its slot (-1: the list is full);
 // forgetHelperProcess(slot) takes it off the list once it has been waited for.
