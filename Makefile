@@ -6,13 +6,17 @@
 
 all: build
 
+# How many compilers and tests run at once: the machine's cores, but at most 16 (each compiler of
+# the heavier sources takes some hundreds of MB; JOBS=N sets another number).
+JOBS ?= $(shell n=$$(nproc 2>/dev/null || echo 4); [ $$n -gt 16 ] && n=16; echo $$n)
+
 # The Debian packages the project needs, where they are missing.
 deps:
 	bash .ci/install_packages.sh
 
 build: deps
 	cmake --preset default
-	cmake --build --preset default
+	cmake --build --preset default -j $(JOBS)
 
 # The browser page, build/web/trafoc.html (emscripten): one file that runs the dialogue offline.
 web: deps
@@ -32,13 +36,13 @@ test: test-default test-sanitize
 
 test-default: deps
 	cmake --preset default
-	cmake --build --preset default
-	ctest --preset default
+	cmake --build --preset default -j $(JOBS)
+	ctest --preset default -j $(JOBS)
 
 test-sanitize:
 	cmake --preset sanitize
-	cmake --build --preset sanitize
-	ctest --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
 
 bench:
 	cmake --preset release

@@ -2,7 +2,6 @@
 // The pictures of calc, search and sweep written out: SVG by trafoc itself, PDF and PNG by the
 // trafoc-render helper from the drawing's text form. Every file appears whole or not at all.
 
-#include <CLI/CLI.hpp>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -10,6 +9,10 @@
 #include <vector>
 
 #include "render/drawing.h"
+
+namespace CLI {
+class App;
+}
 
 namespace trafoc {
 

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <ctime>
 #include <ostream>
 
 #include "commands/exit_status.h"
@@ -10,7 +11,6 @@
 #include "documents/design_text.h"
 #include "documents/spice_model.h"
 #include "pictures/design_sheet.h"
-#include "platform/clocks.h"
 #include "platform/file_output.h"
 
 namespace trafoc {
@@ -27,11 +27,13 @@ bool endsWith(const std::string& name, std::string_view end) {
     return true;
 }
 
+// The local date the sheet is made on, as YYYY-MM-DD.
 std::string today() {
-    SystemClock clock;
-    const ClockReading now = clock.now();
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", now.year, now.month, now.day);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char text[32] = "";
+    if (::localtime_r(&now, &local) != nullptr)
+        std::strftime(text, sizeof text, "%Y-%m-%d", &local);
     return text;
 }
 

@@ -13,7 +13,6 @@
 // 1 when the input cannot be read or the output cannot be written, 2 for a wrong command line,
 // 3 when the stream needs more than --max-pages pages (the pages up to the limit are written).
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +34,7 @@
 #include "commands/exit_status.h"
 #include "console/message_text.h"
 #include "helpers/output_file.h"
+#include "platform/file_input.h"
 #include "platform/signals.h"
 #include "render/cairo/page_drawing.h"
 #include "render/cairo/picture_drawing.h"
@@ -181,19 +181,13 @@ class PlainTextRendering : public Rendering {
     int pages_ = 0;
 };
 
-// The input: a file, or standard input for "-", read in chunks.
+// The input: a file, or standard input for "-", read in chunks (platform/file_input.h).
 class Input {
   public:
-    explicit Input(const std::string& path) : name_(path == "-" ? "standard input" : path) {
-        if (path == "-") return;
-        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0) error_ = name_ + ": " + std::strerror(errno);
+    explicit Input(const std::string& path)
+        : name_(path == "-" ? "standard input" : path), reader_(path) {
+        if (!reader_.error().empty()) error_ = name_ + ": " + reader_.error();
     }
-    ~Input() {
-        if (fd_ >= 0 && fd_ != STDIN_FILENO) ::close(fd_);
-    }
-    Input(const Input&) = delete;
-    Input& operator=(const Input&) = delete;
 
     const std::string& name() const { return name_; }
     // Why the input cannot be read, in one line; empty while it can.
@@ -204,30 +198,25 @@ class Input {
     bool read(const std::function<bool()>& wanted,
               const std::function<void(std::span<const unsigned char>)>& take) {
         if (!error_.empty()) return false;
-        std::array<unsigned char, 65536> buffer;
         while (wanted()) {
-            const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                error_ = name_ + ": " + std::strerror(errno);
-                return false;
-            }
-            if (got == 0) break;
-            take(std::span<const unsigned char>(buffer.data(), static_cast<std::size_t>(got)));
+            const std::span<const unsigned char> bytes = reader_.next();
+            if (bytes.empty()) break;
+            take(bytes);
         }
-        return true;
+        if (reader_.error().empty()) return true;
+        error_ = name_ + ": " + reader_.error();
+        return false;
     }
 
     // The whole input, or nothing (error() tells why) when it cannot be read or is larger than
     // `most` bytes (`what` names such an input in the error).
     std::optional<std::string> readAll(std::size_t most, const std::string& what) {
+        if (!error_.empty()) return std::nullopt;
         std::string text;
-        const bool read =
-            this->read([&] { return text.size() <= most; },
-                       [&](std::span<const unsigned char> bytes) {
-                           text.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-                       });
-        if (!read) return std::nullopt;
+        if (!reader_.readAtMost(most, text)) {
+            error_ = name_ + ": " + reader_.error();
+            return std::nullopt;
+        }
         if (text.size() > most) {
             error_ = name_ + ": " + what + " larger than " + std::to_string(most >> 20) + " MiB";
             return std::nullopt;
@@ -237,7 +226,7 @@ class Input {
 
   private:
     std::string name_;
-    int fd_ = STDIN_FILENO;
+    FileReader reader_;
     std::string error_;
 };
 

@@ -431,8 +431,10 @@ std::variant<std::vector<Drawing>, std::string> parseDrawings(std::string_view t
         if (pages.size() == kMostDrawingPages)
             return "more than " + std::to_string(kMostDrawingPages) + " pages";
         auto page = parseDrawing(text.substr(start, stop - start));
+        // The first page's faults read as those of a drawing alone.
         if (auto* error = std::get_if<std::string>(&page))
-            return "page " + std::to_string(pages.size() + 1) + ": " + *error;
+            return pages.empty() ? *error
+                                 : "page " + std::to_string(pages.size() + 1) + ": " + *error;
         pages.push_back(std::move(std::get<Drawing>(page)));
         start = stop;
     }

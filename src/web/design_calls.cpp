@@ -42,15 +42,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* trafoc_design_command(const char* ar
     const std::vector<std::string_view> args(words.begin(), words.end());
     std::istringstream in{std::string(input)};
     std::ostringstream out, err;
-    trafoc::setSearchProgress(tellProgress);
+    trafoc::DesignCommandLimits limits;
+    limits.searchProgress.listener = tellProgress;
     int status = 0;
     try {
-        status = trafoc::runDesignCommand(args, out, err, {}, &in);
+        status = trafoc::runDesignCommand(args, out, err, limits, &in);
     } catch (const std::exception& failure) {
         err << "trafoc: " << failure.what() << '\n';
         status = 1;
     }
-    trafoc::setSearchProgress(nullptr);
     answer = nlohmann::json{{"status", status}, {"out", out.str()}, {"err", err.str()}}.dump();
     return answer.c_str();
 }
