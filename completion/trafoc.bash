@@ -4,7 +4,8 @@
 
 # The options of each command. The dialogue's are those of trafoc without a subcommand.
 _trafoc_options_dialogue='--keys --keys-file --dump --dump-format --dump-dir --now --printer
-    --printer-format --export --window --language --help --version'
+    --printer-format --export --window --language --frequency --loss-number --core-table
+    --wire-table --help --version'
 _trafoc_options_calc='--primary --secondary --core --flux --current-density --interleave
     --design --format -o --output --picture --core-table --wire-table --frequency --loss-number
     --help'
