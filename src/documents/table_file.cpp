@@ -120,8 +120,11 @@ class TableReader {
             text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
             ++number;
             if (line.ends_with('\r')) line.remove_suffix(1);
-            if (auto error = checkText(number, line)) return error;
             const std::string_view content = trimmed(line);
+            // The header tells how the file separates its values.
+            if (lines.empty() && !content.empty() && content.front() != '#')
+                separator_ = separatorOf(line);
+            if (auto error = checkText(number, line)) return error;
             if (content.empty() || content.front() == '#') continue;
             Line parsed;
             parsed.number = number;
@@ -143,6 +146,9 @@ class TableReader {
   private:
     std::string_view name_;
     TableKind kind_;
+    // ',' with decimal points; ';' (as spreadsheets save CSV where the decimal mark is a comma)
+    // with decimal commas or points.
+    char separator_ = ',';
     // The column of each field of the table, by the order of the header's values: the index in
     // the kind's columns, -1 for the type code.
     std::vector<int> order_;
@@ -173,13 +179,23 @@ class TableReader {
         return place + ": " + what;
     }
 
+    // ';' when the header holds one outside quotes, else ','.
+    static char separatorOf(std::string_view header) {
+        bool quoted = false;
+        for (char c : header) {
+            if (c == '"') quoted = !quoted;
+            if (c == ';' && !quoted) return ';';
+        }
+        return ',';
+    }
+
     // Valid UTF-8 throughout; the column is that of the value holding the first fault.
     std::optional<std::string> checkText(int number, std::string_view line) const {
         int column = 1;
         for (std::size_t i = 0; i < line.size();) {
             const std::size_t length = utf8Length(line, i);
             if (length == 0) return fail(number, column, "not UTF-8 text");
-            if (line[i] == ',') ++column;
+            if (line[i] == separator_) ++column;
             i += length;
         }
         return std::nullopt;
@@ -208,16 +224,16 @@ class TableReader {
                     value += line[i++];
                 }
                 while (i < line.size() && blank(line[i])) ++i;
-                if (i < line.size() && line[i] != ',')
+                if (i < line.size() && line[i] != separator_)
                     return fail(number, column, "text after the closing quote");
             } else {
-                const std::size_t end = std::min(line.find(',', i), line.size());
+                const std::size_t end = std::min(line.find(separator_, i), line.size());
                 value = std::string(trimmed(line.substr(i, end - i)));
                 i = end;
             }
             values.push_back(std::move(value));
             if (i >= line.size()) return std::nullopt;
-            ++i;  // the comma
+            ++i;  // the separator
         }
     }
 
@@ -260,8 +276,15 @@ class TableReader {
     std::optional<std::string> number(const Line& line, std::size_t i, double& out) const {
         const std::string& text = line.values[i];
         const int column = static_cast<int>(i) + 1;
-        const char* end = text.data() + text.size();
-        const auto result = readDecimal(text.data(), end, out);
+        // In a file separated by ';' one decimal comma stands for the point (never both).
+        std::string decimal = text;
+        if (separator_ == ';' && decimal.find('.') == std::string::npos) {
+            const std::size_t comma = decimal.find(',');
+            if (comma != std::string::npos && decimal.find(',', comma + 1) == std::string::npos)
+                decimal[comma] = '.';
+        }
+        const char* end = decimal.data() + decimal.size();
+        const auto result = readDecimal(decimal.data(), end, out);
         if (text.empty()) return fail(line.number, column, "no value");
         if (result.ec == std::errc::result_out_of_range && result.ptr == end)
             return fail(line.number, column, "beyond the range of a double: " + quotedText(text));

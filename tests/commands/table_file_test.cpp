@@ -68,12 +68,22 @@ TEST(TablesCommand, WritesEachBuiltInTableThatReadsBackToTheSameRows) {
     EXPECT_EQ(other.err, "trafoc tables: expected cores or wires, got 'cords'\n");
 }
 
+// A table as a spreadsheet where the decimal mark is a comma saves it: ';' between the values,
+// decimal commas (the built-in tables quote no value).
+std::string asSpreadsheet(std::string text) {
+    for (char& c : text) c = c == ',' ? ';' : c == '.' ? ',' : c;
+    return text;
+}
+
 // The built-in tables written by `trafoc tables` and given back as files give the same output,
-// byte for byte, for the worked design and for designs drawn at random.
+// byte for byte, for the worked design and for designs drawn at random; so do the same tables
+// saved by a spreadsheet.
 TEST(TableOptions, BuiltInTablesFromFilesGiveTheSameOutputBitForBit) {
     test::TempDir dir;
     test::writeFile(dir.file("c.csv"), runCommand({"tables", "cores"}).out);
     test::writeFile(dir.file("w.csv"), runCommand({"tables", "wires"}).out);
+    test::writeFile(dir.file("c-sheet.csv"), asSpreadsheet(runCommand({"tables", "cores"}).out));
+    test::writeFile(dir.file("w-sheet.csv"), asSpreadsheet(runCommand({"tables", "wires"}).out));
     std::vector<std::vector<std::string>> designs = {with(kWorked, {"--format", "json"})};
     std::mt19937 random(20);
     auto pick = [&](int low, int high) { return std::uniform_int_distribution(low, high)(random); };
@@ -98,7 +108,9 @@ TEST(TableOptions, BuiltInTablesFromFilesGiveTheSameOutputBitForBit) {
         for (const auto& tables : std::vector<std::vector<std::string>>{
                  {"--core-table", dir.file("c.csv")},
                  {"--wire-table", dir.file("w.csv")},
-                 {"--core-table", dir.file("c.csv"), "--wire-table", dir.file("w.csv")}}) {
+                 {"--core-table", dir.file("c.csv"), "--wire-table", dir.file("w.csv")},
+                 {"--core-table", dir.file("c-sheet.csv"), "--wire-table",
+                  dir.file("w-sheet.csv")}}) {
             const CommandRun own = runCommand(with(args, tables));
             EXPECT_EQ(own.status, plain.status) << own.err;
             EXPECT_EQ(own.out, plain.out);
