@@ -60,7 +60,7 @@ _trafoc_value() {
         case $command in
         sweep) _trafoc_words $'csv\njson\nsvg\npdf\npng' "$cur" ;;
         render-report) _trafoc_words $'pdf\npng\ntext' "$cur" ;;
-        search) _trafoc_words $'text\njson\nsvg' "$cur" ;;
+        search) _trafoc_words $'text\njson\ncsv\nsvg' "$cur" ;;
         *) _trafoc_words $'text\njson\nsvg\npdf\npng' "$cur" ;;
         esac
         ;;

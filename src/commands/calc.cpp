@@ -89,7 +89,9 @@ void addCalcCommand(CLI::App& app, CalcOptions& options) {
     addPictureBesideOption(*calc, options.pictures);
 }
 
-int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err) {
+namespace {
+
+int runCalcOn(const CalcOptions& options, std::ostream& out, std::ostream& err) {
     const auto pictureFormat = pictureFormatNamed(options.format);
     if (options.format != "text" && options.format != "json" && !pictureFormat) {
         err << "trafoc calc: --format: expected text, json, svg, pdf or png, got "
@@ -139,6 +141,21 @@ int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err) {
         }
     }
     return e.fits() ? kStatusFits : kStatusRefused;
+}
+
+}  // namespace
+
+int runCalc(const CalcOptions& given, std::ostream& out, std::ostream& err) {
+    CalcOptions options = given;
+    auto format =
+        chosenFormat(given.format, given.pictures, "text", {"text", "json", "svg", "pdf", "png"});
+    if (const auto* message = std::get_if<CommandMessage>(&format)) {
+        err << "trafoc calc: " << message->text << '\n';
+        return kStatusUsage;
+    }
+    options.format = std::get<std::string>(format);
+    return writeCommandOutput("calc", options.format, options.pictures, out, err,
+                              [&](std::ostream& to) { return runCalcOn(options, to, err); });
 }
 
 }  // namespace trafoc

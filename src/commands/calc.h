@@ -21,9 +21,9 @@ struct CalcOptions {
     std::string currentDensity = "recommended";  // --current-density A/mm2|recommended
     std::string interleave = "yes";              // --interleave yes|no
     std::string design;                          // --design FILE|- (instead of the above)
-    std::string format = "text";                 // --format text|json|svg|pdf|png
-    PictureOptions pictures;                     // -o FILE, --picture FILE
-    TableOptions tables;            // --core-table, --wire-table, --frequency, --loss-number
+    std::string format;       // --format text|json|svg|pdf|png; empty: from -o FILE, else text
+    PictureOptions pictures;  // -o FILE, --picture FILE
+    TableOptions tables;      // --core-table, --wire-table, --frequency, --loss-number
     std::istream* input = nullptr;  // where --design - reads; null: the standard input
 };
 

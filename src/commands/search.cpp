@@ -274,6 +274,37 @@ void writeRows(std::ostream& out, const SearchSpace& s,
             << " to " << exactNumber(kMostRecommendedFlux) << " T\n";
 }
 
+// The listed designs as CSV, one a row with every column the text and the JSON have, at full
+// precision, for a spreadsheet: rank, core, type, choices, figures, masses and the keys.
+void writeCsv(std::ostream& out, const SearchSpace& s, const TableSource& tables,
+              const Outcome& outcome) {
+    const bool withKeys = dialogueCanDesign({s.request, {}, tables});
+    out << "rank,coreNumber,typeCode,ratedPower,fluxDensity,currentDensity,interleaved,"
+           "outsideRecommendation,totalLoss,coreLoss,copperLoss,transformerEfficiency,"
+           "temperatureRise,buildReserve,voltageRegulation,inputPower,noLoadCurrent,turnsPerVolt,"
+           "coreMass,copperMass,mass,keys\n";
+    int rank = 0;
+    for (const SearchCandidate& c : outcome.result.best) {
+        const DesignState& d = c.evaluation.design;
+        const double coreMass = d.chosenCore.coreMass;
+        out << ++rank << ',' << exactNumber(c.choices.coreNumber) << ','
+            << csvText(d.chosenCore.typeCode) << ',' << exactNumber(d.chosenCore.ratedPower) << ','
+            << exactNumber(d.fluxDensity) << ',' << exactNumber(d.currentDensity) << ','
+            << (c.choices.interleaved ? "yes" : "no") << ','
+            << (outsideRecommendedFlux(c.choices.fluxDensity) ? "yes" : "no") << ','
+            << exactNumber(d.totalLoss) << ',' << exactNumber(d.coreLoss) << ','
+            << exactNumber(d.copperLoss) << ',' << exactNumber(d.transformerEfficiency) << ','
+            << exactNumber(d.temperatureRise) << ',' << exactNumber(d.buildReserve) << ','
+            << exactNumber(c.evaluation.voltageRegulation) << ',' << exactNumber(d.inputPower)
+            << ',' << exactNumber(d.noLoadCurrent) << ',' << exactNumber(d.turnsPerVolt) << ','
+            << exactNumber(coreMass) << ',' << exactNumber(c.evaluation.copperMass) << ','
+            << exactNumber(coreMass + c.evaluation.copperMass) << ','
+            << csvText(withKeys ? dialogueKeys({s.request, c.choices, tables}, c.evaluation)
+                                : std::string(kNoDialogueKeys))
+            << '\n';
+    }
+}
+
 // The core the table suggests for the power (what calc --core auto starts from).
 void writeSuggestion(std::ostream& out, const SearchSpace& s) {
     if (const double suggested = markedCore(s.request, *s.tables); suggested > 0)
@@ -457,15 +488,21 @@ void addSearchCommand(CLI::App& app, SearchOptions& options) {
         ->type_name("core|design");
     search->add_option("--top", options.top, "how many designs to list, 1 to 1000 (default 10)")
         ->type_name("N");
-    search->add_option("--format", options.format, "text (default), json, or a scatter as svg")
-        ->type_name("text|json|svg");
+    search
+        ->add_option("--format", options.format,
+                     "text (default), json, csv (every column of the listed designs, for a "
+                     "spreadsheet), or a scatter as svg")
+        ->type_name("text|json|csv|svg");
     addPictureOutputOption(*search, options.pictures);
     addTableOptions(*search, options.tables);
 }
 
-int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err) {
-    if (options.format != "text" && options.format != "json" && options.format != "svg") {
-        err << "trafoc search: --format: expected text, json or svg, got "
+namespace {
+
+int runSearchOn(const SearchOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.format != "text" && options.format != "json" && options.format != "csv" &&
+        options.format != "svg") {
+        err << "trafoc search: --format: expected text, json, csv or svg, got "
             << quotedText(options.format) << '\n';
         return kStatusUsage;
     }
@@ -500,6 +537,8 @@ int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err
         }
     } else if (options.format == "json") {
         out << searchDocument(s, source, outcome).dump(2) << '\n';
+    } else if (options.format == "csv") {
+        writeCsv(out, s, source, outcome);
     } else {
         writeText(out, s, source, outcome);
     }
@@ -510,6 +549,21 @@ int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err
         return kStatusOutputFailed;
     }
     return outcome.result.met > 0 ? kStatusFits : kStatusRefused;
+}
+
+}  // namespace
+
+int runSearch(const SearchOptions& given, std::ostream& out, std::ostream& err) {
+    SearchOptions options = given;
+    auto format =
+        chosenFormat(given.format, given.pictures, "text", {"text", "json", "csv", "svg"});
+    if (const auto* message = std::get_if<CommandMessage>(&format)) {
+        err << "trafoc search: " << message->text << '\n';
+        return kStatusUsage;
+    }
+    options.format = std::get<std::string>(format);
+    return writeCommandOutput("search", options.format, options.pictures, out, err,
+                              [&](std::ostream& to) { return runSearchOn(options, to, err); });
 }
 
 }  // namespace trafoc

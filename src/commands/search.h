@@ -29,12 +29,12 @@ struct SearchOptions {
     std::string interleave = "yes";                     // --interleave yes|no|either
     // The constraints; not given: none (an empty value is an error, not "no constraint").
     std::optional<std::string> maxRise, minEfficiency, minReserve, maxRegulation;
-    std::string by = "core";      // --by core|loss|rise|efficiency|copper|mass
-    std::string each = "core";    // --each core|design
-    std::string top = "10";       // --top N
-    std::string format = "text";  // --format text|json|svg
-    PictureOptions pictures;      // -o FILE
-    TableOptions tables;          // --core-table, --wire-table, --frequency, --loss-number
+    std::string by = "core";    // --by core|loss|rise|efficiency|copper|mass
+    std::string each = "core";  // --each core|design
+    std::string top = "10";     // --top N
+    std::string format;         // --format text|json|csv|svg; empty: from -o FILE, else text
+    PictureOptions pictures;    // -o FILE
+    TableOptions tables;        // --core-table, --wire-table, --frequency, --loss-number
     long long mostDesigns = kMostSearchDesigns;  // not an option
     // Not an option: standard error is a terminal, so a long search shows its progress there.
     bool progressShown = false;

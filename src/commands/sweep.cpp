@@ -265,7 +265,9 @@ void addSweepCommand(CLI::App& app, SweepOptions& options) {
     addTableOptions(*sweep, options.tables);
 }
 
-int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) {
+namespace {
+
+int runSweepOn(const SweepOptions& options, std::ostream& out, std::ostream& err) {
     const auto pictureFormat = pictureFormatNamed(options.format);
     if (options.format != "csv" && options.format != "json" && !pictureFormat) {
         err << "trafoc sweep: --format: expected csv, json, svg, pdf or png, got "
@@ -341,6 +343,21 @@ int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) 
             << taking->lastCore << " fits at its start (--core auto)";
     err << '\n';
     return kStatusRefused;
+}
+
+}  // namespace
+
+int runSweep(const SweepOptions& given, std::ostream& out, std::ostream& err) {
+    SweepOptions options = given;
+    auto format =
+        chosenFormat(given.format, given.pictures, "csv", {"csv", "json", "svg", "pdf", "png"});
+    if (const auto* message = std::get_if<CommandMessage>(&format)) {
+        err << "trafoc sweep: " << message->text << '\n';
+        return kStatusUsage;
+    }
+    options.format = std::get<std::string>(format);
+    return writeCommandOutput("sweep", options.format, options.pictures, out, err,
+                              [&](std::ostream& to) { return runSweepOn(options, to, err); });
 }
 
 }  // namespace trafoc

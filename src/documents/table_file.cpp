@@ -49,20 +49,6 @@ std::string shortest(double value) {
     return std::string(buffer, result.ptr);
 }
 
-// A text written as one CSV value: quoted where it would not read back as itself.
-std::string csvText(std::string_view text) {
-    const bool plain = !text.empty() && text.find_first_of(",\"") == std::string_view::npos &&
-                       text.front() != ' ' && text.front() != '\t' && text.front() != '#' &&
-                       text.back() != ' ' && text.back() != '\t';
-    if (plain) return std::string(text);
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
 // The length of the valid UTF-8 sequence at `at`, or 0 when it is none.
 std::size_t utf8Length(std::string_view text, std::size_t at) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -372,6 +358,19 @@ class TableReader {
 };
 
 }  // namespace
+
+std::string csvText(std::string_view text) {
+    const bool plain = !text.empty() && text.find_first_of(",;\"\r\n") == std::string_view::npos &&
+                       text.front() != ' ' && text.front() != '\t' && text.front() != '#' &&
+                       text.back() != ' ' && text.back() != '\t';
+    if (plain) return std::string(text);
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
 
 bool TableSource::operator==(const TableSource& other) const {
     auto same = [](const std::shared_ptr<const std::string>& a,

@@ -44,6 +44,10 @@ inline constexpr int kMostTableRows = 10'000;
 // fewest digits that read back as the same double.
 std::string tableCsv(const DesignTables& tables, TableKind kind);
 
+// A text as one CSV value: quoted ("..." with "" for a quote) where it would not read back as
+// itself.
+std::string csvText(std::string_view text);
+
 // Reads the text of a table file into `tables` (its cores or its wires); `name` is how the
 // messages name the file. The message of the first rule broken, or nothing.
 std::optional<std::string> readTable(std::string_view text, std::string_view name, TableKind kind,
