@@ -58,7 +58,7 @@ cases=(
     'trafoc search --each |core design'
     'trafoc search --by e|efficiency'
     'trafoc calc --format |json pdf png svg text'
-    'trafoc search --format |json svg text'
+    'trafoc search --format |csv json svg text'
     'trafoc sweep --format |csv json pdf png svg'
     'trafoc render-report --format |pdf png text'
     'trafoc render-report --paper |a4 letter'
