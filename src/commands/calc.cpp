@@ -26,7 +26,11 @@ Read<CalcEntries> entriesFromOptions(const CalcOptions& options) {
     if (!options.design.empty()) {
         auto file = loadDesignFile(options.design, options.input, std::get<TableSource>(tables));
         if (auto* error = std::get_if<std::string>(&file)) return *error;
-        return CalcEntries{std::get<DesignEntries>(file), std::nullopt};
+        const DesignEntries& read = std::get<DesignEntries>(file);
+        // A file that leaves the core to the program is told which core it took, and why.
+        std::optional<CoreTaking> taking;
+        if (read.autoCore) taking = takeFittingCore(read.request, read.choices, read.tables.tables);
+        return CalcEntries{read, taking};
     }
     DesignEntries entries;
     entries.tables = std::get<TableSource>(tables);

@@ -431,7 +431,8 @@ std::unique_ptr<CommandLineApp> buildApp(std::span<const std::string_view> args)
     for (const auto& [name, what] :
          {std::pair{"calc", "one design, its windings and its figures, without the dialogue"},
           std::pair{"search", "the best designs over cores, flux and current densities"},
-          std::pair{"sweep", "one core, the flux or the current density over a range"}})
+          std::pair{"sweep", "one core, the flux or the current density over a range"},
+          std::pair{"tables", "a built-in core or wire table as CSV, to start an own one from"}})
         setUpApp(*app.add_subcommand(name, what));
     cli->renderReportCommand = app.add_subcommand(
         "render-report", "a saved printer stream as PDF, PNG pages or plain text");

@@ -329,13 +329,14 @@ class Reader {
     }
 
     bool choices(const Json& value, const DesignRequest& request, const DesignTables& tables,
-                 DesignChoices& out) {
+                 DesignChoices& out, bool& givenAuto) {
         if (!object(value, "choices",
                     {"coreNumber", "fluxDensity", "currentDensity", "interleaved"}))
             return false;
         const Json* core = field(value, "choices.", "coreNumber", true);
         if (!core) return false;
         const bool autoCore = core->is_string() && core->get<std::string>() == "auto";
+        givenAuto = autoCore;
         if (autoCore || (core->is_string() && core->get<std::string>() == "suggested")) {
             out.coreNumber = markedCore(request, tables);
         } else if (core->is_string()) {
@@ -455,7 +456,8 @@ Read<DesignEntries> readDesignFile(std::string_view text, const TableSource& giv
     if (!reader.error) reader.tables(document, given, entries.tables);
     if (!reader.error) {
         if (const Json* choices = reader.field(document, "", "choices", true))
-            reader.choices(*choices, entries.request, entries.tables.tables, entries.choices);
+            reader.choices(*choices, entries.request, entries.tables.tables, entries.choices,
+                           entries.autoCore);
     }
     if (!reader.error) reader.recordedCore(document, entries.tables.tables);
     if (reader.error) return *reader.error;

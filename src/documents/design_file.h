@@ -25,6 +25,8 @@ struct DesignEntries {
     DesignRequest request;
     DesignChoices choices;
     TableSource tables = {};
+    // Read from a file whose choices.coreNumber is "auto": the core taken for the choices.
+    bool autoCore = false;
     bool operator==(const DesignEntries&) const = default;
 };
 
