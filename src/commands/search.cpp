@@ -245,7 +245,7 @@ std::string constraintsText(const SearchSpace& s) {
 }
 
 void writeRows(std::ostream& out, const SearchSpace& s,
-               const std::vector<const SearchCandidate*>& rows, const char* first, bool withKeys) {
+               const std::vector<const SearchCandidate*>& rows, const char* first) {
     out << first
         << "  Core  Type    Flux [T]  J [A/mm2]  Interl.  Loss [W]  Eff. [%]  Rise [K]"
            "  Reserve [%]  Regul. [%]  Core [kg]  Copper [kg]\n";
@@ -264,10 +264,7 @@ void writeRows(std::ostream& out, const SearchSpace& s,
             << cell(shownNumber(c->evaluation.voltageRegulation), 12)
             << cell(shownNumber(d.chosenCore.coreMass), 11)
             << cell(shownNumber(c->evaluation.copperMass), 13) << '\n';
-        out << "      keys: "
-            << (withKeys ? dialogueKeys({s.request, c->choices}, c->evaluation)
-                         : std::string(kNoDialogueKeys))
-            << '\n';
+        out << "      keys: " << dialogueKeys({s.request, c->choices}, c->evaluation) << '\n';
     }
     if (outside)
         out << "\n* outside the recommended flux densities, " << exactNumber(kLeastRecommendedFlux)
@@ -278,7 +275,6 @@ void writeRows(std::ostream& out, const SearchSpace& s,
 // precision, for a spreadsheet: rank, core, type, choices, figures, masses and the keys.
 void writeCsv(std::ostream& out, const SearchSpace& s, const TableSource& tables,
               const Outcome& outcome) {
-    const bool withKeys = dialogueCanDesign({s.request, {}, tables});
     out << "rank,coreNumber,typeCode,ratedPower,fluxDensity,currentDensity,interleaved,"
            "outsideRecommendation,totalLoss,coreLoss,copperLoss,transformerEfficiency,"
            "temperatureRise,buildReserve,voltageRegulation,inputPower,noLoadCurrent,turnsPerVolt,"
@@ -299,9 +295,7 @@ void writeCsv(std::ostream& out, const SearchSpace& s, const TableSource& tables
             << ',' << exactNumber(d.noLoadCurrent) << ',' << exactNumber(d.turnsPerVolt) << ','
             << exactNumber(coreMass) << ',' << exactNumber(c.evaluation.copperMass) << ','
             << exactNumber(coreMass + c.evaluation.copperMass) << ','
-            << csvText(withKeys ? dialogueKeys({s.request, c.choices, tables}, c.evaluation)
-                                : std::string(kNoDialogueKeys))
-            << '\n';
+            << csvText(dialogueKeys({s.request, c.choices, tables}, c.evaluation)) << '\n';
     }
 }
 
@@ -319,8 +313,8 @@ void writeText(std::ostream& out, const SearchSpace& s, const TableSource& table
         << s.cores.last << ", flux densities " << gridText(s.flux, "T") << ", current densities "
         << gridText(s.density, "A/mm2") << ", " << waysText(s.interleave) << ".\n";
     const DesignEntries made{s.request, {}, tables};
-    if (const std::string basis = designBasisText(made); !basis.empty()) out << basis << '\n';
-    const bool withKeys = dialogueCanDesign(made);
+    if (const std::string basis = designBasisText(made); !basis.empty())
+        out << basis << '\n' << "Keys: " << kDialogueKeysNeedTheOptions << ".\n";
     out << r.met << " of them meet the constraints";
     if (r.best.empty()) {
         out << ".\n";
@@ -334,7 +328,7 @@ void writeText(std::ostream& out, const SearchSpace& s, const TableSource& table
         if (!closest.empty()) {
             out << "Of the " << r.fitted << " designs that fit, these came closest (" << which
                 << "):\n\n";
-            writeRows(out, s, closest, "    ", withKeys);
+            writeRows(out, s, closest, "    ");
         }
         writeSuggestion(out, s);
         return;
@@ -343,7 +337,7 @@ void writeText(std::ostream& out, const SearchSpace& s, const TableSource& table
         << rankingText(s.by) << ":\n\n";
     std::vector<const SearchCandidate*> rows;
     for (const SearchCandidate& c : r.best) rows.push_back(&c);
-    writeRows(out, s, rows, "Rank", withKeys);
+    writeRows(out, s, rows, "Rank");
     writeSuggestion(out, s);
 }
 
@@ -384,7 +378,7 @@ nlohmann::ordered_json gridDocument(const DecimalGrid& grid) {
 
 nlohmann::ordered_json searchDocument(const SearchSpace& s, const TableSource& tables,
                                       const Outcome& outcome) {
-    const bool withKeys = dialogueCanDesign({s.request, {}, tables});
+    const bool withOptions = !dialogueCanDesign({s.request, {}, tables});
     const SearchResult& r = outcome.result;
     nlohmann::ordered_json constraints = nlohmann::ordered_json::object();
     for (std::size_t i = 0; i < kLimitCount; ++i)
@@ -395,7 +389,7 @@ nlohmann::ordered_json searchDocument(const SearchSpace& s, const TableSource& t
         const DesignEntries entries{s.request, c.choices, tables};
         const double coreMass = c.evaluation.design.chosenCore.coreMass;
         nlohmann::ordered_json design = {{"rank", ++rank}};
-        if (withKeys) design["keys"] = dialogueKeys(entries, c.evaluation);
+        design["keys"] = dialogueKeys(entries, c.evaluation);
         design["outsideRecommendation"] = outsideRecommendedFlux(c.choices.fluxDensity);
         design["coreMass"] = coreMass;
         design["copperMass"] = c.evaluation.copperMass;
@@ -423,7 +417,7 @@ nlohmann::ordered_json searchDocument(const SearchSpace& s, const TableSource& t
         {"met", r.met},
         {"excluded", excluded}};
     if (r.met == 0) document["mostExcludedBy"] = mostExcluding(outcome).first;
-    if (!withKeys) document["keys"] = kNoDialogueKeys;
+    if (withOptions) document["keysNote"] = kDialogueKeysNeedTheOptions;
     document["fitted"] = r.fitted;
     document["designs"] = designs;
     if (r.met == 0 && r.fitted > 0) {
@@ -433,7 +427,7 @@ nlohmann::ordered_json searchDocument(const SearchSpace& s, const TableSource& t
             const SearchCandidate& c = *r.closest[i];
             const DesignEntries entries{s.request, c.choices, tables};
             nlohmann::ordered_json reached = {{"reached", limitValue(i, c.evaluation)}};
-            if (withKeys) reached["keys"] = dialogueKeys(entries, c.evaluation);
+            reached["keys"] = dialogueKeys(entries, c.evaluation);
             reached["design"] = designDocument(entries, c.evaluation);
             closest[kLimitKeys[i]] = std::move(reached);
         }

@@ -175,7 +175,11 @@ class FieldWalk : public nlohmann::json_sax<Json> {
                 text += shownKey(frame.key);
             } else {
                 const bool last = &frame == &frames_.back();
-                text += "[" + std::to_string(frame.index + (pending && last ? 1 : 0)) + "]";
+                // Appended piece by piece: "[" + a temporary string is what GCC 12's -Wrestrict
+                // takes for an overlapping copy at -O3.
+                text += '[';
+                text += std::to_string(frame.index + (pending && last ? 1 : 0));
+                text += ']';
             }
         }
         return text.empty() ? "the document" : text;

@@ -388,7 +388,10 @@ std::string tableCsv(const DesignTables& tables, TableKind kind) {
         text += '\n';
         for (const CoreRecord& core : tables.cores()) {
             text += csvText(core.typeCode);
-            for (const NumberColumn& c : kCoreColumns) text += "," + shortest(core.*c.core);
+            for (const NumberColumn& c : kCoreColumns) {
+                text += ',';
+                text += shortest(core.*c.core);
+            }
             text += '\n';
         }
         return text;
