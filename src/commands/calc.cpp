@@ -89,29 +89,22 @@ void addCalcCommand(CLI::App& app, CalcOptions& options) {
     addPictureBesideOption(*calc, options.pictures);
 }
 
-int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err) {
+CommandResult runCalc(const CalcOptions& options, std::ostream& out, const CommandVoice& voice) {
     const auto pictureFormat = pictureFormatNamed(options.format);
-    if (options.format != "text" && options.format != "json" && !pictureFormat) {
-        err << "trafoc calc: --format: expected text, json, svg, pdf or png, got "
-            << quotedText(options.format) << '\n';
-        return kStatusUsage;
-    }
-    if (const std::string problem = pictureOptionsProblem(options.format, options.pictures);
-        !problem.empty()) {
-        err << "trafoc calc: " << problem << '\n';
-        return kStatusUsage;
-    }
+    if (options.format != "text" && options.format != "json" && !pictureFormat)
+        return {kStatusUsage, "--format: expected text, json, svg, pdf or png, got " +
+                                  quotedText(options.format)};
+    if (std::string problem = pictureOptionsProblem(options.format, options.pictures);
+        !problem.empty())
+        return {kStatusUsage, std::move(problem)};
     auto read = entriesFromOptions(options);
-    if (auto* error = std::get_if<std::string>(&read)) {
-        err << "trafoc calc: " << *error << '\n';
-        return kStatusUsage;
-    }
+    if (auto* error = std::get_if<std::string>(&read)) return {kStatusUsage, std::move(*error)};
     const DesignEntries& entries = std::get<CalcEntries>(read).entries;
     const std::optional<CoreTaking>& taking = std::get<CalcEntries>(read).taking;
     const std::string where = choicesWhere(entries.choices);
     const Evaluation e = evaluateDesign(entries.request, entries.choices, entries.tables.tables);
     if (pictureFormat)
-        return runWindowPicture(entries, e, *pictureFormat, options.pictures.output, out, err);
+        return writeWindowPicture(entries, e, *pictureFormat, options.pictures.output, out);
     if (options.format == "json") {
         auto document = designDocument(entries, e);
         if (taking) document["coreChoice"] = coreTakingDocument(*taking, where);
@@ -120,25 +113,20 @@ int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err) {
         if (taking) out << coreTakingText(*taking, where) << "\n\n";
         writeDesignText(out, entries, e);
     } else {
-        err << "trafoc calc: " << refusalMessage(entries, e);
-        if (taking && taking->reason == CoreReason::NoneFits)
-            err << "; no larger core fits either (--core auto)";
-        err << '\n';
+        const bool noneFits = taking && taking->reason == CoreReason::NoneFits;
+        voice.say(refusalMessage(entries, e) +
+                  (noneFits ? "; no larger core fits either (--core auto)" : ""));
     }
     out.flush();
-    if (!out) {
-        err << "trafoc calc: cannot write the output\n";
-        return kStatusOutputFailed;
-    }
+    if (!out) return {kStatusOutputFailed, "cannot write the output"};
     if (!options.pictures.picture.empty()) {
-        if (const std::string failure =
-                writeWindowBeside(entries, e, options.pictures.picture, out);
+        if (std::string failure = writeWindowBeside(entries, e, options.pictures.picture, out);
             !failure.empty()) {
-            err << "trafoc calc: " << failure << '\n';
-            if (hasWindowPicture(e)) return kStatusOutputFailed;
+            if (hasWindowPicture(e)) return {kStatusOutputFailed, std::move(failure)};
+            voice.say(failure);
         }
     }
-    return e.fits() ? kStatusFits : kStatusRefused;
+    return {e.fits() ? kStatusFits : kStatusRefused, ""};
 }
 
 }  // namespace trafoc

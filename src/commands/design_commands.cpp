@@ -19,10 +19,8 @@ namespace trafoc {
 
 namespace {
 
-constexpr std::string_view kProgram = "trafoc";
-
 struct DesignApp {
-    CLI::App app{"", std::string(kProgram)};
+    CLI::App app{"", "trafoc"};
     CalcOptions calc;
     SearchOptions search;
     SweepOptions sweep;
@@ -129,14 +127,11 @@ std::string plainParseError(const CLI::ParseError& error) {
 }
 
 // A subcommand's --help: status 1 with one line when the output cannot take it.
-int showHelp(const std::string& text, std::ostream& out, std::ostream& err) {
+CommandResult showHelp(const std::string& text, std::ostream& out) {
     out << text;
     out.flush();
-    if (!out) {
-        err << kProgram << ": cannot write the help to standard output\n";
-        return kStatusOutputFailed;
-    }
-    return kStatusFits;
+    if (!out) return {kStatusOutputFailed, "cannot write the help to standard output"};
+    return {kStatusHelpShown, ""};
 }
 
 }  // namespace
@@ -146,41 +141,45 @@ bool isDesignCommand(std::string_view firstArgument) {
            firstArgument == "tables";
 }
 
-int runDesignCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
-                     const DesignCommandLimits& limits, std::istream* input) {
-    const std::string_view command = args.empty() ? std::string_view{} : args.front();
-    auto cli = buildDesignApp(command, limits);
-    CLI::App& app = cli->app;
-    const auto subs = app.get_subcommands({});
-    if (subs.empty()) {
-        err << kProgram << ": expected the subcommand calc, search or sweep\n";
-        return kStatusUsage;
-    }
-    const std::string prefix = std::string(kProgram) + " " + std::string(command) + ": ";
-    auto checked = checkDesignArguments(*subs.front(), args);
-    if (const auto* error = std::get_if<std::string>(&checked)) {
-        err << prefix << *error << '\n';
-        return kStatusUsage;
-    }
+namespace {
+
+// The subcommand's arguments read and the subcommand run.
+CommandResult parseAndRun(DesignApp& cli, std::span<const std::string_view> args, std::ostream& out,
+                          const CommandVoice& voice, std::istream* input) {
+    CLI::App& app = cli.app;
+    auto checked = checkDesignArguments(*app.get_subcommands({}).front(), args);
+    if (auto* error = std::get_if<std::string>(&checked)) return {kStatusUsage, std::move(*error)};
     const auto& arguments = std::get<std::vector<std::string>>(checked);
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
-        return showHelp(app.help(), out, err);
+        return showHelp(app.help(), out);
     } catch (const CLI::CallForAllHelp&) {
-        return showHelp(app.help("", CLI::AppFormatMode::All), out, err);
+        return showHelp(app.help("", CLI::AppFormatMode::All), out);
     } catch (const CLI::ParseError& e) {
-        err << prefix << plainParseError(e) << '\n';
-        return kStatusUsage;
+        return {kStatusUsage, plainParseError(e)};
     }
     const std::string name = app.get_subcommands().front()->get_name();
-    cli->calc.input = input;
-    if (name == "calc") return runCalc(cli->calc, out, err);
-    if (name == "search") return runSearch(cli->search, out, err);
-    if (name == "tables") return runTables(cli->tables, out, err);
-    return runSweep(cli->sweep, out, err);
+    cli.calc.input = input;
+    if (name == "calc") return runCalc(cli.calc, out, voice);
+    if (name == "search") return runSearch(cli.search, out, voice);
+    if (name == "tables") return runTables(cli.tables, out);
+    return runSweep(cli.sweep, out, voice);
+}
+
+}  // namespace
+
+int runDesignCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
+                     const DesignCommandLimits& limits, std::istream* input) {
+    const std::string_view command = args.empty() ? std::string_view{} : args.front();
+    auto cli = buildDesignApp(command, limits);
+    if (cli->app.get_subcommands({}).empty())
+        return CommandVoice(err).finish(
+            {kStatusUsage, "expected the subcommand calc, search or sweep"});
+    const CommandVoice voice(err, command);
+    return voice.finish(parseAndRun(*cli, args, out, voice, input));
 }
 
 }  // namespace trafoc

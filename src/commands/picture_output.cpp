@@ -198,20 +198,15 @@ std::string pictureOptionsProblem(std::string_view format, const PictureOptions&
     return "";
 }
 
-int runWindowPicture(const DesignEntries& entries, const Evaluation& e, PictureFormat format,
-                     const std::string& path, std::ostream& out, std::ostream& err) {
-    if (!hasWindowPicture(e)) {
-        err << "trafoc calc: no winding window to draw: " << refusalMessage(entries, e) << '\n';
-        return kStatusRefused;
-    }
-    if (const std::string failure = writePicture(windowPicture(entries, e), format, path, out);
-        !failure.empty()) {
-        err << "trafoc calc: " << failure << '\n';
-        return kStatusOutputFailed;
-    }
-    if (e.fits()) return kStatusFits;
-    err << "trafoc calc: " << refusalMessage(entries, e) << '\n';
-    return kStatusRefused;
+CommandResult writeWindowPicture(const DesignEntries& entries, const Evaluation& e,
+                                 PictureFormat format, const std::string& path, std::ostream& out) {
+    if (!hasWindowPicture(e))
+        return {kStatusRefused, "no winding window to draw: " + refusalMessage(entries, e)};
+    if (std::string failure = writePicture(windowPicture(entries, e), format, path, out);
+        !failure.empty())
+        return {kStatusOutputFailed, std::move(failure)};
+    if (e.fits()) return {kStatusFits, ""};
+    return {kStatusRefused, refusalMessage(entries, e)};
 }
 
 std::string writeWindowBeside(const DesignEntries& entries, const Evaluation& e,

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/command_result.h"
 #include "render/drawing.h"
 
 namespace trafoc {
@@ -46,9 +47,9 @@ std::string pictureOptionsProblem(std::string_view format, const PictureOptions&
 
 // calc --format svg|pdf|png: the winding window of the design into `path` (or `out`); a
 // design refused before the window check has none. The refusal of a design that is drawn
-// (a window too small) is told as calc tells it. The command's exit status.
-int runWindowPicture(const DesignEntries& entries, const Evaluation& e, PictureFormat format,
-                     const std::string& path, std::ostream& out, std::ostream& err);
+// (a window too small) is calc's message. calc's result.
+CommandResult writeWindowPicture(const DesignEntries& entries, const Evaluation& e,
+                                 PictureFormat format, const std::string& path, std::ostream& out);
 
 // calc --picture FILE, after the text or JSON: "" when written, else the message (also when
 // the design has no window to draw).

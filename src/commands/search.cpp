@@ -125,7 +125,8 @@ Read<SearchSpace> readSettings(const SearchOptions& o, const TableSource& tables
 // the end.
 class ProgressLine {
   public:
-    explicit ProgressLine(std::ostream& err) : err_(err) {}
+    explicit ProgressLine(const CommandVoice& voice)
+        : err_(voice.stream()), prefix_(voice.prefix()) {}
     ~ProgressLine() {
         if (shown_) err_ << "\r\033[K" << std::flush;
     }
@@ -133,34 +134,35 @@ class ProgressLine {
     ProgressLine& operator=(const ProgressLine&) = delete;
 
     void update(long long done, long long total, long long evaluated) {
-        const auto now = Clock::now();
+        const auto now = Steady::now();
         if (now - start_ < std::chrono::seconds(1) || now - last_ < std::chrono::milliseconds(250))
             return;
         last_ = now;
         shown_ = true;
         const long long percent = total > 0 ? done * 100 / total : 100;
-        err_ << "\rtrafoc search: " << percent << " % (" << evaluated << " designs evaluated)"
+        err_ << '\r' << prefix_ << percent << " % (" << evaluated << " designs evaluated)"
              << std::flush;
     }
 
   private:
-    using Clock = std::chrono::steady_clock;
+    using Steady = std::chrono::steady_clock;
     std::ostream& err_;
-    Clock::time_point start_ = Clock::now();
-    Clock::time_point last_{};
+    std::string prefix_;
+    Steady::time_point start_ = Steady::now();
+    Steady::time_point last_{};
     bool shown_ = false;
 };
 
 SearchProgress progressListener = nullptr;
 
-Outcome search(SearchSpace s, std::ostream& err, bool progressShown) {
+Outcome search(SearchSpace s, const CommandVoice& voice, bool progressShown) {
     std::optional<ProgressLine> line;
     if (progressListener != nullptr) {
         s.progress = [](long long done, long long total, long long) {
             progressListener(done, total);
         };
     } else if (progressShown) {
-        line.emplace(err);
+        line.emplace(voice);
         s.progress = [&](long long done, long long total, long long evaluated) {
             line->update(done, total, evaluated);
         };
@@ -463,53 +465,37 @@ void addSearchCommand(CLI::App& app, SearchOptions& options) {
     addTableOptions(*search, options.tables);
 }
 
-int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err) {
-    if (options.format != "text" && options.format != "json" && options.format != "svg") {
-        err << "trafoc search: --format: expected text, json or svg, got "
-            << quotedText(options.format) << '\n';
-        return kStatusUsage;
-    }
-    if (const std::string problem = pictureOptionsProblem(options.format, options.pictures);
-        !problem.empty()) {
-        err << "trafoc search: " << problem << '\n';
-        return kStatusUsage;
-    }
+CommandResult runSearch(const SearchOptions& options, std::ostream& out,
+                        const CommandVoice& voice) {
+    if (options.format != "text" && options.format != "json" && options.format != "svg")
+        return {kStatusUsage,
+                "--format: expected text, json or svg, got " + quotedText(options.format)};
+    if (std::string problem = pictureOptionsProblem(options.format, options.pictures);
+        !problem.empty())
+        return {kStatusUsage, std::move(problem)};
     auto tables = readTableOptions(options.tables);
-    if (auto* error = std::get_if<std::string>(&tables)) {
-        err << "trafoc search: " << *error << '\n';
-        return kStatusUsage;
-    }
+    if (auto* error = std::get_if<std::string>(&tables)) return {kStatusUsage, std::move(*error)};
     const TableSource& source = std::get<TableSource>(tables);
     auto read = readSettings(options, source);
-    if (auto* error = std::get_if<std::string>(&read)) {
-        err << "trafoc search: " << *error << '\n';
-        return kStatusUsage;
-    }
+    if (auto* error = std::get_if<std::string>(&read)) return {kStatusUsage, std::move(*error)};
     const SearchSpace& s = std::get<SearchSpace>(read);
-    const Outcome outcome = search(s, err, options.progressShown);
+    const Outcome outcome = search(s, voice, options.progressShown);
     if (options.format == "svg") {
         std::vector<SearchPlotDesign> listed;
         for (const SearchCandidate& c : outcome.result.best)
             listed.push_back({c.choices, c.evaluation});
-        const std::string failure =
-            writePicture(searchPlot(s.request, s.by, rankingText(s.by), listed), PictureFormat::Svg,
-                         options.pictures.output, out);
-        if (!failure.empty()) {
-            err << "trafoc search: " << failure << '\n';
-            return kStatusOutputFailed;
-        }
+        std::string failure = writePicture(searchPlot(s.request, s.by, rankingText(s.by), listed),
+                                           PictureFormat::Svg, options.pictures.output, out);
+        if (!failure.empty()) return {kStatusOutputFailed, std::move(failure)};
     } else if (options.format == "json") {
         out << searchDocument(s, source, outcome).dump(2) << '\n';
     } else {
         writeText(out, s, source, outcome);
     }
-    if (outcome.result.met == 0) err << "trafoc search: " << noDesignText(s, outcome) << '\n';
+    if (outcome.result.met == 0) voice.say(noDesignText(s, outcome));
     out.flush();
-    if (!out) {
-        err << "trafoc search: cannot write the output\n";
-        return kStatusOutputFailed;
-    }
-    return outcome.result.met > 0 ? kStatusFits : kStatusRefused;
+    if (!out) return {kStatusOutputFailed, "cannot write the output"};
+    return {outcome.result.met > 0 ? kStatusFits : kStatusRefused, ""};
 }
 
 }  // namespace trafoc

@@ -251,23 +251,16 @@ void addSweepCommand(CLI::App& app, SweepOptions& options) {
     addTableOptions(*sweep, options.tables);
 }
 
-int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) {
+CommandResult runSweep(const SweepOptions& options, std::ostream& out, const CommandVoice& voice) {
     const auto pictureFormat = pictureFormatNamed(options.format);
-    if (options.format != "csv" && options.format != "json" && !pictureFormat) {
-        err << "trafoc sweep: --format: expected csv, json, svg, pdf or png, got "
-            << quotedText(options.format) << '\n';
-        return kStatusUsage;
-    }
-    if (const std::string problem = pictureOptionsProblem(options.format, options.pictures);
-        !problem.empty()) {
-        err << "trafoc sweep: " << problem << '\n';
-        return kStatusUsage;
-    }
+    if (options.format != "csv" && options.format != "json" && !pictureFormat)
+        return {kStatusUsage,
+                "--format: expected csv, json, svg, pdf or png, got " + quotedText(options.format)};
+    if (std::string problem = pictureOptionsProblem(options.format, options.pictures);
+        !problem.empty())
+        return {kStatusUsage, std::move(problem)};
     auto read = readSettings(options);
-    if (auto* error = std::get_if<std::string>(&read)) {
-        err << "trafoc sweep: " << *error << '\n';
-        return kStatusUsage;
-    }
+    if (auto* error = std::get_if<std::string>(&read)) return {kStatusUsage, std::move(*error)};
     Settings& s = std::get<Settings>(read);
     std::optional<CoreTaking> taking;
     if (s.autoCore) taking = takeSweepCore(s);
@@ -281,12 +274,9 @@ int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) 
             points.push_back(p);
             return true;
         });
-        const std::string failure = writePicture(sweepPlot(s.entries, s.varyFlux, points),
-                                                 *pictureFormat, options.pictures.output, out);
-        if (!failure.empty()) {
-            err << "trafoc sweep: " << failure << '\n';
-            return kStatusOutputFailed;
-        }
+        std::string failure = writePicture(sweepPlot(s.entries, s.varyFlux, points), *pictureFormat,
+                                           options.pictures.output, out);
+        if (!failure.empty()) return {kStatusOutputFailed, std::move(failure)};
     } else if (options.format == "json") {
         JsonSweep document(out, s);
         sweep(s, [&](const Point& p) {
@@ -303,7 +293,7 @@ int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) 
     } else {
         // The table stays a plain table: the core taken is said on standard error.
         if (taking && taking->reason == CoreReason::LargerFits)
-            err << "trafoc sweep: " << coreTakingText(*taking, sweepWhere(s)) << '\n';
+            voice.say(coreTakingText(*taking, sweepWhere(s)));
         writeCsvHeader(out, s);
         sweep(s, [&](const Point& p) {
             anyFits = anyFits || p.evaluation.fits();
@@ -312,17 +302,13 @@ int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) 
         });
     }
     out.flush();
-    if (!out) {
-        err << "trafoc sweep: cannot write the output\n";
-        return kStatusOutputFailed;
-    }
-    if (anyFits) return kStatusFits;
-    err << "trafoc sweep: no design along the range fits";
+    if (!out) return {kStatusOutputFailed, "cannot write the output"};
+    if (anyFits) return {kStatusFits, ""};
+    std::string message = "no design along the range fits";
     if (taking && taking->reason == CoreReason::NoneFits)
-        err << " on any core from " << taking->suggested << " to " << taking->lastCore
-            << " (--core auto)";
-    err << '\n';
-    return kStatusRefused;
+        message += " on any core from " + std::to_string(taking->suggested) + " to " +
+                   std::to_string(taking->lastCore) + " (--core auto)";
+    return {kStatusRefused, message};
 }
 
 }  // namespace trafoc
