@@ -15,6 +15,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "commands/command_result.h"
 #include "commands/design_commands.h"
 #include "commands/dialogue.h"
 #include "commands/exit_status.h"
@@ -31,8 +32,6 @@
 
 namespace trafoc {
 namespace {
-
-constexpr std::string_view kProgram = "trafoc";
 
 constexpr long long kLongestPrinterTimeoutMs = 3'600'000;
 
@@ -612,12 +611,11 @@ void holdClosedStandardDescriptors() {
 }
 
 // --help and --version: status 1 with one line when standard output cannot take the text.
-int show(std::string_view text) {
-    if (const int error = writeAll(STDOUT_FILENO, text); error != 0) {
-        complain(kProgram, std::string("cannot write to standard output: ") + std::strerror(error));
-        return kStatusOutputFailed;
-    }
-    return kStatusFits;
+CommandResult show(std::string_view text) {
+    if (const int error = writeAll(STDOUT_FILENO, text); error != 0)
+        return {kStatusOutputFailed,
+                std::string("cannot write to standard output: ") + std::strerror(error)};
+    return {kStatusHelpShown, ""};
 }
 
 }  // namespace
@@ -634,24 +632,22 @@ int runProgram(int argc, char** argv) {
             limits.progressShown = ::isatty(STDERR_FILENO) == 1;
             return runDesignCommand(args, std::cout, std::cerr, limits);
         } catch (const std::exception& failure) {
-            complain(kProgram, failure.what());
-            return kStatusOutputFailed;
+            return CommandVoice(std::cerr).finish({kStatusOutputFailed, failure.what()});
         }
     }
+    const CommandVoice voice(std::cerr);
     auto parsed = parseCommandLine(args);
-    if (const auto* error = std::get_if<CommandLineError>(&parsed)) {
-        complain(kProgram, error->message);
-        return kStatusUsage;
-    }
+    if (const auto* error = std::get_if<CommandLineError>(&parsed))
+        return voice.finish({kStatusUsage, error->message});
     const Options& options = std::get<Options>(parsed);
     if (options.action != Options::Action::Run ||
         std::holds_alternative<RenderReportOptions>(options.command))
         ignoreBrokenPipe();
-    if (options.action == Options::Action::Help) return show(options.helpText);
+    if (options.action == Options::Action::Help) return voice.finish(show(options.helpText));
     if (options.action == Options::Action::Version)
-        return show(std::string("trafoc ") + TRAFOC_VERSION + "\n");
+        return voice.finish(show(std::string("trafoc ") + TRAFOC_VERSION + "\n"));
     if (const auto* render = std::get_if<RenderReportOptions>(&options.command))
-        return runRenderReport(*render);
+        return voice.finish(runRenderReport(*render));
     return runDialogueCommand(std::get<DialogueOptions>(options.command));
 }
 

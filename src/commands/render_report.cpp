@@ -21,8 +21,6 @@
 namespace trafoc {
 namespace {
 
-void say(const std::string& message) { complain("trafoc", message); }
-
 std::string reason() { return std::strerror(errno); }
 
 // The text into `path` whole or not at all ("-": standard output). "" when done, else the
@@ -36,15 +34,12 @@ std::string writeWhole(const std::string& path, std::string_view text) {
     return failure.empty() ? "" : path + ": " + failure;
 }
 
-int renderTextHere(const RenderReportOptions& options) {
+CommandResult renderTextHere(const RenderReportOptions& options) {
     const std::string inputName = options.input == "-" ? "standard input" : options.input;
     int fd = STDIN_FILENO;
     if (options.input != "-") {
         fd = ::open(options.input.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            say(inputName + ": " + reason());
-            return kStatusOutputFailed;
-        }
+        if (fd < 0) return {kStatusOutputFailed, inputName + ": " + reason()};
     }
     std::string text;
     TextRendering rendering([&text](std::string_view page) { text += page; }, options.maxPages);
@@ -62,34 +57,27 @@ int renderTextHere(const RenderReportOptions& options) {
             std::span<const unsigned char>(buffer.data(), static_cast<std::size_t>(got)));
     }
     if (fd != STDIN_FILENO) ::close(fd);
-    if (!readError.empty()) {
-        say(readError);
-        return kStatusOutputFailed;
-    }
+    if (!readError.empty()) return {kStatusOutputFailed, readError};
     rendering.finish();
-    if (const std::string failure = writeWhole(options.output, text); !failure.empty()) {
-        say(failure);
-        return kStatusOutputFailed;
-    }
-    if (rendering.pageLimitReached()) {
-        say(inputName + ": more than " + std::to_string(options.maxPages) +
-            (options.maxPages == 1 ? " page" : " pages") + ", stopped after page " +
-            std::to_string(options.maxPages) + " (--max-pages)");
-        return kStatusTooManyPages;
-    }
-    return 0;
+    if (std::string failure = writeWhole(options.output, text); !failure.empty())
+        return {kStatusOutputFailed, std::move(failure)};
+    if (rendering.pageLimitReached())
+        return {kStatusTooManyPages, inputName + ": more than " + std::to_string(options.maxPages) +
+                                         (options.maxPages == 1 ? " page" : " pages") +
+                                         ", stopped after page " +
+                                         std::to_string(options.maxPages) + " (--max-pages)"};
+    return {kStatusFits, ""};
 }
 
 // PDF and PNG: the helper takes over this process with the same input, output and options, so
 // its messages and exit status are the command's.
-int renderThroughHelper(const RenderReportOptions& options) {
+CommandResult renderThroughHelper(const RenderReportOptions& options) {
     const auto helper = findHelper(kRenderHelperName);
-    if (!helper) {
-        say(std::string(kRenderHelperName) +
-            " (needed for PDF and PNG) is not installed beside trafoc or in ../libexec/trafoc/" +
-            std::string(kMissingHelperHint));
-        return kStatusUsage;
-    }
+    if (!helper)
+        return {kStatusUsage, std::string(kRenderHelperName) +
+                                  " (needed for PDF and PNG) is not installed beside trafoc or in "
+                                  "../libexec/trafoc/" +
+                                  std::string(kMissingHelperHint)};
     std::vector<std::string> words{
         helper->string(),
         options.input,
@@ -111,13 +99,12 @@ int renderThroughHelper(const RenderReportOptions& options) {
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     ::execv(argv.front(), argv.data());
-    say(helper->string() + ": " + reason());
-    return kStatusUsage;
+    return {kStatusUsage, helper->string() + ": " + reason()};
 }
 
 }  // namespace
 
-int runRenderReport(const RenderReportOptions& options) {
+CommandResult runRenderReport(const RenderReportOptions& options) {
     if (options.format == RenderReportOptions::Format::Text) return renderTextHere(options);
     return renderThroughHelper(options);
 }
