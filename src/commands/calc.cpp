@@ -114,8 +114,8 @@ CommandResult runCalc(const CalcOptions& options, std::ostream& out, const Comma
         writeDesignText(out, entries, e);
     } else {
         const bool noneFits = taking && taking->reason == CoreReason::NoneFits;
-        voice.say(refusalMessage(entries, e) +
-                  (noneFits ? "; no larger core fits either (--core auto)" : ""));
+        voice.tell(refusalMessage(entries, e) +
+                   (noneFits ? "; no larger core fits either (--core auto)" : ""));
     }
     out.flush();
     if (!out) return {kStatusOutputFailed, "cannot write the output"};
@@ -123,7 +123,7 @@ CommandResult runCalc(const CalcOptions& options, std::ostream& out, const Comma
         if (std::string failure = writeWindowBeside(entries, e, options.pictures.picture, out);
             !failure.empty()) {
             if (hasWindowPicture(e)) return {kStatusOutputFailed, std::move(failure)};
-            voice.say(failure);
+            voice.tell(failure);
         }
     }
     return {e.fits() ? kStatusFits : kStatusRefused, ""};

@@ -19,19 +19,22 @@ struct CommandResult {
 
 class CommandVoice {
   public:
-    // `command` the subcommand the messages are of; empty for the program itself.
-    explicit CommandVoice(std::ostream& err, std::string_view command = {})
+    // `command` the subcommand the messages are of, empty for the program itself; `program` the
+    // program that speaks (a helper has its own name).
+    explicit CommandVoice(std::ostream& err, std::string_view command = {},
+                          std::string_view program = "trafoc")
         : err_(err),
-          prefix_(command.empty() ? "trafoc: " : "trafoc " + std::string(command) + ": ") {}
+          prefix_(std::string(program) + (command.empty() ? "" : " " + std::string(command)) +
+                  ": ") {}
 
     // One line of the subcommand on standard error.
-    void say(std::string_view message) const {
+    void tell(std::string_view message) const {
         err_ << prefix_ << withoutControls(message) << '\n';
     }
 
     // The result's message, when it has one, and its status.
     int finish(const CommandResult& result) const {
-        if (!result.message.empty()) say(result.message);
+        if (!result.message.empty()) tell(result.message);
         return result.status;
     }
 

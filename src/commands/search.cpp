@@ -492,7 +492,7 @@ CommandResult runSearch(const SearchOptions& options, std::ostream& out,
     } else {
         writeText(out, s, source, outcome);
     }
-    if (outcome.result.met == 0) voice.say(noDesignText(s, outcome));
+    if (outcome.result.met == 0) voice.tell(noDesignText(s, outcome));
     out.flush();
     if (!out) return {kStatusOutputFailed, "cannot write the output"};
     return {outcome.result.met > 0 ? kStatusFits : kStatusRefused, ""};

@@ -293,7 +293,7 @@ CommandResult runSweep(const SweepOptions& options, std::ostream& out, const Com
     } else {
         // The table stays a plain table: the core taken is said on standard error.
         if (taking && taking->reason == CoreReason::LargerFits)
-            voice.say(coreTakingText(*taking, sweepWhere(s)));
+            voice.tell(coreTakingText(*taking, sweepWhere(s)));
         writeCsvHeader(out, s);
         sweep(s, [&](const Point& p) {
             anyFits = anyFits || p.evaluation.fits();
