@@ -54,7 +54,7 @@ endforeach()
 # Design files and the command line report bad input by C++ exceptions (nlohmann-json, CLI11):
 # their sources catch them, the engine's are built without.
 foreach(source documents/design_file documents/command_values documents/table_file
-        commands/design_commands commands/calc commands/search commands/sweep commands/tables
+        documents/search_answer documents/sweep_answer commands/design_commands commands/calc commands/search commands/sweep commands/tables
         commands/table_options commands/document_files)
   set_source_files_properties(${CMAKE_SOURCE_DIR}/src/${source}.cpp PROPERTIES
                               COMPILE_OPTIONS -fexceptions)

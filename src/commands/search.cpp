@@ -12,6 +12,7 @@
 #include "design/search.h"
 #include "documents/design_file.h"
 #include "documents/design_text.h"
+#include "documents/search_answer.h"
 #include "pictures/search_plot.h"
 
 namespace trafoc {
@@ -19,38 +20,6 @@ namespace trafoc {
 namespace {
 
 constexpr int kMostListed = 1000;
-
-// The option of each limit, in the order of Limit.
-constexpr const char* kLimitOptions[kLimitCount] = {"--max-rise", "--min-efficiency",
-                                                    "--min-reserve", "--max-regulation"};
-
-// The name of each ranking for --by and the JSON document, in the order of Ranking.
-constexpr const char* kRankingNames[] = {"core", "loss", "rise", "efficiency", "copper", "mass"};
-
-const char* rankingText(Ranking by) {
-    switch (by) {
-        case Ranking::Core:
-            return "the smallest rated core, then the lowest total loss";
-        case Ranking::Loss:
-            return "the lowest total loss";
-        case Ranking::Rise:
-            return "the lowest temperature rise";
-        case Ranking::Efficiency:
-            return "the highest efficiency";
-        case Ranking::Copper:
-            return "the least copper";
-        case Ranking::Mass:
-            return "the least weight (core and copper)";
-    }
-    return "";
-}
-
-// What the search found, with how many designs each refusal rule and each limit excluded, by
-// name.
-struct Outcome {
-    SearchResult result;
-    std::map<std::string, long long> excluded;
-};
 
 Read<std::optional<double>> readLimit(const char* option, const std::optional<std::string>& text) {
     if (!text) return std::optional<double>{};
@@ -155,7 +124,7 @@ class ProgressLine {
 
 SearchProgress progressListener = nullptr;
 
-Outcome search(SearchSpace s, const CommandVoice& voice, bool progressShown) {
+SearchOutcome search(SearchSpace s, const CommandVoice& voice, bool progressShown) {
     std::optional<ProgressLine> line;
     if (progressListener != nullptr) {
         s.progress = [](long long done, long long total, long long) {
@@ -167,7 +136,7 @@ Outcome search(SearchSpace s, const CommandVoice& voice, bool progressShown) {
             line->update(done, total, evaluated);
         };
     }
-    Outcome outcome{searchDesigns(s), {}};
+    SearchOutcome outcome{searchDesigns(s), {}};
     line.reset();
     const SearchResult& r = outcome.result;
     for (std::size_t i = 0; i < r.refused.size(); ++i) {
@@ -177,240 +146,6 @@ Outcome search(SearchSpace s, const CommandVoice& voice, bool progressShown) {
     for (std::size_t i = 0; i < kLimitCount; ++i)
         if (r.failed[i] > 0) outcome.excluded[kLimitOptions[i]] = r.failed[i];
     return outcome;
-}
-
-std::string gridText(const DecimalGrid& grid, const char* unit) {
-    const std::string from =
-        grid.fromRecommendation ? "the recommendation" : exactNumber(grid.value(grid.start));
-    return "from " + from + " to " + exactNumber(grid.value(grid.stop)) + " " + unit +
-           " in steps of " + exactNumber(grid.value(grid.step));
-}
-
-std::string waysText(Interleaving i) {
-    switch (i) {
-        case Interleaving::Yes:
-            return "with interleaves";
-        case Interleaving::No:
-            return "without interleaves";
-        case Interleaving::Either:
-            return "with and without interleaves";
-    }
-    return "";
-}
-
-// The constraint or rule that excluded the most designs, and how many.
-std::pair<std::string, long long> mostExcluding(const Outcome& outcome) {
-    std::pair<std::string, long long> most{"", 0};
-    for (const auto& [name, count] : outcome.excluded)
-        if (count > most.second) most = {name, count};
-    return most;
-}
-
-std::string cell(const std::string& text, std::size_t width) {
-    return text.size() >= width ? text + " " : std::string(width - text.size(), ' ') + text;
-}
-
-// The figure of each limit, its unit and what is closest to it, in the order of Limit.
-constexpr const char* kLimitFigures[kLimitCount] = {"the lowest rise", "the highest efficiency",
-                                                    "the highest reserve", "the lowest regulation"};
-constexpr const char* kLimitUnits[kLimitCount] = {"K", "%", "%", "%"};
-constexpr const char* kLimitKeys[kLimitCount] = {"maxRise", "minEfficiency", "minReserve",
-                                                 "maxRegulation"};
-
-double limitValue(std::size_t limit, const Evaluation& e) {
-    const DesignState& d = e.design;
-    const double figures[kLimitCount] = {d.temperatureRise, d.transformerEfficiency, d.buildReserve,
-                                         e.voltageRegulation};
-    return figures[limit];
-}
-
-// "core 20, 1.3 T, 2.5 A/mm2, with interleaves"
-std::string designNamed(const SearchCandidate& c) {
-    return "core " + exactNumber(c.choices.coreNumber) + ", " + exactNumber(c.choices.fluxDensity) +
-           " T, " + shownNumber(c.evaluation.design.currentDensity) + " A/mm2, " +
-           (c.choices.interleaved ? "with" : "without") + " interleaves";
-}
-
-// The constraints as given: "--max-rise 30 and --min-efficiency 95".
-std::string constraintsText(const SearchSpace& s) {
-    std::string text;
-    std::size_t given = 0;
-    for (std::size_t i = 0; i < kLimitCount; ++i) given += s.limits[i].has_value();
-    std::size_t named = 0;
-    for (std::size_t i = 0; i < kLimitCount; ++i) {
-        if (!s.limits[i]) continue;
-        if (named > 0) text += named + 1 == given ? " and " : ", ";
-        text += std::string(kLimitOptions[i]) + " " + exactNumber(*s.limits[i]);
-        ++named;
-    }
-    return text;
-}
-
-void writeRows(std::ostream& out, const SearchSpace& s,
-               const std::vector<const SearchCandidate*>& rows, const char* first, bool withKeys) {
-    out << first
-        << "  Core  Type    Flux [T]  J [A/mm2]  Interl.  Loss [W]  Eff. [%]  Rise [K]"
-           "  Reserve [%]  Regul. [%]  Core [kg]  Copper [kg]\n";
-    int rank = 0;
-    bool outside = false;
-    for (const SearchCandidate* c : rows) {
-        const DesignState& d = c->evaluation.design;
-        const bool mark = outsideRecommendedFlux(c->choices.fluxDensity);
-        outside = outside || mark;
-        out << cell(std::to_string(++rank), 4) << cell(exactNumber(c->choices.coreNumber), 6)
-            << "  " << d.chosenCore.typeCode << cell(shownNumber(d.fluxDensity), 10)
-            << (mark ? '*' : ' ') << cell(shownNumber(d.currentDensity), 10) << "  "
-            << (c->choices.interleaved ? "yes    " : "no     ") << cell(shownNumber(d.totalLoss), 9)
-            << cell(shownNumber(d.transformerEfficiency), 10)
-            << cell(shownNumber(d.temperatureRise), 10) << cell(shownNumber(d.buildReserve), 13)
-            << cell(shownNumber(c->evaluation.voltageRegulation), 12)
-            << cell(shownNumber(d.chosenCore.coreMass), 11)
-            << cell(shownNumber(c->evaluation.copperMass), 13) << '\n';
-        out << "      keys: "
-            << (withKeys ? dialogueKeys({s.request, c->choices}, c->evaluation)
-                         : std::string(kNoDialogueKeys))
-            << '\n';
-    }
-    if (outside)
-        out << "\n* outside the recommended flux densities, " << exactNumber(kLeastRecommendedFlux)
-            << " to " << exactNumber(kMostRecommendedFlux) << " T\n";
-}
-
-// The core the table suggests for the power (what calc --core auto starts from).
-void writeSuggestion(std::ostream& out, const SearchSpace& s) {
-    if (const double suggested = markedCore(s.request, *s.tables); suggested > 0)
-        out << "\nThe table suggests core " << exactNumber(suggested)
-            << " for the secondary power (calc --core auto starts there).\n";
-}
-
-void writeText(std::ostream& out, const SearchSpace& s, const TableSource& tables,
-               const Outcome& outcome) {
-    const SearchResult& r = outcome.result;
-    out << "Evaluated " << r.evaluated << " designs: cores " << s.cores.first << " to "
-        << s.cores.last << ", flux densities " << gridText(s.flux, "T") << ", current densities "
-        << gridText(s.density, "A/mm2") << ", " << waysText(s.interleave) << ".\n";
-    const DesignEntries made{s.request, {}, tables};
-    if (const std::string basis = designBasisText(made); !basis.empty()) out << basis << '\n';
-    const bool withKeys = dialogueCanDesign(made);
-    out << r.met << " of them meet the constraints";
-    if (r.best.empty()) {
-        out << ".\n";
-        std::vector<const SearchCandidate*> closest;
-        std::string which;
-        for (std::size_t i = 0; i < kLimitCount; ++i) {
-            if (!r.closest[i]) continue;
-            closest.push_back(&*r.closest[i]);
-            which += (which.empty() ? "" : ", ") + std::string(kLimitFigures[i]);
-        }
-        if (!closest.empty()) {
-            out << "Of the " << r.fitted << " designs that fit, these came closest (" << which
-                << "):\n\n";
-            writeRows(out, s, closest, "    ", withKeys);
-        }
-        writeSuggestion(out, s);
-        return;
-    }
-    out << "; the best " << r.best.size() << (s.each == Each::Core ? ", one a core," : "") << " by "
-        << rankingText(s.by) << ":\n\n";
-    std::vector<const SearchCandidate*> rows;
-    for (const SearchCandidate& c : r.best) rows.push_back(&c);
-    writeRows(out, s, rows, "Rank", withKeys);
-    writeSuggestion(out, s);
-}
-
-// The one line on standard error when no design meets the constraints.
-std::string noDesignText(const SearchSpace& s, const Outcome& outcome) {
-    const SearchResult& r = outcome.result;
-    if (r.fitted > 0) {
-        std::string text = "no design meets " + constraintsText(s) + "; of the " +
-                           std::to_string(r.fitted) + " designs that fit";
-        const char* joint = ", ";
-        for (std::size_t i = 0; i < kLimitCount; ++i) {
-            if (!r.closest[i]) continue;
-            const SearchCandidate& c = *r.closest[i];
-            text += joint + std::string(kLimitFigures[i]) + " is " +
-                    shownNumber(limitValue(i, c.evaluation)) + " " + kLimitUnits[i] + " (" +
-                    designNamed(c) + ")";
-            joint = "; ";
-        }
-        return text;
-    }
-    const auto [name, count] = mostExcluding(outcome);
-    if (count == 0) return "no design lies within the grids";
-    return "no design of the grids fits; the most designs (" + std::to_string(count) + " of " +
-           std::to_string(r.evaluated) + ") were refused by the rule " + name;
-}
-
-nlohmann::ordered_json gridDocument(const DecimalGrid& grid) {
-    nlohmann::ordered_json document;
-    if (grid.fromRecommendation) {
-        document["start"] = "recommended";
-    } else {
-        document["start"] = grid.value(grid.start);
-    }
-    document["stop"] = grid.value(grid.stop);
-    document["step"] = grid.value(grid.step);
-    return document;
-}
-
-nlohmann::ordered_json searchDocument(const SearchSpace& s, const TableSource& tables,
-                                      const Outcome& outcome) {
-    const bool withKeys = dialogueCanDesign({s.request, {}, tables});
-    const SearchResult& r = outcome.result;
-    nlohmann::ordered_json constraints = nlohmann::ordered_json::object();
-    for (std::size_t i = 0; i < kLimitCount; ++i)
-        if (s.limits[i]) constraints[kLimitKeys[i]] = *s.limits[i];
-    nlohmann::ordered_json designs = nlohmann::ordered_json::array();
-    int rank = 0;
-    for (const SearchCandidate& c : r.best) {
-        const DesignEntries entries{s.request, c.choices, tables};
-        const double coreMass = c.evaluation.design.chosenCore.coreMass;
-        nlohmann::ordered_json design = {{"rank", ++rank}};
-        if (withKeys) design["keys"] = dialogueKeys(entries, c.evaluation);
-        design["outsideRecommendation"] = outsideRecommendedFlux(c.choices.fluxDensity);
-        design["coreMass"] = coreMass;
-        design["copperMass"] = c.evaluation.copperMass;
-        design["mass"] = coreMass + c.evaluation.copperMass;
-        design["design"] = designDocument(entries, c.evaluation);
-        designs.push_back(std::move(design));
-    }
-    nlohmann::ordered_json excluded = nlohmann::ordered_json::object();
-    for (const auto& [name, count] : outcome.excluded) excluded[name] = count;
-    const double suggested = markedCore(s.request, *s.tables);
-    nlohmann::ordered_json document = {
-        {"format", "trafoc-search/1"},
-        {"cores", {{"first", s.cores.first}, {"last", s.cores.last}}},
-        {"fluxDensity", gridDocument(s.flux)},
-        {"currentDensity", gridDocument(s.density)},
-        {"interleave", s.interleave == Interleaving::Either ? "either"
-                       : s.interleave == Interleaving::Yes  ? "yes"
-                                                            : "no"},
-        {"constraints", constraints},
-        {"by", kRankingNames[static_cast<std::size_t>(s.by)]},
-        {"each", s.each == Each::Core ? "core" : "design"},
-        {"suggestedCore", suggested > 0 ? nlohmann::ordered_json(static_cast<int>(suggested))
-                                        : nlohmann::ordered_json(nullptr)},
-        {"evaluated", r.evaluated},
-        {"met", r.met},
-        {"excluded", excluded}};
-    if (r.met == 0) document["mostExcludedBy"] = mostExcluding(outcome).first;
-    if (!withKeys) document["keys"] = kNoDialogueKeys;
-    document["fitted"] = r.fitted;
-    document["designs"] = designs;
-    if (r.met == 0 && r.fitted > 0) {
-        nlohmann::ordered_json closest = nlohmann::ordered_json::object();
-        for (std::size_t i = 0; i < kLimitCount; ++i) {
-            if (!r.closest[i]) continue;
-            const SearchCandidate& c = *r.closest[i];
-            const DesignEntries entries{s.request, c.choices, tables};
-            nlohmann::ordered_json reached = {{"reached", limitValue(i, c.evaluation)}};
-            if (withKeys) reached["keys"] = dialogueKeys(entries, c.evaluation);
-            reached["design"] = designDocument(entries, c.evaluation);
-            closest[kLimitKeys[i]] = std::move(reached);
-        }
-        document["closest"] = closest;
-    }
-    return document;
 }
 
 }  // namespace
@@ -479,7 +214,7 @@ CommandResult runSearch(const SearchOptions& options, std::ostream& out,
     auto read = readSettings(options, source);
     if (auto* error = std::get_if<std::string>(&read)) return {kStatusUsage, std::move(*error)};
     const SearchSpace& s = std::get<SearchSpace>(read);
-    const Outcome outcome = search(s, voice, options.progressShown);
+    const SearchOutcome outcome = search(s, voice, options.progressShown);
     if (options.format == "svg") {
         std::vector<SearchPlotDesign> listed;
         for (const SearchCandidate& c : outcome.result.best)
@@ -490,7 +225,7 @@ CommandResult runSearch(const SearchOptions& options, std::ostream& out,
     } else if (options.format == "json") {
         out << searchDocument(s, source, outcome).dump(2) << '\n';
     } else {
-        writeText(out, s, source, outcome);
+        writeSearchText(out, s, source, outcome);
     }
     if (outcome.result.met == 0) voice.tell(noDesignText(s, outcome));
     out.flush();
