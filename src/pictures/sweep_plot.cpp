@@ -119,8 +119,12 @@ Drawing sweepPlot(const DesignEntries& fixed, bool varyFlux, std::span<const Swe
         const double from = std::max(shadeFrom, frame.xLow);
         const double to = std::min(shadeTo, frame.xHigh);
         if ((varyFlux || recommended > 0) && to > from) {
-            drawing.add(Rect{frame.x(from), frame.top, frame.x(to) - frame.x(from), frame.height,
-                             Ink::Mist, std::nullopt, 1, "recommended"});
+            drawing.add(Rect{.x = frame.x(from),
+                             .y = frame.top,
+                             .width = frame.x(to) - frame.x(from),
+                             .height = frame.height,
+                             .fill = Ink::Mist,
+                             .role = "recommended"});
         }
         const bool bottomPanel = figure + 1 == std::size(kFigures);
         drawFrame(drawing, frame, f.title,
@@ -130,7 +134,9 @@ Drawing sweepPlot(const DesignEntries& fixed, bool varyFlux, std::span<const Swe
         // The curve, broken where a design is refused.
         std::vector<Position> run;
         const auto flush = [&] {
-            if (run.size() > 1) drawing.add(Polyline{run, Ink::Navy, 1.8, "curve"});
+            if (run.size() > 1)
+                drawing.add(
+                    Polyline{.points = run, .ink = Ink::Navy, .width = 1.8, .role = "curve"});
             run.clear();
         };
         for (const SweepSample& s : samples) {
@@ -138,18 +144,22 @@ Drawing sweepPlot(const DesignEntries& fixed, bool varyFlux, std::span<const Swe
             if (!s.evaluation.fits()) {
                 flush();
                 const double x = frame.x(*s.value);
-                drawing.add(Line{{x, frame.top + frame.height - 7},
-                                 {x, frame.top + frame.height},
-                                 Ink::Red,
-                                 1.5,
-                                 false,
-                                 "refused"});
+                drawing.add(Line{.from = {x, frame.top + frame.height - 7},
+                                 .to = {x, frame.top + frame.height},
+                                 .ink = Ink::Red,
+                                 .width = 1.5,
+                                 .role = "refused"});
                 continue;
             }
             const Position p{frame.x(*s.value), frame.y(s.evaluation.design.*f.member)};
             run.push_back(p);
             if (samples.size() <= 60)
-                drawing.add(Rect{p.x - 2, p.y - 2, 4, 4, Ink::Navy, std::nullopt, 1, "point"});
+                drawing.add(Rect{.x = p.x - 2,
+                                 .y = p.y - 2,
+                                 .width = 4,
+                                 .height = 4,
+                                 .fill = Ink::Navy,
+                                 .role = "point"});
         }
         flush();
         last = frame;
@@ -163,8 +173,11 @@ Drawing sweepPlot(const DesignEntries& fixed, bool varyFlux, std::span<const Swe
                         ? "shaded: from the recommended " + figureText(recommended) + " A/mm2"
                         : std::string());
     if (!shadeText.empty())
-        drawing.add(
-            Text{{kLeft + kWidth, kTop - 5}, shadeText, 11, Anchor::End, Ink::Faint, false, ""});
+        drawing.add(Text{.at = {kLeft + kWidth, kTop - 5},
+                         .text = shadeText,
+                         .size = 11,
+                         .anchor = Anchor::End,
+                         .ink = Ink::Faint});
 
     // Why the gaps are there.
     std::vector<RefusedRun> runs;
@@ -188,18 +201,15 @@ Drawing sweepPlot(const DesignEntries& fixed, bool varyFlux, std::span<const Swe
         if (r.refusal != Refusal::None) lines.push_back(runText(r, unit));
     double y = last.top + last.height + 58;
     for (std::size_t i = 0; i < lines.size() && i < kMostReasonLines; ++i) {
-        drawing.add(Text{{kLeft, y}, lines[i], 12, Anchor::Start, Ink::Red, false, "reason"});
+        drawing.add(Text{.at = {kLeft, y}, .text = lines[i], .ink = Ink::Red, .role = "reason"});
         y += 17;
     }
     if (lines.size() > kMostReasonLines) {
-        drawing.add(Text{
-            {kLeft, y},
-            "and " + std::to_string(lines.size() - kMostReasonLines) + " more refused stretches",
-            12,
-            Anchor::Start,
-            Ink::Red,
-            false,
-            "reason"});
+        drawing.add(Text{.at = {kLeft, y},
+                         .text = "and " + std::to_string(lines.size() - kMostReasonLines) +
+                                 " more refused stretches",
+                         .ink = Ink::Red,
+                         .role = "reason"});
         y += 17;
     }
     drawing.height = std::ceil(y + 8);

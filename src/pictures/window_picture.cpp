@@ -98,10 +98,18 @@ Drawing windowPicture(const DesignEntries& entries, const Evaluation& e) {
                    (entries.choices.interleaved ? "interleaved" : "without interleaves"));
 
     // The iron around the window, and the window.
-    drawing.add(Rect{left - kFrame, windowTop - kFrame, right - left + 2 * kFrame,
-                     bottom - windowTop + 2 * kFrame, Ink::Steel, std::nullopt, 1, "core"});
-    drawing.add(Rect{left, windowTop, right - left, bottom - windowTop, Ink::Ivory, std::nullopt, 1,
-                     "window"});
+    drawing.add(Rect{.x = left - kFrame,
+                     .y = windowTop - kFrame,
+                     .width = right - left + 2 * kFrame,
+                     .height = bottom - windowTop + 2 * kFrame,
+                     .fill = Ink::Steel,
+                     .role = "core"});
+    drawing.add(Rect{.x = left,
+                     .y = windowTop,
+                     .width = right - left,
+                     .height = bottom - windowTop,
+                     .fill = Ink::Ivory,
+                     .role = "window"});
 
     // The windings from the core outward, and the insulation between them.
     std::vector<SideLabel> labels;
@@ -115,8 +123,14 @@ Drawing windowPicture(const DesignEntries& entries, const Evaluation& e) {
         const double shownTo = std::min(height, drawnBuild);
         if (shownTo <= shownFrom) return;
         // A thin edge in the paper's colour parts neighbouring layers of one winding.
-        drawing.add(Rect{left, heightY(shownTo), right - left, (shownTo - shownFrom) * scale, ink,
-                         Ink::Paper, 0.4, role});
+        drawing.add(Rect{.x = left,
+                         .y = heightY(shownTo),
+                         .width = right - left,
+                         .height = (shownTo - shownFrom) * scale,
+                         .fill = ink,
+                         .stroke = Ink::Paper,
+                         .strokeWidth = 0.4,
+                         .role = role});
     };
     for (int k = 0; k <= last; ++k) {
         const Winding& wk = w[k];
@@ -134,13 +148,21 @@ Drawing windowPicture(const DesignEntries& entries, const Evaluation& e) {
                           categoryInk(k), middle});
     }
     // The layers' edges, so that each layer shows as a band of its own.
-    drawing.add(Rect{left, windowTop, right - left, bottom - windowTop, std::nullopt, Ink::Steel, 1,
-                     "window-edge"});
+    drawing.add(Rect{.x = left,
+                     .y = windowTop,
+                     .width = right - left,
+                     .height = bottom - windowTop,
+                     .stroke = Ink::Steel,
+                     .role = "window-edge"});
 
     if (fits) {
         const double reserve = buildHeight - d.windingBuild;
-        drawing.add(Rect{left, windowTop, right - left, reserve * scale, Ink::Mint, std::nullopt, 1,
-                         "reserve"});
+        drawing.add(Rect{.x = left,
+                         .y = windowTop,
+                         .width = right - left,
+                         .height = reserve * scale,
+                         .fill = Ink::Mint,
+                         .role = "reserve"});
         const double middle = d.windingBuild + reserve / 2;
         labels.push_back({heightY(middle),
                           "reserve " + figureText(shownReserve(d.buildReserve)) + " % of " +
@@ -149,8 +171,13 @@ Drawing windowPicture(const DesignEntries& entries, const Evaluation& e) {
     } else {
         // Beyond the usable height: what the window lacks.
         const double from = std::min(d.availableBuild, drawnBuild);
-        drawing.add(Rect{left - kFrame - 6, heightY(drawnBuild), right - left + 2 * kFrame + 12,
-                         (drawnBuild - from) * scale, std::nullopt, Ink::Red, 2.5, "overflow"});
+        drawing.add(Rect{.x = left - kFrame - 6,
+                         .y = heightY(drawnBuild),
+                         .width = right - left + 2 * kFrame + 12,
+                         .height = (drawnBuild - from) * scale,
+                         .stroke = Ink::Red,
+                         .strokeWidth = 2.5,
+                         .role = "overflow"});
         const double middle = (from + drawnBuild) / 2;
         labels.push_back({heightY(middle),
                           "window too small: missing " + figureText(e.missingShare) + " %",
@@ -160,24 +187,24 @@ Drawing windowPicture(const DesignEntries& entries, const Evaluation& e) {
     // A build too high to draw whole is cut, and the cut marked.
     const bool cut = drawnBuild < d.windingBuild || !std::isfinite(d.windingBuild);
     if (cut) {
-        drawing.add(Line{{left - kFrame - 6, heightY(drawnBuild)},
-                         {right + kFrame + 6, heightY(drawnBuild)},
-                         Ink::Red,
-                         2,
-                         true,
-                         "cut"});
+        drawing.add(Line{.from = {left - kFrame - 6, heightY(drawnBuild)},
+                         .to = {right + kFrame + 6, heightY(drawnBuild)},
+                         .ink = Ink::Red,
+                         .width = 2,
+                         .dashed = true,
+                         .role = "cut"});
         labels.push_back({heightY(drawnBuild), "drawn up to " + figureText(drawnBuild) + " mm, cut",
                           Ink::Red, drawnBuild, Ink::Red});
     }
 
     // The usable height, as the window check counts it.
     const double usableY = heightY(d.availableBuild);
-    drawing.add(Line{{left - kFrame - 8, usableY},
-                     {right + kFrame + 8, usableY},
-                     Ink::Blue,
-                     1.5,
-                     true,
-                     "usable"});
+    drawing.add(Line{.from = {left - kFrame - 8, usableY},
+                     .to = {right + kFrame + 8, usableY},
+                     .ink = Ink::Blue,
+                     .width = 1.5,
+                     .dashed = true,
+                     .role = "usable"});
 
     // The heights on the left: window, usable part, build.
     std::vector<StackedLabel> heights{{windowTop, 0}, {usableY, 0}, {heightY(drawnBuild), 0}};
@@ -188,19 +215,16 @@ Drawing windowPicture(const DesignEntries& entries, const Evaluation& e) {
                                        "build " + figureText(d.windingBuild) + " mm"};
     const Ink heightInks[] = {Ink::Text, Ink::Blue, fits ? Ink::Text : Ink::Red};
     for (std::size_t i = 0; i < heights.size(); ++i) {
-        drawing.add(Polyline{{{leaderX - 2, heights[i].placed},
-                              {leaderX + 4, heights[i].wanted},
-                              {left - kFrame - 1, heights[i].wanted}},
-                             Ink::Faint,
-                             1,
-                             "leader"});
-        drawing.add(Text{{leaderX - 6, heights[i].placed + 4},
-                         heightTexts[i],
-                         12,
-                         Anchor::End,
-                         heightInks[i],
-                         false,
-                         "height"});
+        drawing.add(Polyline{.points = {{leaderX - 2, heights[i].placed},
+                                        {leaderX + 4, heights[i].wanted},
+                                        {left - kFrame - 1, heights[i].wanted}},
+                             .ink = Ink::Faint,
+                             .role = "leader"});
+        drawing.add(Text{.at = {leaderX - 6, heights[i].placed + 4},
+                         .text = heightTexts[i],
+                         .anchor = Anchor::End,
+                         .ink = heightInks[i],
+                         .role = "height"});
     }
 
     // What each band is, on the right, joined to it by a leader; the sheet as wide as the
@@ -214,44 +238,37 @@ Drawing windowPicture(const DesignEntries& entries, const Evaluation& e) {
     stackLabels(stacked, kLabelGap, 84, drawing.height - 40);
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const double y = stacked[i].placed;
-        drawing.add(Polyline{{{right + 2, heightY(labels[i].from)},
-                              {right + kFrame + 8, heightY(labels[i].from)},
-                              {labelX - 4, y}},
-                             Ink::Faint,
-                             1,
-                             "leader"});
-        drawing.add(Rect{labelX, y - 5, 10, 10, labels[i].ink, Ink::Faint, 0.5, "key"});
-        drawing.add(Text{{labelX + 16, y + 4},
-                         labels[i].text,
-                         12,
-                         Anchor::Start,
-                         labels[i].textInk,
-                         false,
-                         "label"});
+        drawing.add(Polyline{.points = {{right + 2, heightY(labels[i].from)},
+                                        {right + kFrame + 8, heightY(labels[i].from)},
+                                        {labelX - 4, y}},
+                             .ink = Ink::Faint,
+                             .role = "leader"});
+        drawing.add(Rect{.x = labelX,
+                         .y = y - 5,
+                         .width = 10,
+                         .height = 10,
+                         .fill = labels[i].ink,
+                         .stroke = Ink::Faint,
+                         .strokeWidth = 0.5,
+                         .role = "key"});
+        drawing.add(Text{.at = {labelX + 16, y + 4},
+                         .text = labels[i].text,
+                         .ink = labels[i].textInk,
+                         .role = "label"});
     }
 
     // The layer length across and a scale bar.
     const double below = bottom + kFrame + 20;
-    drawing.add(Text{{(left + right) / 2, below},
-                     "layer length " + figureText(layerLength) + " mm",
-                     12,
-                     Anchor::Middle,
-                     Ink::Text,
-                     false,
-                     ""});
+    drawing.add(Text{.at = {(left + right) / 2, below},
+                     .text = "layer length " + figureText(layerLength) + " mm",
+                     .anchor = Anchor::Middle});
     const double bar = scaleBarLength(layerLength);
     const double barY = below + 22;
-    drawing.add(Line{{left, barY}, {left + bar * scale, barY}, Ink::Text, 2, false, "scale-bar"});
-    drawing.add(Line{{left, barY - 5}, {left, barY + 5}, Ink::Text, 1, false, ""});
     drawing.add(Line{
-        {left + bar * scale, barY - 5}, {left + bar * scale, barY + 5}, Ink::Text, 1, false, ""});
-    drawing.add(Text{{left + bar * scale + 8, barY + 4},
-                     figureText(bar) + " mm",
-                     12,
-                     Anchor::Start,
-                     Ink::Text,
-                     false,
-                     ""});
+        .from = {left, barY}, .to = {left + bar * scale, barY}, .width = 2, .role = "scale-bar"});
+    drawing.add(Line{.from = {left, barY - 5}, .to = {left, barY + 5}});
+    drawing.add(Line{.from = {left + bar * scale, barY - 5}, .to = {left + bar * scale, barY + 5}});
+    drawing.add(Text{.at = {left + bar * scale + 8, barY + 4}, .text = figureText(bar) + " mm"});
     return drawing;
 }
 
