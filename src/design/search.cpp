@@ -136,124 +136,163 @@ void rankingKeys(Ranking by, const Evaluation& e, double& first, double& second)
     }
 }
 
-SearchResult searchDesigns(const SearchSpace& space) {
-    SearchResult result;
-    BestList best(std::max<std::size_t>(space.top, 1));
-    std::vector<bool> ways;
-    if (space.interleave != Interleaving::No) ways.push_back(true);
-    if (space.interleave != Interleaving::Yes) ways.push_back(false);
-    const auto wayCount = static_cast<long long>(ways.size());
-    const DecimalGrid& flux = space.flux;
-    const DecimalGrid& grid = space.density;
-    // The derived figures are taken for every design only where a limit or the ranking reads
-    // them; else only for the designs the best list keeps.
-    const bool deriveEach = space.by == Ranking::Copper || space.by == Ranking::Mass ||
-                            space.limits[static_cast<std::size_t>(Limit::MaxRegulation)];
-    const long long pairs = static_cast<long long>(space.cores.last - space.cores.first + 1) *
-                            flux.countFrom(flux.start);
-    long long pairsDone = 0;
-    // With one design per core: the best of the core being walked, offered when it is done.
-    std::optional<SearchCandidate> coreBest;
-    auto keep = [&](double key1, double key2, long long order) {
-        if (space.each == Each::Design) return best.wouldKeep(key1, key2, order);
-        if (!coreBest) return true;
+namespace {
+
+// One walk over the cores and the flux densities of a search, each pair's designs at every
+// current density of the grid and each way of interleaving, into the result.
+class SearchWalk {
+  public:
+    explicit SearchWalk(const SearchSpace& space)
+        : space_(space),
+          best_(std::max<std::size_t>(space.top, 1)),
+          // The derived figures are taken for every design only where a limit or the ranking
+          // reads them; else only for the designs the best list keeps.
+          deriveEach_(space.by == Ranking::Copper || space.by == Ranking::Mass ||
+                      space.limits[static_cast<std::size_t>(Limit::MaxRegulation)]) {
+        if (space.interleave != Interleaving::No) ways_.push_back(true);
+        if (space.interleave != Interleaving::Yes) ways_.push_back(false);
+    }
+
+    SearchResult run() && {
+        const DecimalGrid& flux = space_.flux;
+        const long long pairs = static_cast<long long>(space_.cores.last - space_.cores.first + 1) *
+                                flux.countFrom(flux.start);
+        long long pairsDone = 0;
+        for (int core = space_.cores.first; core <= space_.cores.last; ++core) {
+            for (long long f = flux.start; f <= flux.stop; f += flux.step) {
+                if (space_.progress) space_.progress(pairsDone, pairs, result_.evaluated);
+                ++pairsDone;
+                walkPair(core, flux.value(f));
+            }
+            finishCore();
+        }
+        if (space_.progress) space_.progress(pairs, pairs, result_.evaluated);
+        // The closest designs matter only where none met the limits.
+        if (result_.met > 0) result_.closest = {};
+        result_.best = std::move(best_).sorted();
+        return std::move(result_);
+    }
+
+  private:
+    long long wayCount() const { return static_cast<long long>(ways_.size()); }
+
+    // One core at one flux density: the turns once, then every current density and way.
+    void walkPair(int core, double fluxDensity) {
+        const DecimalGrid& grid = space_.density;
+        const Evaluation turns =
+            evaluateThroughTurns(space_.request, core, fluxDensity, *space_.tables);
+        if (!turns.fits()) {
+            result_.evaluated += wayCount();
+            result_.refused[static_cast<std::size_t>(turns.refusal)] += wayCount();
+            return;
+        }
+        const double recommended = turns.design.recommendedCurrentDensity;
+        long long first = grid.start;
+        if (grid.fromRecommendation) {
+            if (currentDensityRangeEmpty(recommended)) {
+                // No current density can be taken: one refused design each way.
+                result_.evaluated += wayCount();
+                result_.refused[static_cast<std::size_t>(Refusal::CurrentDensityRangeEmpty)] +=
+                    wayCount();
+                return;
+            }
+            first = grid.unitsOf(recommended);
+        }
+        for (long long j = first; j <= grid.stop; j += grid.step) {
+            const double density = grid.value(j);
+            for (bool interleaved : ways_)
+                takeDesign(turns, DesignChoices{.coreNumber = static_cast<double>(core),
+                                                .fluxDensity = fluxDensity,
+                                                .currentDensity = density,
+                                                .interleaved = interleaved});
+        }
+    }
+
+    // One design: counted, refused or fitted, held against the limits and the ranking.
+    void takeDesign(const Evaluation& turns, const DesignChoices& choices) {
+        Evaluation e = completeUnderived(turns, *choices.currentDensity, choices.interleaved);
+        const long long order = result_.evaluated++;
+        if (!e.fits()) {
+            ++result_.refused[static_cast<std::size_t>(e.refusal)];
+            return;
+        }
+        if (deriveEach_) deriveFigures(e);
+        ++result_.fitted;
+        if (!meetsLimits(space_, e, result_)) {
+            if (result_.met == 0) approach(e, choices, order);
+            return;
+        }
+        ++result_.met;
+        double key1 = 0;
+        double key2 = 0;
+        rankingKeys(space_.by, e, key1, key2);
+        if (!keep(key1, key2, order)) return;
+        SearchCandidate c;
+        c.choices = choices;
+        c.evaluation = std::move(e);
+        if (!deriveEach_) deriveFigures(c.evaluation);
+        c.first = key1;
+        c.second = key2;
+        c.order = order;
+        offer(std::move(c));
+    }
+
+    // Whether a design of these keys would be kept: in the best list, or with one design per
+    // core as the best of the core being walked.
+    bool keep(double key1, double key2, long long order) const {
+        if (space_.each == Each::Design) return best_.wouldKeep(key1, key2, order);
+        if (!coreBest_) return true;
         SearchCandidate probe;
         probe.first = key1;
         probe.second = key2;
         probe.order = order;
-        return better(probe, *coreBest);
-    };
-    auto offer = [&](SearchCandidate c) {
-        if (space.each == Each::Design) {
-            best.offer(std::move(c));
+        return better(probe, *coreBest_);
+    }
+
+    void offer(SearchCandidate c) {
+        if (space_.each == Each::Design) {
+            best_.offer(std::move(c));
         } else {
-            coreBest = std::move(c);
+            coreBest_ = std::move(c);
         }
-    };
-    auto approach = [&](const Evaluation& e, const DesignChoices& choices, long long order) {
+    }
+
+    // With one design per core: the best of the core just walked, offered to the list.
+    void finishCore() {
+        if (!coreBest_) return;
+        if (best_.wouldKeep(coreBest_->first, coreBest_->second, coreBest_->order))
+            best_.offer(std::move(*coreBest_));
+        coreBest_.reset();
+    }
+
+    // A design that fits but misses a limit: the closest to each limit so far, for the answer
+    // when none meets them all.
+    void approach(const Evaluation& e, const DesignChoices& choices, long long order) {
         for (std::size_t i = 0; i < kLimitCount; ++i) {
-            if (!space.limits[i]) continue;
+            if (!space_.limits[i]) continue;
             const double figure = limitFigure(static_cast<Limit>(i), e);
-            std::optional<SearchCandidate>& closest = result.closest[i];
+            std::optional<SearchCandidate>& closest = result_.closest[i];
             if (closest && !(figure < closest->first)) continue;
             SearchCandidate c;
             c.choices = choices;
             c.evaluation = e;
-            if (!deriveEach) deriveFigures(c.evaluation);
+            if (!deriveEach_) deriveFigures(c.evaluation);
             c.first = figure;
             c.order = order;
             closest = std::move(c);
         }
-    };
-
-    for (int core = space.cores.first; core <= space.cores.last; ++core) {
-        for (long long f = flux.start; f <= flux.stop; f += flux.step) {
-            if (space.progress) space.progress(pairsDone, pairs, result.evaluated);
-            ++pairsDone;
-            const double fluxDensity = flux.value(f);
-            const Evaluation turns =
-                evaluateThroughTurns(space.request, core, fluxDensity, *space.tables);
-            if (!turns.fits()) {
-                result.evaluated += wayCount;
-                result.refused[static_cast<std::size_t>(turns.refusal)] += wayCount;
-                continue;
-            }
-            const double recommended = turns.design.recommendedCurrentDensity;
-            long long first = grid.start;
-            if (grid.fromRecommendation) {
-                if (currentDensityRangeEmpty(recommended)) {
-                    // No current density can be taken: one refused design each way.
-                    result.evaluated += wayCount;
-                    result.refused[static_cast<std::size_t>(Refusal::CurrentDensityRangeEmpty)] +=
-                        wayCount;
-                    continue;
-                }
-                first = grid.unitsOf(recommended);
-            }
-            for (long long j = first; j <= grid.stop; j += grid.step) {
-                const double density = grid.value(j);
-                for (bool interleaved : ways) {
-                    Evaluation e = completeUnderived(turns, density, interleaved);
-                    const long long order = result.evaluated++;
-                    if (!e.fits()) {
-                        ++result.refused[static_cast<std::size_t>(e.refusal)];
-                        continue;
-                    }
-                    if (deriveEach) deriveFigures(e);
-                    ++result.fitted;
-                    const DesignChoices choices{static_cast<double>(core), fluxDensity, density,
-                                                interleaved};
-                    if (!meetsLimits(space, e, result)) {
-                        if (result.met == 0) approach(e, choices, order);
-                        continue;
-                    }
-                    ++result.met;
-                    double key1 = 0;
-                    double key2 = 0;
-                    rankingKeys(space.by, e, key1, key2);
-                    if (!keep(key1, key2, order)) continue;
-                    SearchCandidate c;
-                    c.choices = choices;
-                    c.evaluation = std::move(e);
-                    if (!deriveEach) deriveFigures(c.evaluation);
-                    c.first = key1;
-                    c.second = key2;
-                    c.order = order;
-                    offer(std::move(c));
-                }
-            }
-        }
-        if (coreBest) {
-            if (best.wouldKeep(coreBest->first, coreBest->second, coreBest->order))
-                best.offer(std::move(*coreBest));
-            coreBest.reset();
-        }
     }
-    if (space.progress) space.progress(pairs, pairs, result.evaluated);
-    // The closest designs matter only where none met the limits.
-    if (result.met > 0) result.closest = {};
-    result.best = std::move(best).sorted();
-    return result;
-}
+
+    const SearchSpace& space_;
+    SearchResult result_;
+    BestList best_;
+    std::optional<SearchCandidate> coreBest_;
+    std::vector<bool> ways_;
+    const bool deriveEach_;
+};
+
+}  // namespace
+
+SearchResult searchDesigns(const SearchSpace& space) { return SearchWalk(space).run(); }
 
 }  // namespace trafoc
