@@ -132,106 +132,137 @@ std::optional<std::string> dialogueValue(CLI::Option* DialogueArguments::*field,
     return sub != nullptr ? valueOf(sub->*field) : std::nullopt;
 }
 
-std::variant<DialogueOptions, CommandLineError> readDialogueOptions(const DialogueArguments& top,
-                                                                    const DialogueArguments* sub) {
+// The values the dialogue's options were given, to the program or to `dialogue`.
+struct DialogueValues {
+    std::optional<std::string> keysText, keysFile, dump, dumpFormat, dumpDir, now, printer,
+        printerFormat, printerTimeout, exportFile, language;
+    bool window = false;
+};
+
+DialogueValues dialogueValues(const DialogueArguments& top, const DialogueArguments* sub) {
     auto given = [&](CLI::Option* DialogueArguments::*field) {
         return dialogueValue(field, top, sub);
     };
-    const auto keysText = given(&DialogueArguments::keys);
-    const auto keysFile = given(&DialogueArguments::keysFile);
-    const auto dump = given(&DialogueArguments::dump);
-    const auto now = given(&DialogueArguments::now);
-    const auto printer = given(&DialogueArguments::printer);
-    const auto printerTimeout = given(&DialogueArguments::printerTimeout);
-    const auto dumpFormat = given(&DialogueArguments::dumpFormat);
-    const auto dumpDir = given(&DialogueArguments::dumpDir);
-    const auto printerFormat = given(&DialogueArguments::printerFormat);
-    const bool window = top.window->count() > 0 || (sub != nullptr && sub->window->count() > 0);
-    const auto exportFile = given(&DialogueArguments::exportFile);
-    const auto language = given(&DialogueArguments::language);
+    DialogueValues v;
+    v.keysText = given(&DialogueArguments::keys);
+    v.keysFile = given(&DialogueArguments::keysFile);
+    v.dump = given(&DialogueArguments::dump);
+    v.now = given(&DialogueArguments::now);
+    v.printer = given(&DialogueArguments::printer);
+    v.printerTimeout = given(&DialogueArguments::printerTimeout);
+    v.dumpFormat = given(&DialogueArguments::dumpFormat);
+    v.dumpDir = given(&DialogueArguments::dumpDir);
+    v.printerFormat = given(&DialogueArguments::printerFormat);
+    v.window = top.window->count() > 0 || (sub != nullptr && sub->window->count() > 0);
+    v.exportFile = given(&DialogueArguments::exportFile);
+    v.language = given(&DialogueArguments::language);
+    return v;
+}
 
-    DialogueOptions options;
-    if (keysText && keysFile) return CommandLineError{"--keys and --keys-file exclude each other"};
-    if (keysText) {
-        const auto parsed = parseKeyScript(*keysText);
+// The keys of a scripted run, its screens, or the window instead. The message that refuses one,
+// or nothing.
+std::optional<std::string> readScriptOptions(const DialogueValues& v, DialogueOptions& options) {
+    if (v.keysText && v.keysFile) return "--keys and --keys-file exclude each other";
+    if (v.keysText) {
+        const auto parsed = parseKeyScript(*v.keysText);
         if (const auto* failure = std::get_if<KeyScriptError>(&parsed))
-            return CommandLineError{"--keys: " + failure->message};
-        options.keysText = *keysText;
+            return "--keys: " + failure->message;
+        options.keysText = *v.keysText;
     }
-    options.keysFile = keysFile;
-    if (dump) {
-        if (*dump != "each") return CommandLineError{"--dump takes only the value 'each'"};
-        if (!options.scripted()) return CommandLineError{"--dump each needs --keys or --keys-file"};
+    options.keysFile = v.keysFile;
+    if (v.dump) {
+        if (*v.dump != "each") return "--dump takes only the value 'each'";
+        if (!options.scripted()) return "--dump each needs --keys or --keys-file";
         options.dumpEach = true;
     }
-    if (dumpFormat) {
-        if (*dumpFormat == "text") {
+    if (v.dumpFormat) {
+        if (*v.dumpFormat == "text") {
             options.dumpFormat = DumpFormat::Text;
-        } else if (*dumpFormat == "ansi") {
+        } else if (*v.dumpFormat == "ansi") {
             options.dumpFormat = DumpFormat::Ansi;
-        } else if (*dumpFormat == "png") {
+        } else if (*v.dumpFormat == "png") {
             options.dumpFormat = DumpFormat::Png;
         } else {
-            return CommandLineError{"--dump-format takes text, ansi or png, not " +
-                                    inQuotes(*dumpFormat)};
+            return "--dump-format takes text, ansi or png, not " + inQuotes(*v.dumpFormat);
         }
-        if (!options.scripted())
-            return CommandLineError{"--dump-format needs --keys or --keys-file"};
+        if (!options.scripted()) return "--dump-format needs --keys or --keys-file";
     }
-    if (dumpDir) {
-        if (options.dumpFormat != DumpFormat::Png)
-            return CommandLineError{"--dump-dir needs --dump-format png"};
-        if (dumpDir->empty()) return CommandLineError{"--dump-dir needs a folder"};
-        options.dumpDir = *dumpDir;
+    if (v.dumpDir) {
+        if (options.dumpFormat != DumpFormat::Png) return "--dump-dir needs --dump-format png";
+        if (v.dumpDir->empty()) return "--dump-dir needs a folder";
+        options.dumpDir = *v.dumpDir;
     }
-    if (window) {
+    if (v.window) {
         if (options.scripted())
-            return CommandLineError{"--window runs the dialogue for the operator; it excludes " +
-                                    std::string(keysText ? "--keys" : "--keys-file")};
+            return "--window runs the dialogue for the operator; it excludes " +
+                   std::string(v.keysText ? "--keys" : "--keys-file");
         options.window = true;
     }
-    if (now) {
-        options.now = parseDateTime(*now);
+    return std::nullopt;
+}
+
+// --now: the date and time the design is made at.
+std::optional<std::string> readClockOption(const DialogueValues& v, DialogueOptions& options) {
+    if (v.now) {
+        options.now = parseDateTime(*v.now);
         if (!options.now)
-            return CommandLineError{
-                "--now needs a real date and time as \"YYYY-MM-DD HH:MM:SS\", not " +
-                inQuotes(*now)};
+            return "--now needs a real date and time as \"YYYY-MM-DD HH:MM:SS\", not " +
+                   inQuotes(*v.now);
     }
-    if (printer) {
-        if (printer->empty())
-            return CommandLineError{"--printer needs a file, a device or |COMMAND"};
-        if (printer->front() == '|' && printer->find_first_not_of(" \t", 1) == std::string::npos)
-            return CommandLineError{"--printer |COMMAND needs a command after '|'"};
-        options.printer = *printer;
+    return std::nullopt;
+}
+
+// Where the printed report goes, as what, and how long the printer may take.
+std::optional<std::string> readPrinterOptions(const DialogueValues& v, DialogueOptions& options) {
+    if (v.printer) {
+        if (v.printer->empty()) return "--printer needs a file, a device or |COMMAND";
+        if (v.printer->front() == '|' &&
+            v.printer->find_first_not_of(" \t", 1) == std::string::npos)
+            return "--printer |COMMAND needs a command after '|'";
+        options.printer = *v.printer;
     }
-    if (printerFormat) {
-        if (*printerFormat == "raw") {
+    if (v.printerFormat) {
+        if (*v.printerFormat == "raw") {
             options.printerFormat = PrinterFormat::Raw;
-        } else if (*printerFormat == "pdf") {
+        } else if (*v.printerFormat == "pdf") {
             options.printerFormat = PrinterFormat::Pdf;
-        } else if (*printerFormat == "text") {
+        } else if (*v.printerFormat == "text") {
             options.printerFormat = PrinterFormat::Text;
         } else {
-            return CommandLineError{"--printer-format takes raw, pdf or text, not " +
-                                    inQuotes(*printerFormat)};
+            return "--printer-format takes raw, pdf or text, not " + inQuotes(*v.printerFormat);
         }
     }
-    if (printerTimeout) {
-        options.printerTimeout = parsePrinterTimeout(*printerTimeout);
+    if (v.printerTimeout) {
+        options.printerTimeout = parsePrinterTimeout(*v.printerTimeout);
         if (!options.printerTimeout)
-            return CommandLineError{
-                "--printer-timeout needs seconds from 0.001 to 3600 (e.g. 0.5), not " +
-                inQuotes(*printerTimeout)};
+            return "--printer-timeout needs seconds from 0.001 to 3600 (e.g. 0.5), not " +
+                   inQuotes(*v.printerTimeout);
     }
-    if (exportFile) {
-        if (exportFile->empty()) return CommandLineError{"--export needs a file"};
-        options.exportFile = *exportFile;
+    return std::nullopt;
+}
+
+// --export and --language.
+std::optional<std::string> readExportAndLanguage(const DialogueValues& v,
+                                                 DialogueOptions& options) {
+    if (v.exportFile) {
+        if (v.exportFile->empty()) return "--export needs a file";
+        options.exportFile = *v.exportFile;
     }
-    if (language) {
-        if (*language != "cs" && *language != "en")
-            return CommandLineError{"--language takes cs or en, not " + inQuotes(*language)};
-        options.language = *language;
+    if (v.language) {
+        if (*v.language != "cs" && *v.language != "en")
+            return "--language takes cs or en, not " + inQuotes(*v.language);
+        options.language = *v.language;
     }
+    return std::nullopt;
+}
+
+std::variant<DialogueOptions, CommandLineError> readDialogueOptions(const DialogueArguments& top,
+                                                                    const DialogueArguments* sub) {
+    const DialogueValues v = dialogueValues(top, sub);
+    DialogueOptions options;
+    for (const auto read :
+         {readScriptOptions, readClockOption, readPrinterOptions, readExportAndLanguage})
+        if (auto error = read(v, options)) return CommandLineError{std::move(*error)};
     return options;
 }
 
