@@ -47,7 +47,7 @@ list(APPEND web_layer_sources
   ${CMAKE_SOURCE_DIR}/src/render/svg_writer.cpp
   ${trafoc_font_source})
 # calc, search and sweep for the designer view: their command line as the program has it (the
-# page's own file output and helper lookup in src/web/).
+# page's own file output and helper lookup in src/platform/browser/).
 foreach(name design_commands calc search sweep tables table_options document_files picture_output)
   list(APPEND web_layer_sources ${CMAKE_SOURCE_DIR}/src/commands/${name}.cpp)
 endforeach()

@@ -27,8 +27,9 @@ struct DesignApp {
     TablesOptions tables;
 };
 
-// The program with the one subcommand calc, search or sweep that `name` names: CLI11's own
-// help and messages.
+// The program with the one subcommand calc, search, sweep or tables that `name` names (none
+// for another name), its help laid out by DesignHelpFormatter; its arguments are checked by
+// checkDesignArguments before CLI11 reads them.
 std::unique_ptr<DesignApp> buildDesignApp(std::string_view name,
                                           const DesignCommandLimits& limits) {
     auto cli = std::make_unique<DesignApp>();
