@@ -34,6 +34,7 @@ set(cases
   "pictures/plot_frame.h|commands/picture_output.h"
   "commands/calc.cpp|helpers/output_file.h"
   "web/design_calls.cpp|platform/signals.h"
+  "commands/command_result.h|platform/file_output.h"
   "main.cpp|dialogue/flow.h")
 set(failures "")
 foreach(case IN LISTS cases)
