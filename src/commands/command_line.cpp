@@ -15,6 +15,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "commands/argument_check.h"
 #include "commands/command_result.h"
 #include "commands/design_commands.h"
 #include "commands/dialogue.h"
@@ -449,69 +450,6 @@ std::unique_ptr<CommandLineApp> buildApp(std::span<const std::string_view> args)
     return cli;
 }
 
-// Hands CLI11 every value as the argument after its option, also an empty one after "=" (CLI11
-// would take the next argument for it), and refuses here what needs the original arguments:
-// a value missing at the end, a value given to a flag, and "--".
-std::variant<std::vector<std::string>, CommandLineError> normalise(
-    CLI::App& app, std::span<const std::string_view> args, std::optional<std::size_t>& windowAt) {
-    std::vector<std::string> out;
-    CLI::App* current = &app;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg == "--") return CommandLineError{"unknown option '--' (see --help)"};
-        const auto named = app.get_subcommands(
-            [&](const CLI::App* sub) { return sub->check_name(std::string(arg)); });
-        if (!named.empty()) {
-            // One subcommand, once (CLI11 would take it again).
-            if (current != &app)
-                return CommandLineError{"unexpected argument " + inQuotes(arg) + " (see --help)"};
-            current = named.front();
-            out.emplace_back(arg);
-            continue;
-        }
-        const std::size_t equals = arg.find('=');
-        const std::string_view name = arg.substr(0, equals);
-        const CLI::Option* option =
-            name.starts_with("--") ? current->get_option_no_throw(std::string(name)) : nullptr;
-        if (option == nullptr) {
-            out.emplace_back(arg);
-            continue;
-        }
-        if (option->get_expected_max() == 0) {  // a flag
-            if (equals != std::string_view::npos)
-                return CommandLineError{std::string(name) + " takes no value (see --help)"};
-            if (name == "--window") windowAt = i;
-            out.emplace_back(arg);
-            continue;
-        }
-        out.emplace_back(name);
-        if (equals != std::string_view::npos) {
-            out.emplace_back(arg.substr(equals + 1));
-        } else if (i + 1 < args.size()) {
-            out.emplace_back(args[++i]);
-        } else {
-            return CommandLineError{std::string(name) + " needs a value (see --help)"};
-        }
-    }
-    return out;
-}
-
-// The long name of an option as given ("--keys"), also of one hidden from --help.
-std::string optionName(const CLI::Option* option) {
-    const auto& names = option->get_lnames();
-    return names.empty() ? option->get_name() : "--" + names.front();
-}
-
-// The first option given twice (in the order of the arguments), to the program and to its
-// subcommand together.
-std::optional<std::string> givenTwice(const std::vector<const CLI::App*>& apps) {
-    std::map<std::string, int> seen;
-    for (const CLI::App* app : apps)
-        for (const CLI::Option* option : app->parse_order())
-            if (++seen[optionName(option)] == 2) return optionName(option);
-    return std::nullopt;
-}
-
 // An unknown option or a stray argument; a close name of an option or a subcommand is offered.
 CommandLineError refusedExtra(const CLI::App& app, const std::string& extra) {
     std::vector<std::string> names;
@@ -568,21 +506,17 @@ std::optional<std::chrono::milliseconds> parsePrinterTimeout(std::string_view te
 std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::string_view> args) {
     auto cli = buildApp(args);
     CLI::App& app = cli->app;
-    std::optional<std::size_t> windowAt;
-    auto normalised = normalise(app, args, windowAt);
-    if (auto* error = std::get_if<CommandLineError>(&normalised)) return *error;
-    auto& arguments = std::get<std::vector<std::string>>(normalised);
+    auto checked = checkArguments(app, args, NextValue::Anything);
+    if (auto* error = std::get_if<std::string>(&checked)) return CommandLineError{*error};
+    const std::vector<std::string>& arguments = std::get<CheckedArguments>(checked).words;
+    const std::optional<std::size_t> windowAt = std::get<CheckedArguments>(checked).windowAt;
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
 
-    const std::vector<const CLI::App*> apps{&app, cli->dialogueCommand, cli->renderReportCommand};
     Options options;
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
-        std::size_t helps = 0;
-        for (const CLI::App* each : apps) helps += each->get_help_ptr()->count();
-        if (helps > 1) return CommandLineError{"--help is given twice"};
         options.action = Options::Action::Help;
         options.helpText = app.help();
         return options;
@@ -597,7 +531,6 @@ std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::st
         if (isDesignCommand(sub->get_name()))
             return CommandLineError{"unexpected argument " + inQuotes(sub->get_name()) +
                                     " (see --help)"};
-    if (auto twice = givenTwice(apps)) return CommandLineError{*twice + " is given twice"};
     if (cli->version->count() > 0) {
         options.action = Options::Action::Version;
         return options;

@@ -1,13 +1,14 @@
 #include "commands/design_commands.h"
 
 #include <CLI/CLI.hpp>
-#include <map>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "commands/argument_check.h"
 #include "commands/calc.h"
 #include "commands/exit_status.h"
 #include "commands/help_format.h"
@@ -48,70 +49,24 @@ std::unique_ptr<DesignApp> buildDesignApp(std::string_view name,
     return cli;
 }
 
-// The arguments of calc, search or sweep checked before CLI11 reads them, so that every wrong
-// command line is told in plain words: an unknown option (with the closest name), a missing
-// value, an option given twice, a stray argument, --design with the options it replaces. The
-// arguments come back with every value after its option ("--flux=1.2" as "--flux", "1.2").
-std::variant<std::vector<std::string>, std::string> checkDesignArguments(
-    const CLI::App& sub, std::span<const std::string_view> args) {
-    std::vector<std::string> names;
-    std::size_t positionals = 0;  // the words a subcommand takes without an option (tables)
-    for (const CLI::Option* option : sub.get_options()) {
-        for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
-        for (const std::string& name : option->get_snames()) names.push_back("-" + name);
-        if (option->get_positional()) ++positionals;
-    }
-    std::vector<std::string> out{std::string(args.front())};
-    std::map<std::string, int> given;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg == "-h" || arg == "--help") {
-            out.emplace_back(arg);
-            continue;
-        }
-        if (!arg.starts_with("-") || arg == "-") {
-            if (positionals == 0) return "unexpected argument " + inQuotes(arg) + " (see --help)";
-            --positionals;
-            out.emplace_back(arg);
-            continue;
-        }
-        const std::size_t equals = arg.find('=');
-        const std::string name(arg.substr(0, equals));
-        const CLI::Option* option = sub.get_option_no_throw(name);
-        if (option == nullptr) {
-            std::string message = "unknown option " + inQuotes(name);
-            if (auto close = closestName(name, names)) message += "; did you mean " + *close + "?";
-            return message + " (see --help)";
-        }
-        const bool repeatable = option->get_expected_max() == CLI::detail::expected_max_vector_size;
-        if (++given[name] == 2 && !repeatable) return name + " is given twice; give it once";
-        // --vary takes two values, every other option one.
-        const int values = option->get_expected_min() > 1 ? option->get_expected_min() : 1;
-        out.push_back(name);
-        int taken = 0;
-        if (equals != std::string_view::npos) {
-            out.emplace_back(arg.substr(equals + 1));
-            ++taken;
-        }
-        for (; taken < values; ++taken) {
-            const bool optionNext = i + 1 < args.size() && args[i + 1].starts_with("--");
-            if (i + 1 >= args.size() || optionNext) {
-                if (values == 1) return name + " needs a value (see --help)";
-                return name + " needs " + option->get_type_name() + ", " + std::to_string(values) +
-                       " values; got " + std::to_string(taken) + " (see --help)";
-            }
-            out.emplace_back(args[++i]);
-        }
-    }
-    if (given.count("--design") > 0) {
+// The arguments of calc, search, sweep or tables checked as every command line is
+// (checkArguments), and --design with the options it replaces.
+Read<std::vector<std::string>> checkDesignArguments(const CLI::App& app,
+                                                    std::span<const std::string_view> args) {
+    auto checked = checkArguments(app, args, NextValue::NoOptionLike);
+    if (auto* error = std::get_if<std::string>(&checked)) return std::move(*error);
+    std::set<std::string, std::less<>> given;
+    for (const std::string_view arg : args)
+        if (arg.starts_with("--")) given.emplace(arg.substr(0, arg.find('=')));
+    if (given.contains("--design")) {
         for (const char* other :
              {"--primary", "--secondary", "--core", "--flux", "--current-density", "--interleave",
               "--frequency", "--loss-number"})
-            if (given.count(other) > 0)
+            if (given.contains(other))
                 return std::string("--design reads the whole design from the file; it excludes ") +
                        other;
     }
-    return out;
+    return std::move(std::get<CheckedArguments>(checked).words);
 }
 
 // Plain words for what CLI11 still refuses after checkDesignArguments.
@@ -148,7 +103,7 @@ namespace {
 CommandResult parseAndRun(DesignApp& cli, std::span<const std::string_view> args, std::ostream& out,
                           const CommandVoice& voice, std::istream* input) {
     CLI::App& app = cli.app;
-    auto checked = checkDesignArguments(*app.get_subcommands({}).front(), args);
+    auto checked = checkDesignArguments(app, args);
     if (auto* error = std::get_if<std::string>(&checked)) return {kStatusUsage, std::move(*error)};
     const auto& arguments = std::get<std::vector<std::string>>(checked);
     // CLI11 takes the arguments last first.
