@@ -48,13 +48,15 @@ list(APPEND web_layer_sources
   ${trafoc_font_source})
 # calc, search and sweep for the designer view: their command line as the program has it (the
 # page's own file output and helper lookup in src/platform/browser/).
-foreach(name design_commands calc search sweep tables table_options document_files picture_output)
+foreach(name argument_check design_commands calc search sweep tables table_options document_files
+        picture_output)
   list(APPEND web_layer_sources ${CMAKE_SOURCE_DIR}/src/commands/${name}.cpp)
 endforeach()
 # Design files and the command line report bad input by C++ exceptions (nlohmann-json, CLI11):
 # their sources catch them, the engine's are built without.
 foreach(source documents/design_file documents/command_values documents/table_file
-        documents/search_answer documents/sweep_answer commands/design_commands commands/calc commands/search commands/sweep commands/tables
+        documents/search_answer documents/sweep_answer commands/argument_check
+        commands/design_commands commands/calc commands/search commands/sweep commands/tables
         commands/table_options commands/document_files)
   set_source_files_properties(${CMAKE_SOURCE_DIR}/src/${source}.cpp PROPERTIES
                               COMPILE_OPTIONS -fexceptions)
