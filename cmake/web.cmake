@@ -48,14 +48,15 @@ list(APPEND web_layer_sources
   ${CMAKE_SOURCE_DIR}/src/render/paper.cpp
   ${trafoc_font_source})
 # calc, search and sweep for the designer view: their command line as the program has it (the
-# page's own file output and helper lookup in src/web/).
-foreach(name design_commands calc search sweep tables table_options document_files picture_output
-             circuit_export sheet_output)
+# page's own file output and helper lookup in src/platform/browser/).
+foreach(name argument_check design_commands calc search sweep tables table_options document_files
+        picture_output circuit_export sheet_output)
   list(APPEND web_layer_sources ${CMAKE_SOURCE_DIR}/src/commands/${name}.cpp)
 endforeach()
 # Design files and the command line report bad input by C++ exceptions (nlohmann-json, CLI11):
 # their sources catch them, the engine's are built without.
 foreach(source documents/design_file documents/command_values documents/table_file
+        commands/argument_check
         commands/design_commands commands/calc commands/search commands/sweep commands/tables
         commands/table_options commands/document_files commands/circuit_export
         commands/sheet_output documents/mas_document)
