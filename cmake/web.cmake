@@ -56,7 +56,7 @@ endforeach()
 # Design files and the command line report bad input by C++ exceptions (nlohmann-json, CLI11):
 # their sources catch them, the engine's are built without.
 foreach(source documents/design_file documents/command_values documents/table_file
-        commands/argument_check
+        documents/search_answer documents/sweep_answer commands/argument_check
         commands/design_commands commands/calc commands/search commands/sweep commands/tables
         commands/table_options commands/document_files commands/circuit_export
         commands/sheet_output documents/mas_document)

@@ -12,6 +12,7 @@
 #include "documents/core_answer.h"
 #include "documents/design_file.h"
 #include "documents/design_text.h"
+#include "documents/sweep_answer.h"
 #include "pictures/sweep_plot.h"
 
 namespace trafoc {
@@ -114,12 +115,6 @@ void sweep(const Settings& s, Take take) {
     }
 }
 
-void writeCsvHeader(std::ostream& out, const Settings& s) {
-    out << (s.varyFlux ? "fluxDensity" : "currentDensity")
-        << ",transformerEfficiency,temperatureRise,workingTemperature,coreLoss,copperLoss,"
-           "buildReserve,missingShare,status\n";
-}
-
 // The fixed choices with the varied quantity at the start of the range (where the range starts
 // from the recommendation: each core's own recommended current density).
 DesignChoices choicesAtStart(const Settings& s) {
@@ -163,79 +158,6 @@ std::optional<std::string> emptyRange(const Settings& s) {
            shownNumber(recommended) + " A/mm2, above its STOP " +
            exactNumber(s.grid.value(s.grid.stop)) + " A/mm2";
 }
-
-void writeCsvRow(std::ostream& out, const Point& p, double ambient) {
-    const Evaluation& e = p.evaluation;
-    const DesignState& d = e.design;
-    if (p.value) out << exactNumber(*p.value);
-    out << ',';
-    if (e.fits()) {
-        // A design in runaway has no working temperature: its cell stays empty.
-        const WorkingTemperature t = workingTemperature(d, ambient);
-        out << exactNumber(d.transformerEfficiency) << ',' << exactNumber(d.temperatureRise) << ','
-            << (t.runaway ? std::string() : exactNumber(t.temperature)) << ','
-            << exactNumber(d.coreLoss) << ',' << exactNumber(d.copperLoss) << ','
-            << exactNumber(d.buildReserve) << ',';
-    } else {
-        out << ",,,,,,";
-    }
-    if (e.refusal == Refusal::WindowTooSmall) out << exactNumber(e.missingShare);
-    out << ',' << refusalName(e.refusal) << '\n';
-}
-
-// The sweep's document {"format", "vary", "designs": [...]} written as one dump(2) of it
-// would write it, one design at a time.
-class JsonSweep {
-  public:
-    JsonSweep(std::ostream& out, const Settings& s) : out_(out), s_(s) {
-        out_ << "{\n  \"format\": \"trafoc-sweep/1\",\n  \"vary\": \""
-             << (s.varyFlux ? "fluxDensity" : "currentDensity")
-             << "\",\n  \"core\": " << nlohmann::ordered_json(s.entries.choices.coreNumber).dump()
-             << ",\n  \"designs\": [";
-    }
-    void add(const Point& p) {
-        DesignEntries entries = s_.entries;
-        if (s_.varyFlux) {
-            entries.choices.fluxDensity = *p.value;
-        } else {
-            entries.choices.currentDensity = p.value;
-        }
-        // Inside the list a design stands two levels deep: every line after its first is
-        // indented by four more blanks.
-        const std::string text = designDocument(entries, p.evaluation).dump(2);
-        out_ << (any_ ? ",\n    " : "\n    ");
-        std::size_t from = 0;
-        for (std::size_t end = text.find('\n'); end != std::string::npos;
-             end = text.find('\n', from)) {
-            out_.write(text.data() + from, static_cast<std::streamsize>(end + 1 - from));
-            out_ << "    ";
-            from = end + 1;
-        }
-        out_ << std::string_view(text).substr(from);
-        any_ = true;
-    }
-    // The document ends with the list, or with what follows it (the core --core auto took).
-    void finish(const nlohmann::ordered_json* after = nullptr, const char* name = nullptr) {
-        out_ << (any_ ? "\n  ]" : "]");
-        if (after != nullptr) out_ << ",\n  \"" << name << "\": " << indented(after->dump(2));
-        out_ << "\n}\n";
-    }
-
-  private:
-    // A value inside the document, one level deep: every line after its first indented by two.
-    static std::string indented(const std::string& text) {
-        std::string out;
-        for (const char ch : text) {
-            out += ch;
-            if (ch == '\n') out += "  ";
-        }
-        return out;
-    }
-
-    std::ostream& out_;
-    const Settings& s_;
-    bool any_ = false;
-};
 
 }  // namespace
 
@@ -304,7 +226,7 @@ CommandResult runSweepOn(const SweepOptions& options, std::ostream& out,
             !failure.empty())
             return {kStatusOutputFailed, std::move(failure)};
     } else if (options.format == "json") {
-        JsonSweep document(out, s);
+        JsonSweep document(out, s.entries, s.varyFlux);
         sweep(s, [&](const Point& p) {
             anyFits = anyFits || p.evaluation.fits();
             document.add(p);
@@ -320,10 +242,10 @@ CommandResult runSweepOn(const SweepOptions& options, std::ostream& out,
         // The table stays a plain table: the core taken is said on standard error.
         if (taking && taking->reason == CoreReason::LargerFits)
             voice.tell(coreTakingText(*taking, sweepWhere(s)));
-        writeCsvHeader(out, s);
+        writeSweepCsvHeader(out, s.varyFlux);
         sweep(s, [&](const Point& p) {
             anyFits = anyFits || p.evaluation.fits();
-            writeCsvRow(out, p, s.entries.working.ambient);
+            writeSweepCsvRow(out, p, s.entries.working.ambient);
             return static_cast<bool>(out);
         });
     }

@@ -9,14 +9,10 @@
 
 #include "design/evaluation.h"
 #include "documents/design_file.h"
+#include "documents/sweep_answer.h"
 #include "render/drawing.h"
 
 namespace trafoc {
-
-struct SweepSample {
-    std::optional<double> value;  // none: refused before the range's first value was known
-    Evaluation evaluation;
-};
 
 // `fixed` holds the request, the choices that stay and the working conditions; `varyFlux` tells
 // which quantity varies. Roles: "recommended" (the shaded range), "curve", "point", "refused",
