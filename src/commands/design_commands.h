@@ -21,6 +21,8 @@ struct DesignCommandLimits {
     long long sweepDesigns = kMostSweepDesigns;
     // Whether a long search may show its progress on `err` (standard error is a terminal).
     bool progressShown = false;
+    // Told a sweep's designs evaluated and the most its range holds, as it goes.
+    void (*sweepProgress)(long long done, long long most) = nullptr;
 };
 
 // Parses the arguments after the program name (the subcommand first) and runs the subcommand

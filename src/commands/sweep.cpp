@@ -274,10 +274,17 @@ int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) 
     // Each row is written as soon as its design is evaluated; an output that fails stops the
     // sweep. A picture needs every point at once.
     bool anyFits = false;
+    // The designs evaluated, told every thousand of them where someone listens.
+    long long done = 0;
+    const auto told = [&] {
+        if (options.progress != nullptr && ++done % 1000 == 0)
+            options.progress(done, s.grid.largestCount());
+    };
     if (pictureFormat) {
         std::vector<Point> points;
         sweep(s, [&](const Point& p) {
             anyFits = anyFits || p.evaluation.fits();
+            told();
             points.push_back(p);
             return true;
         });
@@ -291,6 +298,7 @@ int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) 
         JsonSweep document(out, s);
         sweep(s, [&](const Point& p) {
             anyFits = anyFits || p.evaluation.fits();
+            told();
             document.add(p);
             return static_cast<bool>(out);
         });
@@ -307,6 +315,7 @@ int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) 
         writeCsvHeader(out, s);
         sweep(s, [&](const Point& p) {
             anyFits = anyFits || p.evaluation.fits();
+            told();
             writeCsvRow(out, p);
             return static_cast<bool>(out);
         });
