@@ -125,6 +125,7 @@ const trafocDesigner = (() => {
     const designer = name === "designer";
     $("designer-view").hidden = !designer;
     $("dialogue-view").hidden = designer;
+    trafocScrollNotes.update();
     for (const [tab, on] of [["tab-designer", designer], ["tab-dialogue", !designer]]) {
       $(tab).setAttribute("aria-selected", String(on));
       $(tab).tabIndex = on ? 0 : -1;
@@ -274,6 +275,8 @@ const trafocDesigner = (() => {
     }
     if (new URLSearchParams(location.hash.slice(1)).has("p")) showView("designer");
     else showView("dialogue");
+    for (const details of document.querySelectorAll("#designer-view details"))
+      details.addEventListener("toggle", trafocScrollNotes.update);
   })();
 
   function fillCoresIfReady() { if (ready) fillCores(); }

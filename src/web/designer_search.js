@@ -170,6 +170,7 @@ const trafocSearch = (() => {
       tr.appendChild(td);
       return tr;
     }));
+    trafocScrollNotes.update();
   }
 
   function setUp(h) {

@@ -92,9 +92,9 @@ const trafocSheet = (() => {
     const table = element("table", undefined, { class: "results windings", id: "windings" });
     table.appendChild(element("caption", t("windingsTitle")));
     const head = table.createTHead().insertRow();
-    for (const key of ["winding", "colU", "colI", "colTurns", "colD", "colNoLoad", "colDc",
-                       "colOperating", "colLayers", "colInterleaves", "colInterleaveThickness"])
-      head.appendChild(element("th", t(key), { scope: "col" }));
+    const keys = ["winding", "colU", "colI", "colTurns", "colD", "colNoLoad", "colDc",
+                  "colOperating", "colLayers", "colInterleaves", "colInterleaveThickness"];
+    for (const key of keys) head.appendChild(element("th", t(key), { scope: "col" }));
     const body = table.createTBody();
     for (const w of d.windings) {
       const tr = body.insertRow();
@@ -108,7 +108,8 @@ const trafocSheet = (() => {
                            shown(w.dcResistance), primary ? "-" : shown(w.operatingResistance),
                            String(w.layers), String(w.interleaveCount),
                            shown(w.interleaveThickness)])
-        tr.appendChild(element("td", value));
+        // Each cell names its column, for the narrow screen's layout of a winding a block.
+        tr.appendChild(element("td", value, { "data-label": t(keys[tr.cells.length]) }));
     }
     return table;
   }
@@ -150,6 +151,7 @@ const trafocSheet = (() => {
                                          t(doc.choices.interleaved ? "withInterleaves"
                                                                    : "withoutInterleaves"))));
       sheet.appendChild(heading);
+      sheet.appendChild(element("p", t("tableScrolls"), { class: "scroll-note" }));
       const scroll = element("div", undefined, { class: "table-scroll scrolls" });
       scroll.appendChild(windingsTable(doc));
       sheet.appendChild(scroll);
@@ -167,6 +169,7 @@ const trafocSheet = (() => {
       $("figures-box").appendChild(figures);
     }
     trafocPicture.show($("window-picture"), svg);
+    trafocScrollNotes.update();
   }
 
   return { show, groups };
@@ -198,6 +201,7 @@ const trafocPicture = (() => {
     box.appendChild(document.importNode(svg, true));
     target.style.setProperty("--readable-width", readable + "px");
     target.dataset.zoom = target.dataset.zoom === "fit" ? "fit" : "readable";
+    trafocScrollNotes.update();
   }
   function setUp(target) {
     const button = target.querySelector(".picture-zoom");
@@ -208,9 +212,23 @@ const trafocPicture = (() => {
     button.addEventListener("click", () => {
       target.dataset.zoom = target.dataset.zoom === "fit" ? "readable" : "fit";
       label();
+      trafocScrollNotes.update();
     });
     target.dataset.zoom = "readable";
     label();
   }
   return { show, setUp };
+})();
+
+// The notes that say a table or a picture scrolls sideways, shown where it does.
+const trafocScrollNotes = (() => {
+  function update() {
+    for (const scroller of document.querySelectorAll("#designer-view .scrolls")) {
+      const box = scroller.parentElement;
+      const note = box.querySelector(":scope > .scroll-note, :scope > figcaption .scroll-note");
+      if (note) note.hidden = scroller.scrollWidth <= scroller.clientWidth + 1;
+    }
+  }
+  window.addEventListener("resize", update);
+  return { update };
 })();

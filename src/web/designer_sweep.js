@@ -122,6 +122,7 @@ const trafocSweep = (() => {
       return tr;
     }));
     $("sweep-results").hidden = false;
+    trafocScrollNotes.update();
   }
 
   function cancel(tell = true) {
