@@ -118,12 +118,9 @@ const trafocSheet = (() => {
   // Czech.
   function coreChoiceLine(choice) {
     if (!choice) return "";
-    if (trafocTexts.language() === "en" && choice.text) return choice.text;
-    if (choice.reason === "larger-fits")
-      return t("coreChoiceLarger", choice.taken, choice.suggested, t(choice.suggestedStatus));
-    if (choice.given === "auto" || choice.given === "suggested")
-      return t("coreChoiceSuggested", choice.taken ?? choice.suggested, "");
-    return t("coreChoiceGiven", choice.taken);
+    if (trafocTexts.language() === "en") return choice.text ?? "";
+    return t(choice.reason, choice.suggested ?? "", choice.taken ?? "",
+             t(choice.suggestedStatus ?? ""));
   }
 
   // Shows the document `d` (calc's JSON) with its status line, or only the status line of a
@@ -221,14 +218,23 @@ const trafocPicture = (() => {
 })();
 
 // The notes that say a table or a picture scrolls sideways, shown where it does.
+// Measured at the next frame, once the browser lays the page out anyway, so that a change of
+// the form costs no layout of its own.
 const trafocScrollNotes = (() => {
-  function update() {
+  let asked = false;
+  function measure() {
+    asked = false;
     for (const scroller of document.querySelectorAll("#designer-view .scrolls")) {
       const box = scroller.parentElement;
       const note = box.querySelector(":scope > .scroll-note, :scope > figcaption .scroll-note");
       if (note) note.hidden = scroller.scrollWidth <= scroller.clientWidth + 1;
     }
   }
+  function update() {
+    if (asked) return;
+    asked = true;
+    requestAnimationFrame(measure);
+  }
   window.addEventListener("resize", update);
-  return { update };
+  return { update, measure };
 })();

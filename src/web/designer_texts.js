@@ -50,10 +50,12 @@ const trafocTexts = (() => {
       sheetMains: "Primar {0} V / {1} Hz, vykon sekundaru {2} W, {3}",
       withInterleaves: "s prokladanim", withoutInterleaves: "bez prokladani",
       coreChoice: "Volba jadra",
-      coreChoiceSuggested: "Jadro {0}: tabulka je navrhuje pro vykon {1} W.",
-      coreChoiceLarger: "Jadro {0}: tabulka navrhuje jadro {1}, ale to nevyhovuje ({2}); " +
-                        "jadro {0} je nejblizsi vetsi, ktere vyhovuje.",
-      coreChoiceGiven: "Jadro {0} zadane.",
+      "suggested-fits": "Jadro {0}: to, ktere tabulka pro vykon sekundaru navrhuje; vyhovuje.",
+      "larger-fits": "Jadro {1}: tabulka navrhuje jadro {0}, ale to nevyhovuje ({2}); " +
+                     "jadro {1} je nejblizsi vetsi, ktere vyhovuje.",
+      "none-fits": "Tabulka navrhuje jadro {0}; zadne jadro od {0} vyse nevyhovuje.",
+      "not-tried": "Tabulka navrhuje jadro {0}; zadani je odmitnuto drive, nez se zkousi jadra.",
+      "none-suggested": "Zadne jadro tabulky nema jmenovity vykon pro vykon sekundaru.",
       windingsTitle: "Vinuti", winding: "Vinuti", primaryWinding: "primar",
       secondaryWinding: "sekundar {0}",
       colU: "U [V]", colI: "I [A]", colTurns: "n [z]", colD: "d [mm]", colLayers: "Vrstvy",
@@ -156,10 +158,7 @@ const trafocTexts = (() => {
       sheetMains: "Primary {0} V / {1} Hz, secondary power {2} W, {3}",
       withInterleaves: "with interleaves", withoutInterleaves: "without interleaves",
       coreChoice: "Choice of the core",
-      coreChoiceSuggested: "Core {0}: the table suggests it for {1} W.",
-      coreChoiceLarger: "Core {0}: the table suggests core {1}, which does not fit ({2}); " +
-                        "core {0} is the next larger core that fits.",
-      coreChoiceGiven: "Core {0} as given.",
+
       windingsTitle: "Windings", winding: "Winding", primaryWinding: "primary",
       secondaryWinding: "secondary {0}",
       colU: "U [V]", colI: "I [A]", colTurns: "n [turns]", colD: "d [mm]", colLayers: "Layers",

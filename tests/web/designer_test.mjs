@@ -478,6 +478,7 @@ test("the sweep: its rows and CSV equal native sweep, its plot drawn", async () 
 // Every element whose content is wider than its box, but for those that scroll sideways on
 // purpose (and say so: class "scrolls"), and the pictures' labels lower than 10 CSS px.
 const layoutFaults = (page) => page.evaluate(() => {
+  trafocScrollNotes.measure();
   const faults = [];
   const visible = (e) => e.getClientRects().length > 0 &&
                          getComputedStyle(e).visibility !== "hidden";
@@ -492,9 +493,10 @@ const layoutFaults = (page) => page.evaluate(() => {
     faults.push(`the page: ${page.scrollWidth} in ${page.clientWidth}`);
   for (const scroller of document.querySelectorAll(".scrolls")) {
     if (!visible(scroller) || scroller.scrollWidth <= scroller.clientWidth + 1) continue;
-    const note = scroller.closest("figure, #search-results, #sweep-results, details, section")
-      ?.querySelector(".scroll-note, summary");
-    if (!note) faults.push(`${scroller.parentElement.id}: scrolls without saying so`);
+    const note = scroller.parentElement
+      .querySelector(":scope > .scroll-note, :scope > figcaption .scroll-note");
+    if (!note || !visible(note))
+      faults.push(`${scroller.parentElement.id}: scrolls without saying so`);
   }
   const labels = [...document.querySelectorAll(".picture svg text")].filter(visible)
     .map((x) => x.getBoundingClientRect().height);
@@ -531,9 +533,12 @@ test("1280 x 800, a phone (360 x 740, touch) and 200 % zoom: no text cut or over
       assert.deepEqual(layout.faults, [], label);
       assert.ok(layout.labels > 20, `${label}: the pictures' labels are there`);
       measured[label] = { lowestLabelPx: layout.lowest };
-      if (language === "en")
+      if (language === "en") {
         await page.screenshot({ path: path.join(outputDir, `designer-${name}.png`),
                                 fullPage: true });
+        await (await page.$("#result")).screenshot({
+          path: path.join(outputDir, `designer-${name}-result.png`) });
+      }
       // The dialogue's view too: the canvas within the width.
       await page.click("#tab-dialogue");
       const dialogue = await layoutFaults(page);
