@@ -56,9 +56,12 @@ const trafocDesigner = (() => {
       return { field: null, message: "", className: "fits",
                text: t("statusFits", doc.core.number, doc.core.typeCode,
                        engine.shown(doc.design.buildReserve)) };
+    // calc's line "refused (rule): why", its rule named in the page's language.
     const message = current.refusal;
+    const rule = /^refused \(([^)]*)\): (.*)$/s.exec(message);
     return { field: form.refusalField[doc.status] ?? null, message,
-             text: t("refused", message), className: "refused" };
+             text: rule ? t("refusedBy", t(rule[1]), rule[2]) : t("refused", message),
+             className: "refused" };
   }
 
   // `quiet`: the page's own first design, not kept as the link or the last design.

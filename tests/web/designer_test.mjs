@@ -209,8 +209,10 @@ test("50 random requests: the form's design, text and status equal native calc",
         assert.equal(await page.$eval("#core-choice", (x) => x.textContent), d.coreChoice.text);
       assert.match(shown.status, /^The design fits: core \d+ /, label);
     } else {
-      assert.equal(shown.status, "Refused: " + text.err.trim().replace(/^trafoc calc: /, ""),
-                   label);
+      // calc's line "refused (rule): why" as "Refused (rule): why".
+      const line = text.err.trim().replace(/^trafoc calc: /, "");
+      assert.equal(shown.status, line.startsWith("refused (") ? line.replace(/^refused/, "Refused")
+                                                             : "Refused: " + line, label);
     }
     assert.equal(shown.picture, d.status === "fits" || d.status === "window-too-small", label);
   }
