@@ -391,6 +391,21 @@ test("the search in the worker: the table equals native search, sortable, its ro
   assert.deepEqual(rises, [...rises].sort((a, b) => b - a));
   assert.deepEqual(rises.length, designs.length);
 
+  // Columns chosen: the loss and the core mass left out, the rest as they were; the choice kept
+  // for the next visit.
+  await page.click("#search-columns summary");
+  for (const label of ["Loss [W]", "Core [kg]"]) {
+    const [box] = await page.$$(`xpath/.//*[@id="search-columns"]//label[contains(., "${label}")]/input`);
+    await box.click();
+  }
+  const headings = await page.$$eval("#search-table thead th", (h) =>
+    h.map((x) => x.dataset.column ?? "open"));
+  assert.deepEqual(headings, ["rank", "core", "type", "flux", "density", "interleaved",
+                              "efficiency", "rise", "reserve", "regulation", "copper", "open"]);
+  assert.equal(await page.$$eval("#search-table tbody tr:first-child td", (c) => c.length), 12);
+  assert.deepEqual(await page.evaluate(() =>
+    JSON.parse(localStorage.getItem("trafoc-search-columns")).length), 11);
+
   // A row opened in the form gives its design there.
   const rank = await page.$eval("#search-table tbody tr", (r) => Number(r.dataset.rank));
   await page.click("#search-table tbody tr:nth-child(1) button");
