@@ -23,7 +23,8 @@ struct CalcOptions {
     std::string design;                          // --design FILE|- (instead of the above)
     std::string format = "text";                 // --format text|json|svg|pdf|png
     PictureOptions pictures;                     // -o FILE, --picture FILE
-    TableOptions tables;            // --core-table, --wire-table, --frequency, --loss-number
+    TableOptions tables;   // --core-table, --wire-table, --frequency, --loss-number
+    WorkingTexts working;  // --ambient, --thermal-class, --max-temperature, --mains-tolerance
     std::istream* input = nullptr;  // where --design - reads; null: the standard input
 };
 
