@@ -97,6 +97,10 @@ const trafocForm = (() => {
       flux: $("flux").value,
       density: $("density-kind").value === "recommended" ? "recommended" : $("density").value,
       interleave: $("interleave").value,
+      ambient: $("ambient").value,
+      thermalClass: $("thermal-class").value,
+      maxTemperature: $("max-temperature").value,
+      mainsTolerance: $("mains-tolerance").value,
     };
   }
 
@@ -118,6 +122,11 @@ const trafocForm = (() => {
     $("density").disabled = recommended;
     $("density").value = recommended ? "" : e.density;
     $("interleave").value = e.interleave === "no" ? "no" : "yes";
+    $("ambient").value = e.ambient ?? "";
+    $("thermal-class").value = ["A", "E", "B", "F", "H"].includes(e.thermalClass)
+                                   ? e.thermalClass : "B";
+    $("max-temperature").value = e.maxTemperature ?? "";
+    $("mains-tolerance").value = e.mainsTolerance ?? "";
   }
 
   // The own tables as files the engine reads, and their options.
@@ -141,7 +150,19 @@ const trafocForm = (() => {
       args.push("--secondary", decimal(voltage) + ":" + decimal(current));
     if (decimal(e.frequency ?? "") !== "") args.push("--frequency", decimal(e.frequency));
     if (decimal(e.lossNumber ?? "") !== "") args.push("--loss-number", decimal(e.lossNumber));
-    return [...args, ...tableArgs()];
+    return [...args, ...tableArgs(), ...workingArgs(e)];
+  }
+  // The working conditions, where given (the engine's defaults otherwise).
+  function workingArgs(e) {
+    const args = [];
+    if (decimal(e.ambient ?? "") !== "") args.push("--ambient", decimal(e.ambient));
+    if (decimal(e.maxTemperature ?? "") !== "")
+      args.push("--max-temperature", decimal(e.maxTemperature));
+    else if (e.thermalClass && e.thermalClass !== "B")
+      args.push("--thermal-class", e.thermalClass);
+    if (decimal(e.mainsTolerance ?? "") !== "")
+      args.push("--mains-tolerance", decimal(e.mainsTolerance));
+    return args;
   }
   const densityArg = (e) => e.density === "recommended" ? "recommended" : decimal(e.density);
 
@@ -161,9 +182,13 @@ const trafocForm = (() => {
   const optionField = { "--primary": "primary", "--secondary": "secondaries", "--core": "core",
                         "--flux": "flux", "--current-density": "density",
                         "--frequency": "frequency", "--loss-number": "loss-number",
-                        "--core-table": "core-table", "--wire-table": "wire-table" };
+                        "--core-table": "core-table", "--wire-table": "wire-table",
+                        "--ambient": "ambient", "--thermal-class": "thermal-class",
+                        "--max-temperature": "max-temperature",
+                        "--mains-tolerance": "mains-tolerance" };
   const fields = ["primary", "frequency", "loss-number", "secondaries", "core", "flux", "density",
-                  "core-table", "wire-table"];
+                  "core-table", "wire-table", "ambient", "thermal-class", "max-temperature",
+                  "mains-tolerance"];
   const fieldOfOption = (message) => {
     const option = Object.keys(optionField).find((o) => message.startsWith(o + ":") ||
                                                         message.startsWith(o + " "));
@@ -192,6 +217,10 @@ const trafocForm = (() => {
     p.set("i", e.interleave);
     if (e.frequency) p.set("f", e.frequency);
     if (e.lossNumber) p.set("l", e.lossNumber);
+    if (e.ambient) p.set("a", e.ambient);
+    if (e.thermalClass && e.thermalClass !== "B") p.set("k", e.thermalClass);
+    if (e.maxTemperature) p.set("m", e.maxTemperature);
+    if (e.mainsTolerance) p.set("t", e.mainsTolerance);
     return p.toString();
   }
   function entriesOf(fragment) {
@@ -201,6 +230,8 @@ const trafocForm = (() => {
       primary: p.get("p") ?? "", core: p.get("c") ?? "auto", flux: p.get("b") ?? "",
       density: p.get("j") ?? "recommended", interleave: p.get("i") ?? "yes",
       frequency: p.get("f") ?? "", lossNumber: p.get("l") ?? "",
+      ambient: p.get("a") ?? "", thermalClass: p.get("k") ?? "B",
+      maxTemperature: p.get("m") ?? "", mainsTolerance: p.get("t") ?? "",
       secondaries: (p.get("s") ?? "").split(";").filter((s) => s !== "").map((s) => {
         const colon = s.indexOf(":");
         return colon < 0 ? [s, ""] : [s.slice(0, colon), s.slice(colon + 1)];
@@ -222,6 +253,10 @@ const trafocForm = (() => {
       density: choices.currentDensity === "recommended" ? "recommended"
                                                          : String(choices.currentDensity),
       interleave: choices.interleaved ? "yes" : "no",
+      ambient: choices.ambient === undefined ? "" : String(choices.ambient),
+      thermalClass: choices.thermalClass ?? "B",
+      maxTemperature: choices.maxTemperature === undefined ? "" : String(choices.maxTemperature),
+      mainsTolerance: choices.mainsTolerance === undefined ? "" : String(choices.mainsTolerance),
     };
   }
   function setTable(kind, table) {
@@ -232,7 +267,7 @@ const trafocForm = (() => {
   function setUp(change) {
     onChange = change;
     for (const id of ["primary", "frequency", "loss-number", "flux", "density", "interleave",
-                      "core"])
+                      "core", "ambient", "thermal-class", "max-temperature", "mains-tolerance"])
       $(id).addEventListener("input", () => onChange());
     $("density-kind").addEventListener("input", () => {
       $("density").disabled = $("density-kind").value === "recommended";

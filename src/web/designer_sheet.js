@@ -45,10 +45,32 @@ const trafocSheet = (() => {
       ["figRegulation", (d) => d.derived?.voltageRegulation, "%"],
     ]],
   ];
+  // The design at its working temperature (the "working" block) and at high mains.
+  const workingGroups = [
+    ["groupWorking", (d) => d.working, [
+      ["figWorkingTemperature", "temperature", "C"],
+      ["figRiseOverAmbient", "rise", "K"],
+      ["figResistanceFactor", "resistanceFactor", ""],
+      ["figLimit", "limit", "C"],
+      ["figCopperLoss", "copperLoss", "W"],
+      ["figTotalLoss", "totalLoss", "W"],
+      ["figEfficiency", "efficiency", "%"],
+      ["figRegulation", "regulation", "%"],
+      ["figWireLength", "wireLength", "m"],
+      ["figCopperMass", "copperMass", "kg"],
+      ["figMagnetisingInductance", "magnetizingInductance", "H"],
+      ["figCoreLossResistance", "coreLossResistance", "ohm"],
+    ]],
+    ["groupHighMains", (d) => d.working?.highMains, [
+      ["figPrimaryVoltage", "primaryVoltage", "V"],
+      ["figFlux", "fluxDensity", "T"],
+      ["figNoLoad", "noLoadCurrent", "A"],
+    ]],
+  ];
   // The document's blocks the sheet knows; any other block of figures is shown as it comes.
   const known = new Set(["format", "request", "choices", "status", "core", "windings", "design",
                          "derived", "coreChoice", "coreTable", "wireTable", "warnings", "winding",
-                         "message"]);
+                         "message", "working"]);
 
   const figureText = (value, unit) => {
     if (value === undefined || value === null) return null;
@@ -57,8 +79,8 @@ const trafocSheet = (() => {
     return u ? `${number} ${u}` : number;
   };
 
-  function figureGroup(title, rows) {
-    const section = element("section", undefined, { class: "figures" });
+  function figureGroup(title, rows, group = "method") {
+    const section = element("section", undefined, { class: "figures", "data-group": group });
     section.appendChild(element("h4", title));
     const table = element("table", undefined, { class: "figure-table" });
     const body = table.createTBody();
@@ -159,6 +181,20 @@ const trafocSheet = (() => {
           try { value = get(doc); } catch (e) { value = undefined; }
           return [t(key), figureText(value, unit), key];
         })));
+      }
+      for (const [title, block, rows] of workingGroups) {
+        const b = block(doc);
+        if (!b) continue;
+        const shownRows = rows.map(([key, name, unit]) =>
+          [t(key), figureText(b[name], unit), key]);
+        if (b.runaway === true) shownRows.unshift([t("figRunaway"), t("yes"), "figRunaway"]);
+        // The leakage of each pair of windings, referred to the primary.
+        if (title === "groupWorking")
+          for (const pair of b.leakage ?? [])
+            shownRows.push([t("figLeakage", pair.windings.join("-")),
+                            figureText(pair.shortCircuitVoltage, "%"), null]);
+        figures.appendChild(figureGroup(t(title), shownRows, title === "groupWorking"
+                                                               ? "working" : "highMains"));
       }
       for (const [name, block] of Object.entries(doc))
         if (!known.has(name) && block && typeof block === "object" && !Array.isArray(block))

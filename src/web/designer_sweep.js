@@ -17,9 +17,10 @@ const trafocSweep = (() => {
   // The table's columns and the CSV's column each shows (the CSV of `sweep` is the table: one
   // design a row, compact for the longest range the command line allows).
   const columns = [
-    ["value", "colFlux", 0], ["status", "colStatus", 7], ["efficiency", "colEfficiency", 1],
-    ["rise", "colRise", 2], ["coreLoss", "colCoreLoss", 3], ["copperLoss", "colCopperLoss", 4],
-    ["reserve", "colReserve", 5],
+    ["value", "colFlux", null], ["status", "colStatus", "status"],
+    ["efficiency", "colEfficiency", "transformerEfficiency"], ["rise", "colRise", "temperatureRise"],
+    ["working", "colWorking", "workingTemperature"], ["coreLoss", "colCoreLoss", "coreLoss"],
+    ["copperLoss", "colCopperLoss", "copperLoss"], ["reserve", "colReserve", "buildReserve"],
   ];
 
   function argsOf() {
@@ -98,7 +99,10 @@ const trafocSweep = (() => {
     $("sweep-status").textContent = statusText();
     const flux = header[0] === "fluxDensity";
     const table = $("sweep-table");
-    const visible = columns.filter(([key]) => chosen.shown(key));
+    // The columns the CSV has (by its header's names), of those chosen.
+    const visible = columns.filter(([key, , name]) =>
+      chosen.shown(key) && (name === null || header.includes(name)))
+      .map(([key, label, name]) => [key, label, name === null ? 0 : header.indexOf(name)]);
     const head = document.createElement("tr");
     for (const [key, label] of visible) {
       const th = document.createElement("th");

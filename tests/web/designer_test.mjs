@@ -81,39 +81,62 @@ async function openDesigner(fragment = "", viewport = { width: 1400, height: 100
   return { context, page, requests, errors };
 }
 
-// The sheet as the page shows it: each figure's label and value, the windings table's cells.
+// The sheet as the page shows it: each figure's group, label and value, the windings table's
+// cells.
 const shownSheet = (page) => page.evaluate(() => ({
   figures: [...document.querySelectorAll("#figures tr[data-figure]")]
-    .map((tr) => [tr.cells[0].textContent, tr.cells[1].textContent]),
+    .map((tr) => [tr.closest("[data-group]").dataset.group, tr.cells[0].textContent,
+                  tr.cells[1].textContent]),
   windings: [...document.querySelectorAll("#windings tbody tr")]
     .map((tr) => [...tr.cells].map((c) => c.firstChild.textContent)),
 }));
 
-// calc's text as its figures' lines (label, value with its unit) and its three tables of
-// windings (the cells of each row).
+// calc's text as its figures' lines (label, value with its unit) by part (the method's, at the
+// working temperature, at high mains) and the method's three tables of windings (the cells of
+// each row).
 function nativeSheet(text) {
-  const figures = new Map();
-  for (const line of text.split("\n")) {
-    const m = /^(\S.*?\S)\s{2,}(\S.*)$/.exec(line);
-    if (m && !line.startsWith("Winding")) figures.set(m[1], m[2]);
-  }
-  const tables = text.split("\n\n").filter((b) => b.startsWith("Winding"))
+  const part = (from, to) => {
+    const i = text.indexOf(from);
+    if (i < 0) return "";
+    const j = to ? text.indexOf(to, i) : -1;
+    return text.slice(i, j < 0 ? undefined : j);
+  };
+  const working = text.indexOf("At the working temperature");
+  const method = working < 0 ? text : text.slice(0, working);
+  const figuresOf = (section) => {
+    const figures = new Map();
+    for (const line of section.split("\n")) {
+      const m = /^(\S.*?\S)\s{2,}(\S.*)$/.exec(line);
+      if (m && !line.startsWith("Winding") && !figures.has(m[1])) figures.set(m[1], m[2]);
+    }
+    return figures;
+  };
+  const tables = method.split("\n\n").filter((b) => b.startsWith("Winding"))
     .map((b) => b.split("\n").slice(1).filter((l) => /^\s+\d/.test(l))
       .map((l) => l.trim().split(/\s{2,}/)));
-  return { figures, tables };
+  return {
+    figures: {
+      method: figuresOf(method),
+      working: figuresOf(part("At the working temperature", "At high mains") +
+                         "\n" + part("Leakage", "To order")),
+      highMains: figuresOf(part("At high mains", "Leakage")),
+    },
+    tables,
+  };
 }
 
 // The sheet's figures and windings equal calc's text to the digit.
 function assertSheetIsCalcs(sheet, text, label) {
   const native = nativeSheet(text);
   let compared = 0;
-  for (const [name, value] of sheet.figures) {
-    if (!native.figures.has(name)) continue;
-    const expected = native.figures.get(name);
-    // The no-load current's text adds it in mA in brackets.
+  for (const [group, name, value] of sheet.figures) {
+    const figures = native.figures[group];
+    if (!figures.has(name)) continue;
+    const expected = figures.get(name);
+    // The no-load current's text adds it in mA in brackets, the resistance factor what it is.
     assert.ok(expected === value || expected.startsWith(value + " ("),
-              `${label}: ${name} is ${value}, calc says ${expected}`);
-    ++compared;
+              `${label}: ${group} ${name} is ${value}, calc says ${expected}`);
+    if (group === "method") ++compared;
   }
   assert.ok(compared >= 14, `${label}: ${compared} figures found in calc's text`);
   const [sizes, resistances, layers] = native.tables;
@@ -681,6 +704,20 @@ test("the form's frequency, loss number and own tables design as calc with the s
                 "--interleave", "yes", "--format", "json"];
   assert.equal(await page.evaluate(() => trafocDesigner.current().json.out),
                native([...args, ...tail]).out);
+  // The working conditions: a limit the design runs above is calc's warning at the top.
+  await set("#ambient", "40");
+  await set("#max-temperature", "50");
+  const hot = native([...args, "--ambient", "40", "--max-temperature", "50", ...tail]);
+  assert.equal(await page.evaluate(() => trafocDesigner.current().json.out), hot.out);
+  const warnings = JSON.parse(hot.out).warnings;
+  assert.ok(warnings.length > 0, "the design runs above 50 C");
+  assert.deepEqual(await page.$$eval("#warnings li", (l) => l.map((x) => x.textContent)),
+                   warnings);
+  assertSheetIsCalcs(await shownSheet(page), native([...args, "--ambient", "40",
+                                                     "--max-temperature", "50",
+                                                     ...tail.slice(0, -2)]).out, "hot");
+  await set("#ambient", "");
+  await set("#max-temperature", "");
   await (await page.$("#core-table-file")).uploadFile(shelf);
   await page.waitForFunction(() => document.getElementById("core").options.length === 3,
                              { timeout: kGenerous });
