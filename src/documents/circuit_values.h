@@ -11,10 +11,16 @@
 
 namespace trafoc {
 
+// The evaluation is always made with the tables of these entries, so that it stays valid
+// however the values are copied or moved.
 struct CircuitValues {
     DesignEntries entries;
     Evaluation evaluation;
     std::optional<WorkingFigures> working;  // for a design that fits
+
+    CircuitValues(const DesignEntries& designEntries, const WorkingConditions& conditions);
+    CircuitValues(const CircuitValues& other);
+    CircuitValues& operator=(const CircuitValues& other);
 };
 
 // The design of the entries evaluated, with its second look under these conditions where it
