@@ -9,6 +9,7 @@
 #include "documents/core_answer.h"
 #include "documents/design_file.h"
 #include "documents/design_text.h"
+#include "documents/working_text.h"
 #include "pictures/window_picture.h"
 
 namespace trafoc {
@@ -35,6 +36,9 @@ Read<CalcEntries> entriesFromOptions(const CalcOptions& options) {
     if (auto* error = std::get_if<std::string>(&request)) return *error;
     entries.request = std::get<DesignRequest>(request);
     if (auto refused = readMains(options.tables, entries.request)) return *refused;
+    auto working = readWorkingConditions(options.working);
+    if (auto* error = std::get_if<std::string>(&working)) return *error;
+    entries.working = std::get<WorkingConditions>(working);
 
     auto core = readCore(options.core, entries.request, entries.tables.tables);
     if (auto* error = std::get_if<std::string>(&core)) return *error;
@@ -48,7 +52,8 @@ Read<CalcEntries> entriesFromOptions(const CalcOptions& options) {
     entries.choices.interleaved = std::get<Interleaving>(interleave) == Interleaving::Yes;
     std::optional<CoreTaking> taking;
     if (options.core == "auto") {
-        taking = takeFittingCore(entries.request, entries.choices, entries.tables.tables);
+        taking = takeFittingCore(entries.request, entries.choices, entries.tables.tables,
+                                 withinTemperatureLimit(entries.working));
         entries.choices.coreNumber = taking->taken;
     }
     return CalcEntries{entries, taking};
@@ -61,8 +66,9 @@ void addCalcCommand(CLI::App& app, CalcOptions& options) {
     addWindingOptions(*calc, options.windings);
     calc->add_option("--core", options.core,
                      "core number 1 to 36; auto: the core the table suggests for the power, "
-                     "else the next larger core that fits (default); suggested: the core the "
-                     "table suggests, fitting or not")
+                     "else the next larger core that fits, each within the temperature limit "
+                     "where a core is (default); suggested: the core the table suggests, "
+                     "fitting or not")
         ->type_name("N|auto|suggested");
     calc->add_option("--flux", options.flux, "flux density of the core [T], above 0, at most 1.6")
         ->type_name("T");
@@ -79,9 +85,13 @@ void addCalcCommand(CLI::App& app, CalcOptions& options) {
                          "options above")
             ->type_name("FILE");
     addTableOptions(*calc, options.tables);
+    addWorkingOptions(*calc, options.working,
+                      "a working temperature above it is a warning (and --core auto passes over "
+                      "a core that runs above it)");
     // The file records the mains; tables given with it are checked against the core it records.
     for (const char* name : {"--primary", "--secondary", "--core", "--flux", "--current-density",
-                             "--interleave", "--frequency", "--loss-number"})
+                             "--interleave", "--frequency", "--loss-number", "--ambient",
+                             "--thermal-class", "--max-temperature", "--mains-tolerance"})
         design->excludes(calc->get_option(name));
     calc->add_option("--format", options.format,
                      "text (default), json, the winding window as svg, pdf or png, or the "
@@ -131,11 +141,12 @@ int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err) {
         return runWindowPicture(entries, e, *pictureFormat, options.pictures.output, out, err);
     if (options.format == "json") {
         auto document = designDocument(entries, e);
-        if (taking) document["coreChoice"] = coreTakingDocument(*taking, where);
+        if (taking) document["coreChoice"] = coreTakingDocument(*taking, where, entries.working);
         out << document.dump(2) << '\n';
     } else if (e.fits()) {
-        if (taking) out << coreTakingText(*taking, where) << "\n\n";
+        if (taking) out << coreTakingText(*taking, where, entries.working) << "\n\n";
         writeDesignText(out, entries, e);
+        out << workingText(e, computeWorkingFigures(e, entries.working));
     } else {
         err << "trafoc calc: " << refusalMessage(entries, e);
         if (taking && taking->reason == CoreReason::NoneFits)

@@ -25,7 +25,8 @@ struct CalcOptions {
     std::string spiceTemperature = "working";    // --spice-temperature working|cold
     std::string spiceName;                       // --spice-name NAME
     PictureOptions pictures;                     // -o FILE, --picture FILE
-    TableOptions tables;            // --core-table, --wire-table, --frequency, --loss-number
+    TableOptions tables;   // --core-table, --wire-table, --frequency, --loss-number
+    WorkingTexts working;  // --ambient, --thermal-class, --max-temperature, --mains-tolerance
     std::istream* input = nullptr;  // where --design - reads; null: the standard input
 };
 

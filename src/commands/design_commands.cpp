@@ -107,7 +107,8 @@ std::variant<std::vector<std::string>, std::string> checkDesignArguments(
     if (given.count("--design") > 0) {
         for (const char* other :
              {"--primary", "--secondary", "--core", "--flux", "--current-density", "--interleave",
-              "--frequency", "--loss-number"})
+              "--frequency", "--loss-number", "--ambient", "--thermal-class", "--max-temperature",
+              "--mains-tolerance"})
             if (given.count(other) > 0)
                 return std::string("--design reads the whole design from the file; it excludes ") +
                        other;

@@ -29,7 +29,10 @@ struct SearchOptions {
     std::string interleave = "yes";                     // --interleave yes|no|either
     // The constraints; not given: none (an empty value is an error, not "no constraint").
     std::optional<std::string> maxRise, minEfficiency, minReserve, maxRegulation;
-    std::string by = "core";      // --by core|loss|rise|efficiency|copper|mass
+    // --ambient, --thermal-class, --max-temperature (a constraint too: by default the class's
+    // limit, none turns it off), --mains-tolerance.
+    WorkingTexts working;
+    std::string by = "core";      // --by core|loss|rise|efficiency|copper|mass|temperature
     std::string each = "core";    // --each core|design
     std::string top = "10";       // --top N
     std::string format = "text";  // --format text|json|svg

@@ -33,6 +33,9 @@ Read<Settings> readSettings(const SweepOptions& o) {
     if (auto* error = std::get_if<std::string>(&request)) return *error;
     s.entries.request = std::get<DesignRequest>(request);
     if (auto refused = readMains(o.tables, s.entries.request)) return *refused;
+    auto working = readWorkingConditions(o.working);
+    if (auto* error = std::get_if<std::string>(&working)) return *error;
+    s.entries.working = std::get<WorkingConditions>(working);
     auto core = readCore(o.core, s.entries.request, s.entries.tables.tables);
     if (auto* error = std::get_if<std::string>(&core)) return *error;
     s.entries.choices.coreNumber = std::get<double>(core);
@@ -112,8 +115,8 @@ void sweep(const Settings& s, Take take) {
 
 void writeCsvHeader(std::ostream& out, const Settings& s) {
     out << (s.varyFlux ? "fluxDensity" : "currentDensity")
-        << ",transformerEfficiency,temperatureRise,coreLoss,copperLoss,buildReserve,missingShare,"
-           "status\n";
+        << ",transformerEfficiency,temperatureRise,workingTemperature,coreLoss,copperLoss,"
+           "buildReserve,missingShare,status\n";
 }
 
 // --core auto: the suggested core, else the next larger one on which a design of the range fits.
@@ -147,17 +150,20 @@ std::string sweepWhere(const Settings& s) {
     return "somewhere along the range at " + exactNumber(c.fluxDensity) + " T";
 }
 
-void writeCsvRow(std::ostream& out, const Point& p) {
+void writeCsvRow(std::ostream& out, const Point& p, double ambient) {
     const Evaluation& e = p.evaluation;
     const DesignState& d = e.design;
     if (p.value) out << exactNumber(*p.value);
     out << ',';
     if (e.fits()) {
+        // A design in runaway has no working temperature: its cell stays empty.
+        const WorkingTemperature t = workingTemperature(d, ambient);
         out << exactNumber(d.transformerEfficiency) << ',' << exactNumber(d.temperatureRise) << ','
+            << (t.runaway ? std::string() : exactNumber(t.temperature)) << ','
             << exactNumber(d.coreLoss) << ',' << exactNumber(d.copperLoss) << ','
             << exactNumber(d.buildReserve) << ',';
     } else {
-        out << ",,,,,";
+        out << ",,,,,,";
     }
     if (e.refusal == Refusal::WindowTooSmall) out << exactNumber(e.missingShare);
     out << ',' << refusalName(e.refusal) << '\n';
@@ -249,6 +255,7 @@ void addSweepCommand(CLI::App& app, SweepOptions& options) {
         ->type_name("csv|json|svg|pdf|png");
     addPictureOutputOption(*sweep, options.pictures);
     addTableOptions(*sweep, options.tables);
+    addWorkingOptions(*sweep, options.working, "the plot marks it beside the working temperature");
 }
 
 int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) {
@@ -307,7 +314,7 @@ int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) 
         writeCsvHeader(out, s);
         sweep(s, [&](const Point& p) {
             anyFits = anyFits || p.evaluation.fits();
-            writeCsvRow(out, p);
+            writeCsvRow(out, p, s.entries.working.ambient);
             return static_cast<bool>(out);
         });
     }

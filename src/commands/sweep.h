@@ -29,6 +29,7 @@ struct SweepOptions {
     std::string format = "csv";      // --format csv|json|svg|pdf|png
     PictureOptions pictures;         // -o FILE
     TableOptions tables;             // --core-table, --wire-table, --frequency, --loss-number
+    WorkingTexts working;  // --ambient, --thermal-class, --max-temperature, --mains-tolerance
     long long mostDesigns = kMostSweepDesigns;  // not an option
 };
 

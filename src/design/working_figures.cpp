@@ -198,8 +198,11 @@ WorkingFigures computeWorkingFigures(const Evaluation& fitting,
                                      : 0;
                     const double resistance = f.windings[0].dcResistance + secondaryReferred;
                     pair.resistiveVoltage = finite(100 * referred * resistance / primary.voltage);
-                    pair.shortCircuitVoltage =
-                        finite(std::hypot(*pair.resistiveVoltage, *pair.reactiveVoltage));
+                    // The root of the sum of the squares, as the method forms its no-load
+                    // current: a square root rounds alike in every C library, hypot does not.
+                    const double ur = *pair.resistiveVoltage;
+                    const double ux = *pair.reactiveVoltage;
+                    pair.shortCircuitVoltage = finite(std::sqrt(ur * ur + ux * ux));
                 }
             }
             f.leakage.push_back(pair);

@@ -2,11 +2,10 @@
 
 namespace trafoc {
 
-CircuitValues::CircuitValues(const DesignEntries& designEntries,
-                             const WorkingConditions& conditions)
+CircuitValues::CircuitValues(const DesignEntries& designEntries)
     : entries(designEntries),
       evaluation(evaluateDesign(entries.request, entries.choices, entries.tables.tables)) {
-    if (evaluation.fits()) working = computeWorkingFigures(evaluation, conditions);
+    if (evaluation.fits()) working = computeWorkingFigures(evaluation, entries.working);
 }
 
 CircuitValues::CircuitValues(const CircuitValues& other)
@@ -24,8 +23,6 @@ CircuitValues& CircuitValues::operator=(const CircuitValues& other) {
     return *this;
 }
 
-CircuitValues circuitValues(const DesignEntries& entries, const WorkingConditions& conditions) {
-    return CircuitValues(entries, conditions);
-}
+CircuitValues circuitValues(const DesignEntries& entries) { return CircuitValues(entries); }
 
 }  // namespace trafoc

@@ -18,13 +18,13 @@ struct CircuitValues {
     Evaluation evaluation;
     std::optional<WorkingFigures> working;  // for a design that fits
 
-    CircuitValues(const DesignEntries& designEntries, const WorkingConditions& conditions);
+    explicit CircuitValues(const DesignEntries& designEntries);
     CircuitValues(const CircuitValues& other);
     CircuitValues& operator=(const CircuitValues& other);
 };
 
-// The design of the entries evaluated, with its second look under these conditions where it
-// fits.
-CircuitValues circuitValues(const DesignEntries& entries, const WorkingConditions& conditions = {});
+// The design of the entries evaluated, with its second look under the entries' working
+// conditions (ambient, limit, mains tolerance) where it fits.
+CircuitValues circuitValues(const DesignEntries& entries);
 
 }  // namespace trafoc

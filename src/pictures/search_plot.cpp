@@ -33,6 +33,8 @@ Across acrossOf(Ranking key) {
             return {"copper mass [kg]", true};
         case Ranking::Mass:
             return {"core and copper mass [kg]", true};
+        case Ranking::Temperature:
+            return {"working temperature [C]", true};
         case Ranking::Core:
         case Ranking::Efficiency:
             break;
@@ -40,9 +42,11 @@ Across acrossOf(Ranking key) {
     return {"core mass [kg]", key == Ranking::Core};
 }
 
-double acrossValue(Ranking key, const Evaluation& e) {
+double acrossValue(Ranking key, const Evaluation& e, double ambient) {
     const DesignState& d = e.design;
     switch (key) {
+        case Ranking::Temperature:
+            return searchTemperature(e, ambient);
         case Ranking::Loss:
             return d.totalLoss;
         case Ranking::Rise:
@@ -61,7 +65,7 @@ double acrossValue(Ranking key, const Evaluation& e) {
 }  // namespace
 
 Drawing searchPlot(const DesignRequest& request, Ranking key, const std::string& keyText,
-                   std::span<const SearchPlotDesign> designs) {
+                   std::span<const SearchPlotDesign> designs, double ambient) {
     Drawing drawing;
     drawing.width = kLeft + kWidth + 40;
     drawing.height = kTop + kHeight + 70;
@@ -73,9 +77,16 @@ Drawing searchPlot(const DesignRequest& request, Ranking key, const std::string&
     double xHigh = -xLow;
     double yLow = xLow;
     double yHigh = -xLow;
-    for (const SearchPlotDesign& d : designs) {
-        const double x = acrossValue(key, d.evaluation);
-        const double y = d.evaluation.design.transformerEfficiency;
+    std::vector<double> xs;
+    for (const SearchPlotDesign& d : designs) xs.push_back(acrossValue(key, d.evaluation, ambient));
+    double hottest = 0;
+    for (double x : xs)
+        if (std::isfinite(x)) hottest = std::max(hottest, x);
+    for (double& x : xs)
+        if (!std::isfinite(x)) x = hottest;
+    for (std::size_t i = 0; i < designs.size(); ++i) {
+        const double x = xs[i];
+        const double y = designs[i].evaluation.design.transformerEfficiency;
         xLow = std::min(xLow, x);
         xHigh = std::max(xHigh, x);
         yLow = std::min(yLow, y);
@@ -109,9 +120,8 @@ Drawing searchPlot(const DesignRequest& request, Ranking key, const std::string&
 
     // Worst first, so that the best lie on top; designs at one spot share one label.
     std::vector<Position> at;
-    for (const SearchPlotDesign& d : designs)
-        at.push_back({frame.x(acrossValue(key, d.evaluation)),
-                      frame.y(d.evaluation.design.transformerEfficiency)});
+    for (std::size_t i = 0; i < designs.size(); ++i)
+        at.push_back({frame.x(xs[i]), frame.y(designs[i].evaluation.design.transformerEfficiency)});
     std::vector<std::string> labels(designs.size());
     for (std::size_t i = 0; i < designs.size(); ++i) {
         std::size_t leader = i;

@@ -231,8 +231,8 @@ TEST(Search, ConstraintsHoldForEveryListedDesign) {
 }
 
 TEST(Search, NoDesignMeetingTheConstraintsNamesTheOneThatExcludedMost) {
-    const CommandRun text =
-        runCommand({"search", "--secondary", "12:1", "--max-rise", "1", "--cores", "16-30"});
+    const CommandRun text = runCommand({"search", "--secondary", "12:1", "--max-rise", "1",
+                                        "--cores", "16-30", "--max-temperature", "none"});
     EXPECT_EQ(text.status, 3);
     EXPECT_EQ(lineCount(text.err), 1) << text.err;
     EXPECT_EQ(text.err.rfind("trafoc search: no design meets --max-rise 1; of the ", 0), 0u)
@@ -283,8 +283,8 @@ TEST(Sweep, RowsAreTheDesignsEvaluatedAlone) {
     std::string line;
     std::getline(lines, line);
     EXPECT_EQ(line,
-              "fluxDensity,transformerEfficiency,temperatureRise,coreLoss,copperLoss,"
-              "buildReserve,missingShare,status");
+              "fluxDensity,transformerEfficiency,temperatureRise,workingTemperature,coreLoss,"
+              "copperLoss,buildReserve,missingShare,status");
     DesignRequest request;
     request.secondaries[0] = {12, 1};
     int rows = 0;
@@ -296,20 +296,24 @@ TEST(Sweep, RowsAreTheDesignsEvaluatedAlone) {
         std::string cell;
         while (std::getline(row, cell, ',')) cells.push_back(cell);
         if (line.back() == ',') cells.push_back("");
-        ASSERT_EQ(cells.size(), 8u) << line;
+        ASSERT_EQ(cells.size(), 9u) << line;
         const double flux = std::stod(cells[0]);
         EXPECT_EQ(flux, (2 + rows - 1) / 10.0);
         const Evaluation e = evaluateDesign(request, {10, flux, 3.2, true});
-        EXPECT_EQ(cells[7], refusalName(e.refusal));
-        statuses.push_back(cells[7]);
+        EXPECT_EQ(cells[8], refusalName(e.refusal));
+        statuses.push_back(cells[8]);
         if (e.fits()) {
             EXPECT_EQ(std::stod(cells[1]), e.design.transformerEfficiency);
-            EXPECT_EQ(std::stod(cells[5]), e.design.buildReserve);
+            // The working temperature beside the method's rise, at 25 degrees ambient.
+            EXPECT_EQ(std::stod(cells[3]), workingTemperature(e.design, 25).temperature);
+            EXPECT_GT(std::stod(cells[3]) - 25, e.design.temperatureRise);
+            EXPECT_EQ(std::stod(cells[6]), e.design.buildReserve);
         } else {
             EXPECT_EQ(cells[1], "");
+            EXPECT_EQ(cells[3], "");
         }
         if (e.refusal == Refusal::WindowTooSmall) {
-            EXPECT_EQ(std::stod(cells[6]), e.missingShare);
+            EXPECT_EQ(std::stod(cells[7]), e.missingShare);
         }
     }
     EXPECT_EQ(rows, 16);

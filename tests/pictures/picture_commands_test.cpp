@@ -217,7 +217,10 @@ TEST_F(PictureCommands, SweepAndSearchDrawTheirPlots) {
                    "--current-density", "3.2", "--format", "svg"});
     const SvgDocument plot = readSvg(svg.out);
     ASSERT_TRUE(plot.wellFormed);
-    EXPECT_EQ(plot.withRole("recommended").size(), 4u);
+    // One shaded range in each of the five plots; the class B limit dashed in the working
+    // temperature's.
+    EXPECT_EQ(plot.withRole("recommended").size(), 5u);
+    EXPECT_EQ(plot.withRole("limit").size(), 1u);
     EXPECT_FALSE(plot.withRole("refused").empty());
     std::string reasons;
     for (const SvgElement* e : plot.withRole("reason")) reasons += e->text + "\n";
