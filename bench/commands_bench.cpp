@@ -8,6 +8,8 @@
 #include "commands/calc.h"
 #include "commands/search.h"
 #include "design/evaluation.h"
+#include "design/search.h"
+#include "design/working_figures.h"
 
 namespace {
 
@@ -69,5 +71,53 @@ void searchDefaultGrids(benchmark::State& state) {
     }
 }
 BENCHMARK(searchDefaultGrids)->Unit(benchmark::kMillisecond);
+
+// What the second look costs the default search (`trafoc search --secondary 12:1`): by default
+// every design that fits has its working temperature reckoned for the class B limit, and each
+// listed design shows it; with `--max-temperature none` the search is as it was before the
+// second look (the listed designs still show their temperature).
+void searchDefault(benchmark::State& state, const char* maxTemperature) {
+    SearchOptions options;
+    options.windings.secondaries = {"12:1"};
+    if (maxTemperature != nullptr) options.working.maxTemperature = maxTemperature;
+    std::ostringstream err;
+    for (auto _ : state) {
+        std::ostringstream out;
+        benchmark::DoNotOptimize(runSearch(options, out, err));
+    }
+}
+BENCHMARK_CAPTURE(searchDefault, withTemperatureLimit, nullptr)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(searchDefault, withoutTemperatureLimit, "none")->Unit(benchmark::kMillisecond);
+
+// The engine's search alone over the same grids, with and without the limit.
+void searchEngine(benchmark::State& state, bool limited) {
+    SearchSpace space;
+    space.request.secondaries[0] = {12, 1};
+    space.flux = {false, 2, 100, 160, 1};
+    space.density = {true, 2, 0, 500, 5};
+    space.each = Each::Core;
+    if (limited) space.limits[static_cast<std::size_t>(Limit::MaxTemperature)] = 120.0;
+    for (auto _ : state) benchmark::DoNotOptimize(searchDesigns(space).met);
+}
+BENCHMARK_CAPTURE(searchEngine, withTemperatureLimit, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(searchEngine, withoutTemperatureLimit, false)->Unit(benchmark::kMillisecond);
+
+// The second look at one design: the working temperature alone (what the search reckons for
+// every design), and every figure (what calc shows).
+void workingTemperatureOfWorkedDesign(benchmark::State& state) {
+    DesignRequest request;
+    request.secondaries[0] = {12, 1};
+    const Evaluation e = evaluateDesign(request, {10, 1.2, 3.2, true});
+    for (auto _ : state) benchmark::DoNotOptimize(workingTemperature(e.design, 25).temperature);
+}
+BENCHMARK(workingTemperatureOfWorkedDesign);
+
+void workingFiguresOfWorkedDesign(benchmark::State& state) {
+    DesignRequest request;
+    request.secondaries[0] = {12, 1};
+    const Evaluation e = evaluateDesign(request, {10, 1.2, 3.2, true});
+    for (auto _ : state) benchmark::DoNotOptimize(computeWorkingFigures(e, {}).temperature);
+}
+BENCHMARK(workingFiguresOfWorkedDesign);
 
 }  // namespace

@@ -447,10 +447,10 @@ nlohmann::ordered_json searchDocument(const Settings& settings, const TableSourc
             if (!r.closest[i]) continue;
             const SearchCandidate& c = *r.closest[i];
             const DesignEntries entries{s.request, c.choices, tables, settings.working};
+            // A design in runaway reached no working temperature: no figure is written.
             const double value = limitValue(i, c.evaluation, s.ambient);
-            nlohmann::ordered_json reached = {{"reached", std::isfinite(value)
-                                                              ? nlohmann::ordered_json(value)
-                                                              : nlohmann::ordered_json(nullptr)}};
+            nlohmann::ordered_json reached = nlohmann::ordered_json::object();
+            if (std::isfinite(value)) reached["reached"] = value;
             if (withKeys) reached["keys"] = dialogueKeys(entries, c.evaluation);
             reached["design"] = designDocument(entries, c.evaluation);
             closest[kLimitKeys[i]] = std::move(reached);

@@ -80,7 +80,7 @@ OrderedJson workingDocument(const WorkingFigures& f) {
         document["resistanceFactor"] = f.resistanceFactor;
     }
     document["runaway"] = f.runaway;
-    document["limit"] = f.limit ? OrderedJson(*f.limit) : OrderedJson(nullptr);
+    if (f.limit) document["limit"] = *f.limit;  // absent with no limit
     if (hot) {
         document["copperLoss"] = f.copperLoss;
         document["totalLoss"] = f.totalLoss;

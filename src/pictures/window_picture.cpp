@@ -106,7 +106,7 @@ Drawing windowPicture(const DesignEntries& entries, const Evaluation& e) {
     // The windings from the core outward, and the insulation between them.
     std::vector<SideLabel> labels;
     const int last = w.lastIndex();
-    const double insulation = last > 0 ? insulationBetweenWindings(w) / last : 0;
+    const double insulation = insulationAtBoundary(w);
     double height = 0;  // mm from the core
     const auto band = [&](double thickness, Ink ink, const std::string& role) {
         const double from = height;

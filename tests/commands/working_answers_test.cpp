@@ -187,7 +187,7 @@ TEST(WorkingAnswers, DesignFilesRecordTheConditionsAndOldOnesReadAsBefore) {
     }
     auto doc = json(worked({"--max-temperature", "none", "--format", "json"}));
     EXPECT_EQ(doc["choices"]["maxTemperature"], "none");
-    EXPECT_TRUE(doc["working"]["limit"].is_null());
+    EXPECT_FALSE(doc["working"].contains("limit"));
 
     // A file of before: no conditions among the choices, no working block.
     doc = json(worked({"--format", "json"}));
