@@ -52,8 +52,8 @@ std::variant<SpiceCircuit, std::string> spiceCircuit(const CircuitValues& values
                                                      SpiceTemperature temperature) {
     const Evaluation& e = values.evaluation;
     if (!e.fits() || !values.working)
-        return "the design does not fit (" + refusalMessage(values.entries, e) +
-               "), so it has no circuit model";
+        return refusalMessage(values.entries, e) +
+               "; a design that does not fit has no circuit model";
     const WorkingFigures& working = *values.working;
     const bool hot = temperature == SpiceTemperature::Working;
     if (hot && working.runaway)

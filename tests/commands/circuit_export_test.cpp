@@ -54,11 +54,10 @@ TEST(CircuitExport, NoDocumentForADesignWithoutAModel) {
         {"calc", "--secondary", "12:1", "--core", "9", "--flux", "1.2", "--format", "spice"});
     EXPECT_EQ(small.status, 3);
     EXPECT_EQ(small.out, "");
-    EXPECT_EQ(small.err.rfind("trafoc calc: no SPICE model: the design does not fit (refused "
-                              "(window-too-small)",
-                              0),
-              0u)
-        << small.err;
+    EXPECT_EQ(small.err,
+              "trafoc calc: no SPICE model: refused (window-too-small): the windings do not fit "
+              "the window of core 9: 29.2 % of the build is missing; a design that does not fit "
+              "has no circuit model\n");
     const auto low = test::runCommand({"calc", "--secondary", "12:1", "--core", "20", "--flux",
                                        "0.15", "--current-density", "3.2", "--format", "mas"});
     EXPECT_EQ(low.status, 3);
