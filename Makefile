@@ -56,7 +56,8 @@ FUZZ_FLAGS ?=
 fuzz-build:
 	cmake --preset fuzz
 	cmake --build --preset fuzz
-	for t in report_fuzz design_file_fuzz calc_command_fuzz drawing_fuzz table_file_fuzz; do \
+	for t in report_fuzz design_file_fuzz calc_command_fuzz drawing_fuzz table_file_fuzz \
+	         mas_document_fuzz; do \
 	    if ninja -C build/fuzz -t targets all | grep -q "^$$t: phony"; then \
 	        cmake --build build/fuzz --target $$t || exit 1; \
 	    fi; \
@@ -76,6 +77,7 @@ fuzz-commands: fuzz-build
 	./fuzz/run_fuzzer.sh design_file $(FUZZ_SECONDS) $(FUZZ_FLAGS)
 	./fuzz/run_fuzzer.sh calc_command $(FUZZ_SECONDS) $(FUZZ_FLAGS)
 	./fuzz/run_fuzzer.sh table_file $(FUZZ_SECONDS) $(FUZZ_FLAGS)
+	./fuzz/run_fuzzer.sh mas_document $(FUZZ_SECONDS) $(FUZZ_FLAGS)
 
 # The drawing reader of trafoc-render --picture, FUZZ_SECONDS.
 fuzz-drawing: fuzz-build
@@ -89,7 +91,8 @@ FUZZ_CI_KEYSTROKE_SECONDS ?= 60
 fuzz-ci: fuzz-build
 	./fuzz/run_fuzzer.sh keystroke $(FUZZ_CI_KEYSTROKE_SECONDS) $(FUZZ_FLAGS)
 	others=""; \
-	for t in key_script command_line decimal report design_file calc_command drawing table_file; do \
+	for t in key_script command_line decimal report design_file calc_command drawing table_file \
+	         mas_document; do \
 	    if [ -x build/fuzz/fuzz/$${t}_fuzz ]; then others="$$others $$t"; fi; \
 	done; \
 	set -- $$others; \

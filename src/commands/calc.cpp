@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <ostream>
 
+#include "commands/circuit_export.h"
 #include "commands/document_files.h"
 #include "commands/exit_status.h"
 #include "documents/core_answer.h"
@@ -93,21 +94,36 @@ void addCalcCommand(CLI::App& app, CalcOptions& options) {
                              "--thermal-class", "--max-temperature", "--mains-tolerance"})
         design->excludes(calc->get_option(name));
     calc->add_option("--format", options.format,
-                     "text (default), json, or the winding window as svg, pdf or png")
-        ->type_name("text|json|svg|pdf|png");
+                     "text (default), json, the winding window as svg, pdf or png, or the "
+                     "transformer as a SPICE subcircuit (spice) or a MAS document (mas)")
+        ->type_name("FORMAT");
+    calc->add_option("--spice-temperature", options.spiceTemperature,
+                     "the winding resistances of the SPICE model: at the working temperature "
+                     "(default) or cold (20 C)")
+        ->type_name("working|cold");
+    calc->add_option("--spice-name", options.spiceName,
+                     "the name of the SPICE subcircuit (default: from the core and the voltages)")
+        ->type_name("NAME");
     addPictureOutputOption(*calc, options.pictures);
     addPictureBesideOption(*calc, options.pictures);
 }
 
 int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err) {
     const auto pictureFormat = pictureFormatNamed(options.format);
-    if (options.format != "text" && options.format != "json" && !pictureFormat) {
-        err << "trafoc calc: --format: expected text, json, svg, pdf or png, got "
+    const bool circuit = isCircuitFormat(options.format);
+    if (options.format != "text" && options.format != "json" && !pictureFormat && !circuit) {
+        err << "trafoc calc: --format: expected text, json, svg, pdf, png, spice or mas, got "
             << quotedText(options.format) << '\n';
         return kStatusUsage;
     }
-    if (const std::string problem = pictureOptionsProblem(options.format, options.pictures);
-        !problem.empty()) {
+    const CircuitExportOptions exportOptions{options.format, options.spiceTemperature,
+                                             options.spiceName, options.pictures.output};
+    std::string problem = circuitOptionsProblem(exportOptions);
+    if (problem.empty() && circuit && !options.pictures.picture.empty())
+        problem = "--picture: beside --format text or json";
+    if (problem.empty() && !circuit)
+        problem = pictureOptionsProblem(options.format, options.pictures);
+    if (!problem.empty()) {
         err << "trafoc calc: " << problem << '\n';
         return kStatusUsage;
     }
@@ -117,6 +133,7 @@ int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err) {
         return kStatusUsage;
     }
     const DesignEntries& entries = std::get<CalcEntries>(read).entries;
+    if (circuit) return runCircuitExport(exportOptions, entries, out, err);
     const std::optional<CoreTaking>& taking = std::get<CalcEntries>(read).taking;
     const std::string where = choicesWhere(entries.choices);
     const Evaluation e = evaluateDesign(entries.request, entries.choices, entries.tables.tables);

@@ -21,7 +21,9 @@ struct CalcOptions {
     std::string currentDensity = "recommended";  // --current-density A/mm2|recommended
     std::string interleave = "yes";              // --interleave yes|no
     std::string design;                          // --design FILE|- (instead of the above)
-    std::string format = "text";                 // --format text|json|svg|pdf|png
+    std::string format = "text";                 // --format text|json|svg|pdf|png|spice|mas
+    std::string spiceTemperature = "working";    // --spice-temperature working|cold
+    std::string spiceName;                       // --spice-name NAME
     PictureOptions pictures;                     // -o FILE, --picture FILE
     TableOptions tables;   // --core-table, --wire-table, --frequency, --loss-number
     WorkingTexts working;  // --ambient, --thermal-class, --max-temperature, --mains-tolerance

@@ -15,6 +15,7 @@
 
 #include "console/message_text.h"
 #include "design/core_choice.h"
+#include "documents/mas_document.h"
 #include "documents/working_text.h"
 
 namespace trafoc {
@@ -478,6 +479,8 @@ Read<DesignEntries> readDesignFile(std::string_view text, const TableSource& giv
     } catch (const Json::exception&) {
         return std::string("design file: not valid JSON");
     }
+    // A MAS document (of trafoc's or from another magnetics tool) in place of a design file.
+    if (isMasDocument(document)) return readMasDocument(document, given);
     Reader reader;
     DesignEntries entries;
     const std::set<std::string> known = {"format",

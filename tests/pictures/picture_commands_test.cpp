@@ -127,7 +127,9 @@ TEST_F(PictureCommands, WrongUseIsOneLineAndWritesNothing) {
         const char* message;
     } cases[] = {
         {{"--format", "pdf"}, 2, "--format pdf: needs -o FILE"},
-        {{"--format", "gif", "-o", "x.gif"}, 2, "--format: expected text, json, svg, pdf or png"},
+        {{"--format", "gif", "-o", "x.gif"},
+         2,
+         "--format: expected text, json, svg, pdf, png, spice or mas"},
         {{"-o", "x.svg"}, 2, "-o: for --format svg, pdf or png"},
         {{"--picture", "x.jpg"}, 2, "--picture: the name must end in .svg, .pdf or .png"},
         {{"--format", "svg", "--picture", "x.svg"}, 2, "--picture: beside --format text or json"},
