@@ -102,19 +102,30 @@ const trafocDesigner = (() => {
                        svg: picture });
     const fits = doc?.status === "fits";
     $("download-design").disabled = doc === null;
-    for (const id of ["open-in-dialogue", "report-raw", "report-text", "report-print"])
+    for (const id of ["open-in-dialogue", "report-raw", "report-text", "report-print",
+                      "download-spice", "download-mas"])
       $(id).disabled = !fits;
+    $("circuit-error").textContent = "";
     const text = $("calc-text");
     text.open = false;
     $("calc-text-body").textContent = "";
   }
 
-  // calc's own text of the shown design, made when it is asked for.
+  // Another of calc's formats of the shown design, made when it is asked for.
+  const inFormat = (format) => engine.run([...current.args, "--format", format], current.input,
+                                          files.opened() ? {} : form.tableFiles());
   function calcText() {
     if (!current) return "";
-    const answer = engine.run([...current.args, "--format", "text"], current.input,
-                              files.opened() ? {} : form.tableFiles());
+    const answer = inFormat("text");
     return answer.status === 0 ? answer.out : answer.err;
+  }
+  // The transformer as a SPICE subcircuit or a MAS document, downloaded; calc's line where it
+  // has none.
+  function downloadCircuit(format, name, type) {
+    if (current?.document?.status !== "fits") return;
+    const answer = inFormat(format);
+    $("circuit-error").textContent = answer.status === 0 ? "" : engine.complaint(answer.err, "calc");
+    if (answer.status === 0) files.download(name, type, answer.out);
   }
 
   function changed() {
@@ -247,6 +258,10 @@ const trafocDesigner = (() => {
       if (current?.document) files.download("trafoc-design.json", "application/json",
                                             current.json.out);
     });
+    $("download-spice").addEventListener("click", () =>
+      downloadCircuit("spice", "trafoc-design.cir", "text/plain"));
+    $("download-mas").addEventListener("click", () =>
+      downloadCircuit("mas", "trafoc-design-mas.json", "application/json"));
     $("open-in-dialogue").addEventListener("click", () => {
       if (!current?.document) return;
       const keys = trafocReport.keysOf(current.json.out, trafocTexts.language());

@@ -300,6 +300,13 @@ test("design files: a downloaded one gives the same design natively; a bad one i
                 "--core", "16", "--flux", "1.2", "--interleave", "no"];
   assert.equal(text, native([...args, "--format", "json"]).out);
   assert.equal(native(["calc", "--design", file, "--format", "json"]).out, text);
+  // The transformer as a SPICE model and a MAS document, as calc writes them.
+  for (const [button, name, format] of [["#download-spice", "trafoc-design.cir", "spice"],
+                                        ["#download-mas", "trafoc-design-mas.json", "mas"]]) {
+    await page.click(button);
+    assert.equal(await waitForFile(path.join(downloads, name)),
+                 native([...args, "--format", format]).out, format);
+  }
 
   // Bad files: the same one-line error as calc --design - (the file through the picker).
   const picker = await page.$("#design-file");
