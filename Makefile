@@ -6,13 +6,17 @@
 
 all: build
 
+# How many compilers and tests run at once: the machine's cores, but at most 16 (each compiler of
+# the heavier sources takes some hundreds of MB; JOBS=N sets another number).
+JOBS ?= $(shell n=$$(nproc 2>/dev/null || echo 4); [ $$n -gt 16 ] && n=16; echo $$n)
+
 # The Debian packages the project needs, where they are missing.
 deps:
 	bash .ci/install_packages.sh
 
 build: deps
 	cmake --preset default
-	cmake --build --preset default
+	cmake --build --preset default -j $(JOBS)
 
 # The browser page, build/web/trafoc.html (emscripten): one file that runs the dialogue offline.
 web: deps
@@ -32,13 +36,13 @@ test: test-default test-sanitize
 
 test-default: deps
 	cmake --preset default
-	cmake --build --preset default
-	ctest --preset default
+	cmake --build --preset default -j $(JOBS)
+	ctest --preset default -j $(JOBS)
 
 test-sanitize:
 	cmake --preset sanitize
-	cmake --build --preset sanitize
-	ctest --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
 
 bench:
 	cmake --preset release
@@ -106,7 +110,8 @@ fuzz-coverage:
 	FUZZ_GROWN=$(FUZZ_GROWN) ./fuzz/coverage.sh
 
 # The README's screenshots (docs/screenshots/), rendered from the dialogue, and the pictures of
-# the worked design: its winding window and a sweep of the current density.
+# the worked design: its winding window, a sweep of the current density and the first page of
+# its design sheet.
 screenshots:
 	cmake --preset default
 	cmake --build --preset default --target screen_screenshots trafoc trafoc-render
@@ -116,6 +121,9 @@ screenshots:
 	    --format png -o docs/screenshots/window-worked.png
 	./build/default/trafoc sweep --secondary 12:1 --core 10 --flux 1.2 \
 	    --vary current-density recommended:5:0.1 --format png -o docs/screenshots/sweep-current-density.png
+	./build/default/trafoc calc --secondary 12:1 --core 10 --flux 1.2 --current-density 3.2 \
+	    --format sheet -o build/default/sheet-worked.pdf
+	pdftoppm -r 96 -png -f 1 -l 1 -singlefile build/default/sheet-worked.pdf docs/screenshots/sheet-worked
 
 # Installing (the optimised build): PREFIX (default /usr/local) and DESTDIR as usual, e.g.
 # make install PREFIX=/usr DESTDIR=/tmp/stage

@@ -45,11 +45,12 @@ list(APPEND web_layer_sources
   ${CMAKE_SOURCE_DIR}/src/render/page_text.cpp
   ${CMAKE_SOURCE_DIR}/src/render/drawing.cpp
   ${CMAKE_SOURCE_DIR}/src/render/svg_writer.cpp
+  ${CMAKE_SOURCE_DIR}/src/render/paper.cpp
   ${trafoc_font_source})
 # calc, search and sweep for the designer view: their command line as the program has it (the
 # page's own file output and helper lookup in src/web/).
 foreach(name design_commands calc search sweep tables table_options document_files picture_output
-             circuit_export)
+             circuit_export sheet_output)
   list(APPEND web_layer_sources ${CMAKE_SOURCE_DIR}/src/commands/${name}.cpp)
 endforeach()
 # Design files and the command line report bad input by C++ exceptions (nlohmann-json, CLI11):
@@ -57,7 +58,7 @@ endforeach()
 foreach(source documents/design_file documents/command_values documents/table_file
         commands/design_commands commands/calc commands/search commands/sweep commands/tables
         commands/table_options commands/document_files commands/circuit_export
-        documents/mas_document)
+        commands/sheet_output documents/mas_document)
   set_source_files_properties(${CMAKE_SOURCE_DIR}/src/${source}.cpp PROPERTIES
                               COMPILE_OPTIONS -fexceptions)
 endforeach()

@@ -7,8 +7,8 @@ _trafoc_options_dialogue='--keys --keys-file --dump --dump-format --dump-dir --n
     --printer-format --export --window --language --help --version'
 _trafoc_options_calc='--primary --secondary --core --flux --current-density --interleave
     --design --format -o --output --picture --core-table --wire-table --frequency --loss-number
-    --ambient --thermal-class --max-temperature --mains-tolerance --spice-temperature
-    --spice-name --help'
+    --spice-temperature --spice-name --title --language --paper --ambient --thermal-class
+    --max-temperature --mains-tolerance --help'
 _trafoc_options_search='--primary --secondary --cores --flux --current-density --interleave
     --max-rise --min-efficiency --min-reserve --max-regulation --by --each --top --format -o --output
     --core-table --wire-table --frequency --loss-number --ambient --thermal-class --max-temperature
@@ -25,8 +25,8 @@ _trafoc_takes_value=' --keys --keys-file --dump --dump-format --dump-dir --now -
     --printer-format --printer-timeout --export --language --primary --secondary --core --cores --flux
     --current-density --interleave --design --format --max-rise --min-efficiency --min-reserve
     --max-regulation --by --each --top --vary -o --output --paper --dpi --max-pages --picture --core-table
-    --wire-table --frequency --loss-number --ambient --thermal-class --max-temperature
-    --mains-tolerance --spice-temperature --spice-name '
+    --wire-table --frequency --loss-number --spice-temperature --spice-name --title --ambient
+    --thermal-class --max-temperature --mains-tolerance '
 
 # COMPREPLY from a word list, one word a line, for the word being completed (one word a line
 # also for file names, which are never split or expanded again).
@@ -66,11 +66,11 @@ _trafoc_value() {
         sweep) _trafoc_words $'csv\njson\nsvg\npdf\npng' "$cur" ;;
         render-report) _trafoc_words $'pdf\npng\ntext' "$cur" ;;
         search) _trafoc_words $'text\njson\nsvg' "$cur" ;;
-        *) _trafoc_words $'text\njson\nsvg\npdf\npng\nspice\nmas' "$cur" ;;
+        *) _trafoc_words $'text\njson\nsvg\npdf\npng\nspice\nmas\nsheet' "$cur" ;;
         esac
         ;;
     --spice-temperature) _trafoc_words $'working\ncold' "$cur" ;;
-    --spice-name) COMPREPLY=() ;;
+    --spice-name | --title) COMPREPLY=() ;;
     --core) _trafoc_words $'auto\nsuggested' "$cur" ;;
     --current-density)
         if [[ $command == search ]]; then

@@ -95,7 +95,8 @@ void addCalcCommand(CLI::App& app, CalcOptions& options) {
         design->excludes(calc->get_option(name));
     calc->add_option("--format", options.format,
                      "text (default), json, the winding window as svg, pdf or png, or the "
-                     "transformer as a SPICE subcircuit (spice) or a MAS document (mas)")
+                     "transformer as a SPICE subcircuit (spice) or a MAS document (mas), or the "
+                     "design sheet (sheet, -o FILE.html or FILE.pdf)")
         ->type_name("FORMAT");
     calc->add_option("--spice-temperature", options.spiceTemperature,
                      "the winding resistances of the SPICE model: at the working temperature "
@@ -106,13 +107,17 @@ void addCalcCommand(CLI::App& app, CalcOptions& options) {
         ->type_name("NAME");
     addPictureOutputOption(*calc, options.pictures);
     addPictureBesideOption(*calc, options.pictures);
+    addSheetOptions(*calc, options.sheet);
 }
 
 int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err) {
     const auto pictureFormat = pictureFormatNamed(options.format);
     const bool circuit = isCircuitFormat(options.format);
-    if (options.format != "text" && options.format != "json" && !pictureFormat && !circuit) {
-        err << "trafoc calc: --format: expected text, json, svg, pdf, png, spice or mas, got "
+    const bool sheet = options.format == "sheet";
+    if (options.format != "text" && options.format != "json" && !pictureFormat && !circuit &&
+        !sheet) {
+        err << "trafoc calc: --format: expected text, json, svg, pdf, png, spice, mas or sheet, "
+               "got "
             << quotedText(options.format) << '\n';
         return kStatusUsage;
     }
@@ -121,7 +126,10 @@ int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err) {
     std::string problem = circuitOptionsProblem(exportOptions);
     if (problem.empty() && circuit && !options.pictures.picture.empty())
         problem = "--picture: beside --format text or json";
-    if (problem.empty() && !circuit)
+    if (problem.empty())
+        problem = sheetOptionsProblem(options.format, options.sheet,
+                                      sheet ? options.pictures : PictureOptions{});
+    if (problem.empty() && !circuit && !sheet)
         problem = pictureOptionsProblem(options.format, options.pictures);
     if (!problem.empty()) {
         err << "trafoc calc: " << problem << '\n';
@@ -137,6 +145,7 @@ int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err) {
     const std::optional<CoreTaking>& taking = std::get<CalcEntries>(read).taking;
     const std::string where = choicesWhere(entries.choices);
     const Evaluation e = evaluateDesign(entries.request, entries.choices, entries.tables.tables);
+    if (sheet) return runDesignSheet(entries, e, options.sheet, options.pictures.output, out, err);
     if (pictureFormat)
         return runWindowPicture(entries, e, *pictureFormat, options.pictures.output, out, err);
     if (options.format == "json") {

@@ -624,6 +624,9 @@ int show(std::string_view text) {
 
 int runProgram(int argc, char** argv) {
     holdClosedStandardDescriptors();
+    // Ctrl-C, SIGTERM and SIGHUP end a subcommand with no temporary file left behind and no
+    // helper still at work; the dialogue notes them instead (it gives the terminal back first).
+    removeTemporaryFilesOnSignal();
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     // The subcommands that design without the dialogue: calc, search, sweep. A closed pipe on
     // standard output fails their writes (one line, status 1) instead of ending them silently.
@@ -631,7 +634,7 @@ int runProgram(int argc, char** argv) {
         ignoreBrokenPipe();
         try {
             DesignCommandLimits limits;
-            limits.progressShown = ::isatty(STDERR_FILENO) == 1;
+            limits.searchProgress.shown = ::isatty(STDERR_FILENO) == 1;
             return runDesignCommand(args, std::cout, std::cerr, limits);
         } catch (const std::exception& failure) {
             complain(kProgram, failure.what());

@@ -40,7 +40,7 @@ std::unique_ptr<DesignApp> buildDesignApp(std::string_view name,
     app.formatter(std::make_shared<DesignHelpFormatter>());
     cli->search.mostDesigns = limits.searchDesigns;
     cli->sweep.mostDesigns = limits.sweepDesigns;
-    cli->search.progressShown = limits.progressShown;
+    cli->search.progress = limits.searchProgress;
     cli->sweep.progress = limits.sweepProgress;
     if (name == "calc") addCalcCommand(app, cli->calc);
     if (name == "search") addSearchCommand(app, cli->search);

@@ -15,12 +15,14 @@ namespace trafoc {
 // Whether the first argument names one of these subcommands.
 bool isDesignCommand(std::string_view firstArgument);
 
-// The most designs a search or a sweep may evaluate (a test or a fuzzer lowers them).
+// The most designs a search or a sweep may evaluate (a test or a fuzzer lowers them), and how a
+// search shows its progress.
 struct DesignCommandLimits {
     long long searchDesigns = kMostSearchDesigns;
     long long sweepDesigns = kMostSweepDesigns;
-    // Whether a long search may show its progress on `err` (standard error is a terminal).
-    bool progressShown = false;
+    // How a long search shows its progress: on `err` where standard error is a terminal, or to
+    // a listener.
+    SearchProgress searchProgress;
     // Told a sweep's designs evaluated and the most its range holds, as it goes.
     void (*sweepProgress)(long long done, long long most) = nullptr;
 };

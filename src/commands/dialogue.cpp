@@ -16,6 +16,7 @@
 #include "dialogue/texts.h"
 #include "platform/clocks.h"
 #include "platform/helper_lookup.h"
+#include "platform/helper_runner.h"
 #include "platform/key_script.h"
 #include "platform/printer_sinks.h"
 #include "platform/screen_png_dump.h"
@@ -106,20 +107,10 @@ int runInTerminal(Language language, const RunOnConsole& run) {
 int handOverToWindow(const DialogueOptions& options) {
     const auto helper = findHelper(kWindowHelperName);
     if (!helper) {
-        complain(
-            kProgram,
-            std::string(kWindowHelperName) +
-                " (the desktop window) is not installed beside trafoc or in ../libexec/trafoc/" +
-                std::string(kMissingHelperHint));
+        complain(kProgram, missingHelperMessage(kWindowHelperName, "the desktop window"));
         return kStatusUsage;
     }
-    std::vector<std::string> words{helper->string()};
-    words.insert(words.end(), options.windowArguments.begin(), options.windowArguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    ::execv(argv.front(), argv.data());
-    complain(kProgram, helper->string() + ": " + std::strerror(errno));
+    complain(kProgram, execHelper(*helper, options.windowArguments));
     return kStatusUsage;
 }
 

@@ -17,17 +17,22 @@ Read<DesignEntries> loadDesignFile(const std::string& path, std::istream* input,
             text.append(block.data(), block.size());
         text.append(block.data(), static_cast<std::size_t>(input->gcount()));
         if (input->bad()) return std::string("cannot read the design file from standard input");
-    } else if (auto reason = readFileAtMost(path, kLargestDesignFile, text)) {
-        return path == "-" ? "cannot read the design file from standard input: " + *reason
-                           : "cannot read the design file " + quotedText(path) + ": " + *reason;
+    } else {
+        // At most one byte beyond the largest design file, so that a file, a pipe or a device
+        // of any length costs no more memory than a design file may hold.
+        FileReader file(path);
+        if (!file.readAtMost(kLargestDesignFile, text))
+            return "cannot read the design file " +
+                   (path == "-" ? std::string("from standard input") : quotedText(path)) + ": " +
+                   file.error();
     }
     return readDesignFile(text, given);
 }
 
 std::optional<std::string> loadTableFile(const std::string& path, std::string& text) {
-    // A table named "-" is the file of that name, not standard input.
-    if (auto reason = readFileAtMost(path == "-" ? "./-" : path, kLargestTableFile, text))
-        return "cannot read " + quotedText(path) + ": " + *reason;
+    FileReader file(path, Dash::IsAFile);
+    if (!file.readAtMost(kLargestTableFile, text))
+        return "cannot read " + quotedText(path) + ": " + file.error();
     if (text.size() > kLargestTableFile) return quotedText(path) + ": larger than 1 MiB";
     return std::nullopt;
 }

@@ -1,14 +1,6 @@
 #include "commands/picture_output.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
+#include <CLI/CLI.hpp>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
@@ -21,9 +13,9 @@
 #include "pictures/window_picture.h"
 #include "platform/file_output.h"
 #include "platform/helper_lookup.h"
+#include "platform/helper_runner.h"
+#include "platform/temporary_file.h"
 #include "render/svg_writer.h"
-
-extern char** environ;
 
 namespace trafoc {
 
@@ -42,95 +34,21 @@ std::string writeWhole(const std::string& path, std::string_view text) {
     return reason.empty() ? "" : quotedText(path) + ": " + reason;
 }
 
-// A temporary file that goes with this object.
-class ScratchFile {
-  public:
-    std::string create(std::string_view text) {
-        const char* folder = std::getenv("TMPDIR");
-        path_ = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
-                "/trafoc-picture.XXXXXX";
-        const int fd = ::mkstemp(path_.data());
-        if (fd < 0) {
-            path_.clear();
-            return std::string("a temporary file: ") + std::strerror(errno);
-        }
-        const int error = writeAll(fd, text);
-        ::close(fd);
-        return error == 0 ? "" : std::string("a temporary file: ") + std::strerror(error);
-    }
-    ~ScratchFile() {
-        if (!path_.empty()) ::unlink(path_.c_str());
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
-// The helper's messages, one line, without its trailing end of line.
-std::string firstLine(const std::string& text) {
-    std::string line = text.substr(0, text.find('\n'));
-    for (char& c : line)
-        if (static_cast<unsigned char>(c) < 0x20) c = '?';
-    return line;
-}
-
-std::string renderThroughHelper(const Drawing& drawing, PictureFormat format,
+// PDF and PNG: the drawings' text form (one drawing, or the pages of a PDF) in a temporary
+// file, rendered by the helper into `path`.
+std::string renderThroughHelper(const std::string& drawings, PictureFormat format,
                                 const std::string& path) {
     const auto helper = findHelper(kRenderHelperName);
-    if (!helper) {
-        return std::string(kRenderHelperName) +
-               " (needed for PDF and PNG) is not installed beside trafoc or in ../libexec/trafoc/";
-    }
-    ScratchFile input;
-    if (std::string error = input.create(serialiseDrawing(drawing)); !error.empty()) return error;
-
-    int messages[2];
-    if (::pipe2(messages, O_CLOEXEC) != 0) return std::string("a pipe: ") + std::strerror(errno);
-    std::vector<std::string> words{helper->string(),
-                                   "--picture",
-                                   input.path(),
-                                   "-o",
-                                   path,
-                                   "--format",
-                                   format == PictureFormat::Pdf ? "pdf" : "png"};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, messages[1], STDERR_FILENO);
-    pid_t child = -1;
-    const int spawned =
-        ::posix_spawn(&child, argv.front(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(messages[1]);
-    if (spawned != 0) {
-        ::close(messages[0]);
-        return helper->string() + ": " + std::strerror(spawned);
-    }
-    std::string told;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(messages[0], buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        if (told.size() < 65536) told.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(messages[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) return helper->string() + ": " + std::strerror(errno);
-    }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
-    if (!told.empty()) return firstLine(told);
-    if (WIFSIGNALED(status))
-        return std::string(kRenderHelperName) + " ended by signal " +
-               std::to_string(WTERMSIG(status));
-    return std::string(kRenderHelperName) + " failed with status " +
-           std::to_string(WEXITSTATUS(status));
+    if (!helper) return missingHelperMessage(kRenderHelperName, "needed for PDF and PNG");
+    TemporaryFile input;
+    int error = input.create("trafoc-picture.");
+    if (error == 0) error = writeAll(input.fd(), drawings);
+    if (error == 0) error = input.close();
+    if (error != 0) return std::string("a temporary file: ") + std::strerror(error);
+    const std::vector<std::string> arguments{
+        "--picture", input.path(), "-o",
+        path,        "--format",   format == PictureFormat::Pdf ? "pdf" : "png"};
+    return runHelper(*helper, arguments);
 }
 
 }  // namespace
@@ -181,7 +99,13 @@ std::string writePicture(const Drawing& drawing, PictureFormat format, const std
         return writeWhole(path, svg);
     }
     if (toOutput) return "PDF and PNG pictures need a file: -o FILE";
-    return renderThroughHelper(drawing, format, path);
+    return renderThroughHelper(serialiseDrawing(drawing), format, path);
+}
+
+std::string writePicturePages(const std::vector<Drawing>& pages, const std::string& path) {
+    std::string text;
+    for (const Drawing& page : pages) text += serialiseDrawing(page);
+    return renderThroughHelper(text, PictureFormat::Pdf, path);
 }
 
 std::string pictureOptionsProblem(std::string_view format, const PictureOptions& options) {

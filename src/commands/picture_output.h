@@ -2,13 +2,17 @@
 // The pictures of calc, search and sweep written out: SVG by trafoc itself, PDF and PNG by the
 // trafoc-render helper from the drawing's text form. Every file appears whole or not at all.
 
-#include <CLI/CLI.hpp>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "render/drawing.h"
+
+namespace CLI {
+class App;
+}
 
 namespace trafoc {
 
@@ -32,6 +36,10 @@ void addPictureBesideOption(CLI::App& command, PictureOptions& options);
 // one-line message (without the command's name).
 std::string writePicture(const Drawing& drawing, PictureFormat format, const std::string& path,
                          std::ostream& out);
+
+// Drawings as the pages of one PDF document in `path` (by the render helper): "" when done,
+// else the one-line message.
+std::string writePicturePages(const std::vector<Drawing>& pages, const std::string& path);
 
 }  // namespace trafoc
 

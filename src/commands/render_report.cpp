@@ -14,16 +14,16 @@
 
 #include "commands/exit_status.h"
 #include "console/message_text.h"
+#include "platform/file_input.h"
 #include "platform/file_output.h"
 #include "platform/helper_lookup.h"
+#include "platform/helper_runner.h"
 #include "render/page_text.h"
 
 namespace trafoc {
 namespace {
 
 void say(const std::string& message) { complain("trafoc", message); }
-
-std::string reason() { return std::strerror(errno); }
 
 // The text into `path` whole or not at all ("-": standard output). "" when done, else the
 // message.
@@ -38,32 +38,16 @@ std::string writeWhole(const std::string& path, std::string_view text) {
 
 int renderTextHere(const RenderReportOptions& options) {
     const std::string inputName = options.input == "-" ? "standard input" : options.input;
-    int fd = STDIN_FILENO;
-    if (options.input != "-") {
-        fd = ::open(options.input.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            say(inputName + ": " + reason());
-            return kStatusOutputFailed;
-        }
-    }
+    FileReader input(options.input);
     std::string text;
     TextRendering rendering([&text](std::string_view page) { text += page; }, options.maxPages);
-    std::array<unsigned char, 65536> buffer;
-    std::string readError;
     while (!rendering.pageLimitReached()) {
-        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            readError = inputName + ": " + reason();
-            break;
-        }
-        if (got == 0) break;
-        rendering.feed(
-            std::span<const unsigned char>(buffer.data(), static_cast<std::size_t>(got)));
+        const std::span<const unsigned char> bytes = input.next();
+        if (bytes.empty()) break;
+        rendering.feed(bytes);
     }
-    if (fd != STDIN_FILENO) ::close(fd);
-    if (!readError.empty()) {
-        say(readError);
+    if (!input.error().empty()) {
+        say(inputName + ": " + input.error());
         return kStatusOutputFailed;
     }
     rendering.finish();
@@ -85,13 +69,10 @@ int renderTextHere(const RenderReportOptions& options) {
 int renderThroughHelper(const RenderReportOptions& options) {
     const auto helper = findHelper(kRenderHelperName);
     if (!helper) {
-        say(std::string(kRenderHelperName) +
-            " (needed for PDF and PNG) is not installed beside trafoc or in ../libexec/trafoc/" +
-            std::string(kMissingHelperHint));
+        say(missingHelperMessage(kRenderHelperName, "needed for PDF and PNG"));
         return kStatusUsage;
     }
-    std::vector<std::string> words{
-        helper->string(),
+    std::vector<std::string> arguments{
         options.input,
         "-o",
         options.output,
@@ -100,18 +81,14 @@ int renderThroughHelper(const RenderReportOptions& options) {
         "--max-pages",
         std::to_string(options.maxPages)};
     if (options.paper) {
-        words.push_back("--paper");
-        words.push_back(*options.paper);
+        arguments.push_back("--paper");
+        arguments.push_back(*options.paper);
     }
     if (options.dpi) {
-        words.push_back("--dpi");
-        words.push_back(std::to_string(*options.dpi));
+        arguments.push_back("--dpi");
+        arguments.push_back(std::to_string(*options.dpi));
     }
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    ::execv(argv.front(), argv.data());
-    say(helper->string() + ": " + reason());
+    say(execHelper(*helper, arguments));
     return kStatusUsage;
 }
 

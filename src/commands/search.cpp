@@ -142,8 +142,11 @@ Read<Settings> readSettings(const SearchOptions& o, const TableSource& tables) {
 // "trafoc search: 45 % (123456 designs evaluated)" rewritten a few times a second, erased at
 // the end.
 class ProgressLine {
+    using Time = std::chrono::steady_clock::time_point;
+
   public:
-    explicit ProgressLine(std::ostream& err) : err_(err) {}
+    ProgressLine(std::ostream& err, std::function<Time()> now)
+        : err_(err), now_(std::move(now)), start_(now_()) {}
     ~ProgressLine() {
         if (shown_) err_ << "\r\033[K" << std::flush;
     }
@@ -151,7 +154,7 @@ class ProgressLine {
     ProgressLine& operator=(const ProgressLine&) = delete;
 
     void update(long long done, long long total, long long evaluated) {
-        const auto now = Clock::now();
+        const Time now = now_();
         if (now - start_ < std::chrono::seconds(1) || now - last_ < std::chrono::milliseconds(250))
             return;
         last_ = now;
@@ -162,23 +165,21 @@ class ProgressLine {
     }
 
   private:
-    using Clock = std::chrono::steady_clock;
     std::ostream& err_;
-    Clock::time_point start_ = Clock::now();
-    Clock::time_point last_{};
+    std::function<Time()> now_;
+    Time start_;
+    Time last_{};
     bool shown_ = false;
 };
 
-SearchProgress progressListener = nullptr;
-
-Outcome search(SearchSpace s, std::ostream& err, bool progressShown) {
+Outcome search(SearchSpace s, std::ostream& err, const SearchProgress& progress) {
     std::optional<ProgressLine> line;
-    if (progressListener != nullptr) {
-        s.progress = [](long long done, long long total, long long) {
-            progressListener(done, total);
+    if (progress.listener) {
+        s.progress = [&](long long done, long long total, long long) {
+            progress.listener(done, total);
         };
-    } else if (progressShown) {
-        line.emplace(err);
+    } else if (progress.shown) {
+        line.emplace(err, progress.now);
         s.progress = [&](long long done, long long total, long long evaluated) {
             line->update(done, total, evaluated);
         };
@@ -462,8 +463,6 @@ nlohmann::ordered_json searchDocument(const Settings& settings, const TableSourc
 
 }  // namespace
 
-void setSearchProgress(SearchProgress listener) { progressListener = listener; }
-
 void addSearchCommand(CLI::App& app, SearchOptions& options) {
     CLI::App* search = app.add_subcommand(
         "search", "Search cores, flux densities and current densities for the best designs");
@@ -539,7 +538,7 @@ int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err
     }
     const Settings& settings = std::get<Settings>(read);
     const SearchSpace& s = settings.space;
-    const Outcome outcome = search(s, err, options.progressShown);
+    const Outcome outcome = search(s, err, options.progress);
     if (options.format == "svg") {
         std::vector<SearchPlotDesign> listed;
         for (const SearchCandidate& c : outcome.result.best)

@@ -3,6 +3,8 @@
 // with and without interleaves; the designs the dialogue accepts that meet the constraints,
 // ranked, the best few with the keys that give them in the dialogue.
 
+#include <chrono>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -20,6 +22,18 @@ namespace trafoc {
 // The most designs one search may evaluate (an estimate from the grids, before it starts):
 // a few seconds.
 inline constexpr long long kMostSearchDesigns = 50'000'000;
+
+// How a long search tells its progress (not an option).
+struct SearchProgress {
+    // Standard error is a terminal: a line there, shown after the first second and rewritten
+    // a few times a second, erased at the end.
+    bool shown = false;
+    // Told instead of that line: the pairs of core and flux density done and their total (the
+    // browser page's progress bar).
+    std::function<void(long long done, long long total)> listener;
+    // The time the line goes by (a test passes its own).
+    std::function<std::chrono::steady_clock::time_point()> now = std::chrono::steady_clock::now;
+};
 
 struct SearchOptions {
     WindingOptions windings;
@@ -39,15 +53,9 @@ struct SearchOptions {
     PictureOptions pictures;      // -o FILE
     TableOptions tables;          // --core-table, --wire-table, --frequency, --loss-number
     long long mostDesigns = kMostSearchDesigns;  // not an option
-    // Not an option: standard error is a terminal, so a long search shows its progress there.
-    bool progressShown = false;
+    // Not options: how a long search shows its progress (DesignCommandLimits).
+    SearchProgress progress;
 };
-
-// Told while a search runs, instead of the terminal's progress line: the pairs of core and flux
-// density done and their total (the browser page's progress bar). None by default; setting one
-// replaces the last.
-using SearchProgress = void (*)(long long done, long long total);
-void setSearchProgress(SearchProgress listener);
 
 // Registers the subcommand `search` and its options.
 void addSearchCommand(CLI::App& app, SearchOptions& options);

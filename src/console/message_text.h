@@ -8,11 +8,6 @@
 
 namespace trafoc {
 
-// Said after a helper (trafoc-window, trafoc-render) that is not found: where it comes from.
-inline constexpr std::string_view kMissingHelperHint =
-    "; install the package trafoc-desktop, or build the helpers where SDL2 and cairo are "
-    "installed (make run, make package)";
-
 // How much of a text a message shows.
 enum class Quoted {
     Whole,  // every byte, a control byte as \xHH

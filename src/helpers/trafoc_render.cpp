@@ -13,7 +13,6 @@
 // 1 when the input cannot be read or the output cannot be written, 2 for a wrong command line,
 // 3 when the stream needs more than --max-pages pages (the pages up to the limit are written).
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,10 +29,12 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "commands/exit_status.h"
 #include "console/message_text.h"
 #include "helpers/output_file.h"
+#include "platform/file_input.h"
 #include "platform/signals.h"
 #include "render/cairo/page_drawing.h"
 #include "render/cairo/picture_drawing.h"
@@ -180,19 +181,13 @@ class PlainTextRendering : public Rendering {
     int pages_ = 0;
 };
 
-// The input: a file, or standard input for "-", read in chunks.
+// The input: a file, or standard input for "-", read in chunks (platform/file_input.h).
 class Input {
   public:
-    explicit Input(const std::string& path) : name_(path == "-" ? "standard input" : path) {
-        if (path == "-") return;
-        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0) error_ = name_ + ": " + std::strerror(errno);
+    explicit Input(const std::string& path)
+        : name_(path == "-" ? "standard input" : path), reader_(path) {
+        if (!reader_.error().empty()) error_ = name_ + ": " + reader_.error();
     }
-    ~Input() {
-        if (fd_ >= 0 && fd_ != STDIN_FILENO) ::close(fd_);
-    }
-    Input(const Input&) = delete;
-    Input& operator=(const Input&) = delete;
 
     const std::string& name() const { return name_; }
     // Why the input cannot be read, in one line; empty while it can.
@@ -203,30 +198,25 @@ class Input {
     bool read(const std::function<bool()>& wanted,
               const std::function<void(std::span<const unsigned char>)>& take) {
         if (!error_.empty()) return false;
-        std::array<unsigned char, 65536> buffer;
         while (wanted()) {
-            const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                error_ = name_ + ": " + std::strerror(errno);
-                return false;
-            }
-            if (got == 0) break;
-            take(std::span<const unsigned char>(buffer.data(), static_cast<std::size_t>(got)));
+            const std::span<const unsigned char> bytes = reader_.next();
+            if (bytes.empty()) break;
+            take(bytes);
         }
-        return true;
+        if (reader_.error().empty()) return true;
+        error_ = name_ + ": " + reader_.error();
+        return false;
     }
 
     // The whole input, or nothing (error() tells why) when it cannot be read or is larger than
     // `most` bytes (`what` names such an input in the error).
     std::optional<std::string> readAll(std::size_t most, const std::string& what) {
+        if (!error_.empty()) return std::nullopt;
         std::string text;
-        const bool read =
-            this->read([&] { return text.size() <= most; },
-                       [&](std::span<const unsigned char> bytes) {
-                           text.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-                       });
-        if (!read) return std::nullopt;
+        if (!reader_.readAtMost(most, text)) {
+            error_ = name_ + ": " + reader_.error();
+            return std::nullopt;
+        }
         if (text.size() > most) {
             error_ = name_ + ": " + what + " larger than " + std::to_string(most >> 20) + " MiB";
             return std::nullopt;
@@ -236,7 +226,7 @@ class Input {
 
   private:
     std::string name_;
-    int fd_ = STDIN_FILENO;
+    FileReader reader_;
     std::string error_;
 };
 
@@ -285,20 +275,25 @@ int renderPicture(const Options& options) {
         say(input.error());
         return kStatusOutputFailed;
     }
-    auto parsed = parseDrawing(*text);
+    auto parsed = parseDrawings(*text);
     if (const auto* error = std::get_if<std::string>(&parsed)) {
         say(input.name() + ": " + *error);
         return kStatusOutputFailed;
     }
-    const Drawing& drawing = std::get<Drawing>(parsed);
+    const std::vector<Drawing>& pages = std::get<std::vector<Drawing>>(parsed);
+    if (options.format == "png" && pages.size() > 1) {
+        say(input.name() + ": a drawing of " + std::to_string(pages.size()) +
+            " pages is made as pdf, not png");
+        return kStatusUsage;
+    }
     OutputFile out(options.output);
     const auto write = [&out](std::span<const unsigned char> bytes) { return out.write(bytes); };
     bool written = out.open();
     if (written) {
-        written =
-            options.format == "pdf"
-                ? writeDrawingPdf(drawing, write)
-                : writeDrawingPng(drawing, options.dpi / static_cast<double>(kPictureDpi), write);
+        written = options.format == "pdf"
+                      ? writeDrawingsPdf(pages, write)
+                      : writeDrawingPng(pages.front(),
+                                        options.dpi / static_cast<double>(kPictureDpi), write);
     }
     if (!written || !out.commit()) {
         say(out.error().empty() ? "the picture could not be made" : out.error());
@@ -335,7 +330,8 @@ int main(int argc, char** argv) {
     Options options;
     std::string paper = "a4";
     app.add_flag("--picture", options.picture,
-                 "IN is a drawing (trafoc-drawing 1), made one PDF page or PNG image");
+                 "IN is a drawing (trafoc-drawing 1), made one PDF page or PNG image; drawings one "
+                 "after another are the pages of one PDF");
     app.add_option("IN", options.input, "the printer stream (default: standard input)");
     app.add_option("-o,--output", options.output,
                    "the output: a file (PNG pages: OUT-001.png, ...), or - for standard output")

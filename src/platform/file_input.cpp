@@ -1,41 +1,64 @@
 #include "platform/file_input.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/signals.h"
+
 namespace trafoc {
 
-namespace {
-
-std::optional<std::string> readAtMost(int fd, std::size_t most, std::string& text) {
-    const std::size_t wanted = most + 1;
-    text.clear();
-    std::string block(64 * 1024, '\0');
-    while (text.size() < wanted) {
-        const std::size_t n = std::min(block.size(), wanted - text.size());
-        const ssize_t got = ::read(fd, block.data(), n);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return std::string(std::strerror(errno));
-        if (got == 0) break;
-        text.append(block.data(), static_cast<std::size_t>(got));
+FileReader::FileReader(const std::string& path, Dash dash) : block_(new unsigned char[kBlockSize]) {
+    if (path == "-" && dash == Dash::IsStandardInput) {
+        fd_ = STDIN_FILENO;
+        return;
     }
-    return std::nullopt;
+    for (;;) {
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd_ >= 0 || errno != EINTR) break;
+        throwIfTerminated();
+    }
+    if (fd_ < 0) {
+        error_ = std::strerror(errno);
+        return;
+    }
+    owned_ = true;
 }
 
-}  // namespace
+FileReader::~FileReader() {
+    if (owned_) ::close(fd_);
+}
 
-std::optional<std::string> readFileAtMost(const std::string& path, std::size_t most,
-                                          std::string& text) {
-    if (path == "-") return readAtMost(STDIN_FILENO, most, text);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return std::string(std::strerror(errno));
-    auto reason = readAtMost(fd, most, text);
-    ::close(fd);
-    return reason;
+std::span<const unsigned char> FileReader::next() {
+    while (error_.empty()) {
+        const ssize_t n = ::read(fd_, block_.get(), kBlockSize);
+        if (n >= 0) return {block_.get(), static_cast<std::size_t>(n)};
+        const int error = errno;
+        if (error == EINTR) {
+            throwIfTerminated();
+        } else if (error == EAGAIN || error == EWOULDBLOCK) {
+            pollfd waiting{fd_, POLLIN, 0};
+            if (::poll(&waiting, 1, -1) < 0 && errno == EINTR) throwIfTerminated();
+        } else {
+            error_ = std::strerror(error);
+        }
+    }
+    return {};
+}
+
+bool FileReader::readAtMost(std::size_t most, std::string& text) {
+    text.clear();
+    while (text.size() <= most) {
+        const std::span<const unsigned char> bytes = next();
+        if (bytes.empty()) break;
+        const std::size_t taken = std::min(bytes.size(), most + 1 - text.size());
+        text.append(reinterpret_cast<const char*>(bytes.data()), taken);
+    }
+    return error_.empty();
 }
 
 }  // namespace trafoc

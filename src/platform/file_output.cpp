@@ -1,8 +1,6 @@
 #include "platform/file_output.h"
 
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,7 +14,7 @@ namespace trafoc {
 namespace {
 
 constexpr int kMostLinksFollowed = 40;  // as the kernel follows, then ELOOP
-constexpr std::string_view kTemporaryName = ".trafoc-XXXXXX";
+constexpr std::string_view kTemporaryPrefix = ".trafoc-";
 constexpr const char* kFileNameNeeded = "a file name is needed, not a folder";
 
 std::string folderOf(const std::string& path) {
@@ -81,12 +79,9 @@ bool AtomicFile::fail(std::string reason) {
 }
 
 void AtomicFile::discard() {
-    if (fd_ >= 0) ::close(fd_);
+    if (inPlace_ && fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
-    temporary_.clear();
-    forgetTemporaryFile(slot_);
-    slot_ = -1;
+    temporary_.remove();
 }
 
 bool AtomicFile::open() {
@@ -108,24 +103,9 @@ bool AtomicFile::open() {
     }
     if (exists && !S_ISREG(info.st_mode)) return fail("not a regular file, a device or a FIFO");
 
-    std::string pattern = folderOf(target_);
-    if (pattern != "/") pattern += '/';
-    pattern += kTemporaryName;
-    // An ending signal between making the temporary file and noting it would leave the file
-    // behind: the signals that end the program wait until it is noted.
-    sigset_t ending;
-    sigset_t before;
-    sigemptyset(&ending);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal);
-    pthread_sigmask(SIG_BLOCK, &ending, &before);
-    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-    const int made = errno;
-    if (fd_ >= 0) {
-        temporary_ = pattern;
-        slot_ = noteTemporaryFile(temporary_.c_str());
-    }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    if (fd_ < 0) return fail(made);
+    if (const int error = temporary_.create(folderOf(target_), kTemporaryPrefix); error != 0)
+        return fail(error);
+    fd_ = temporary_.fd();
 
     mode_t mode = 0;
     if (exists) {
@@ -156,12 +136,10 @@ bool AtomicFile::commit() {
     fd_ = -1;
     if (inPlace_) return ::close(fd) == 0 || errno == EINTR || fail(errno);
     int error = ::fsync(fd) == 0 ? 0 : errno;
-    if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+    if (const int closed = temporary_.close(); closed != 0 && error == 0) error = closed;
     if (error != 0) return fail(error);
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(errno);
-    temporary_.clear();
-    forgetTemporaryFile(slot_);
-    slot_ = -1;
+    if (::rename(temporary_.path().c_str(), target_.c_str()) != 0) return fail(errno);
+    temporary_.keep();
     return true;
 }
 

@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/temporary_file.h"
+
 namespace trafoc {
 
 // Writes every byte to `fd`, retrying short and interrupted writes. Returns 0, or the errno of
@@ -54,12 +56,11 @@ class AtomicFile {
     bool fail(std::string reason);
     void discard();
 
-    std::string path_;    // as given
-    std::string target_;  // the file finally replaced or written (symbolic links followed)
-    std::string temporary_;
+    std::string path_;         // as given
+    std::string target_;       // the file finally replaced or written (symbolic links followed)
+    TemporaryFile temporary_;  // beside the target, renamed over it by commit()
     std::string reason_;
-    int fd_ = -1;
-    int slot_ = -1;         // the temporary file's entry in the signal handler's list
+    int fd_ = -1;           // the temporary file's, or the device's or FIFO's
     bool inPlace_ = false;  // a device or a FIFO, written directly
 };
 

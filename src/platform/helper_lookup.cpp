@@ -56,15 +56,4 @@ std::string shellCommandLine(std::span<const std::string> words) {
     return line;
 }
 
-std::string commandThroughHelper(std::span<const std::string> helperWords,
-                                 std::string_view command) {
-    std::string line = "t=$(mktemp \"${TMPDIR:-/tmp}/trafoc-render.XXXXXX\") || exit 1\n";
-    line += "trap 'rm -f \"$t\"' EXIT\ntrap 'exit 1' HUP INT TERM\n";
-    line += shellCommandLine(helperWords);
-    line += " -o \"$t\" && {\n";
-    line += command;
-    line += "\n} < \"$t\"\n";
-    return line;
-}
-
 }  // namespace trafoc

@@ -1,6 +1,7 @@
 #pragma once
-// Finding and starting trafoc's helper executables (trafoc-render, ...): they stand beside
-// `trafoc` in the build tree, and in <prefix>/libexec/trafoc/ when installed to <prefix>/bin/.
+// Finding trafoc's helper executables (trafoc-render, ...): they stand beside `trafoc` in the
+// build tree, and in <prefix>/libexec/trafoc/ when installed to <prefix>/bin/. Starting them:
+// helper_runner.h.
 
 #include <filesystem>
 #include <optional>
@@ -28,13 +29,5 @@ std::string shellQuote(std::string_view word);
 // The words quoted and joined by blanks: a command line for /bin/sh -c that runs exactly these
 // words, for instance a printer command that pipes the report into the helper.
 std::string shellCommandLine(std::span<const std::string> words);
-
-// A command line for /bin/sh -c that renders the stream on its standard input with
-// `helperWords` (the helper and its options, without -o) into a temporary file, then gives that
-// file to the operator's `command` on its standard input, and removes it. It fails when either
-// fails (in a pipe only the command's status would count, and /bin/sh has no pipefail).
-// `command` is the operator's own shell text and runs as written.
-std::string commandThroughHelper(std::span<const std::string> helperWords,
-                                 std::string_view command);
 
 }  // namespace trafoc

@@ -1,10 +1,5 @@
 #include "platform/key_script.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -121,61 +116,28 @@ std::span<const char> TextByteSource::next() {
     return piece;
 }
 
-FileByteSource::FileByteSource(int fd, bool owned, std::string name)
-    : fd_(fd), owned_(owned), name_(std::move(name)), buffer_(new char[kBufferSize]) {}
-
-FileByteSource::~FileByteSource() {
-    if (owned_) ::close(fd_);
-}
+FileByteSource::FileByteSource(const std::string& path, std::string name)
+    : reader_(path), name_(std::move(name)) {}
 
 std::unique_ptr<FileByteSource> FileByteSource::open(const std::string& path) {
-    if (path == "-") {
-        std::unique_ptr<FileByteSource> source(
-            new FileByteSource(STDIN_FILENO, false, "the keys on standard input"));
-        source->fill();
-        return source;
-    }
-    const std::string name = "the key file " + inQuotes(path);
-    int fd = -1;
-    for (;;) {
-        // A FIFO waits here for its writer; an ending signal meanwhile ends the program.
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-        if (fd >= 0 || errno != EINTR) break;
-        throwIfTerminated();
-    }
-    if (fd < 0) throw KeyScriptFailure("cannot read " + name + ": " + std::strerror(errno));
-    std::unique_ptr<FileByteSource> source(new FileByteSource(fd, true, name));
-    source->fill();
+    std::unique_ptr<FileByteSource> source(new FileByteSource(
+        path, path == "-" ? "the keys on standard input" : "the key file " + inQuotes(path)));
+    source->first_ = source->read();
+    source->primed_ = true;
     return source;
 }
 
-void FileByteSource::fill() {
-    for (;;) {
-        const ssize_t n = ::read(fd_, buffer_.get(), kBufferSize);
-        if (n >= 0) {
-            filled_ = static_cast<std::size_t>(n);
-            primed_ = true;
-            return;
-        }
-        const int error = errno;
-        if (error == EINTR) {
-            throwIfTerminated();
-            continue;
-        }
-        if (error == EAGAIN || error == EWOULDBLOCK) {
-            // Standard input left non-blocking by whoever started the program: wait for it.
-            pollfd waiting{fd_, POLLIN, 0};
-            if (::poll(&waiting, 1, -1) < 0 && errno == EINTR) throwIfTerminated();
-            continue;
-        }
-        throw KeyScriptFailure("cannot read " + name_ + ": " + std::strerror(error));
-    }
+std::span<const char> FileByteSource::read() {
+    const std::span<const unsigned char> bytes = reader_.next();
+    if (!reader_.error().empty())
+        throw KeyScriptFailure("cannot read " + name_ + ": " + reader_.error());
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 std::span<const char> FileByteSource::next() {
-    if (!primed_) fill();
+    if (!primed_) return read();
     primed_ = false;
-    return {buffer_.get(), filled_};
+    return first_;
 }
 
 // ---- reading keys ----

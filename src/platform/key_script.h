@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "console/devices.h"
+#include "platform/file_input.h"
 
 namespace trafoc {
 
@@ -81,13 +82,9 @@ class TextByteSource : public ByteSource {
     std::size_t at_ = 0;
 };
 
-// A key file (or standard input), read as it goes through a buffer of fixed size.
+// A key file (or standard input), read as it goes (file_input.h).
 class FileByteSource : public ByteSource {
   public:
-    ~FileByteSource() override;
-    FileByteSource(const FileByteSource&) = delete;
-    FileByteSource& operator=(const FileByteSource&) = delete;
-
     // Opens the key file at `path` ("-" is standard input) and reads its first piece, so that
     // a file that cannot be read (missing, a directory, no right to it, a read error, standard
     // input closed) is reported before the dialogue starts. Throws KeyScriptFailure naming
@@ -97,15 +94,12 @@ class FileByteSource : public ByteSource {
     std::span<const char> next() override;
 
   private:
-    FileByteSource(int fd, bool owned, std::string name);
-    void fill();  // reads the next piece into the buffer
+    FileByteSource(const std::string& path, std::string name);
+    std::span<const char> read();  // the next piece; a failed read throws
 
-    static constexpr std::size_t kBufferSize = 64 * 1024;
-    int fd_;
-    bool owned_;
+    FileReader reader_;
     std::string name_;  // for messages: "the key file 'PATH'" or standard input
-    std::unique_ptr<char[]> buffer_;
-    std::size_t filled_ = 0;
+    std::span<const char> first_;
     bool primed_ = false;  // the piece read by open() is not handed out yet
 };
 

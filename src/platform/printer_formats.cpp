@@ -5,11 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "console/message_text.h"
 #include "platform/helper_lookup.h"
+#include "platform/helper_runner.h"
+#include "platform/temporary_file.h"
 #include "render/page_text.h"
 
 namespace trafoc {
@@ -137,21 +138,21 @@ PrinterFault PdfCommandSink::write(std::span<const unsigned char> bytes) {
 }
 
 PrinterFault PdfCommandSink::close() {
-    const char* folder = std::getenv("TMPDIR");
-    std::string temporary = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
-                            "/trafoc-render.XXXXXX";
+    TemporaryFile temporary;
+    std::string name = TemporaryFile::temporaryFolder() + "/trafoc-render.XXXXXX";
     auto ownFault = [&](int error) {
-        detail_ = "trafoc: the temporary file " + inQuotes(temporary, Quoted::Short) +
+        detail_ = "trafoc: the temporary file " + inQuotes(name, Quoted::Short) +
                   " for the PDF: " + std::strerror(error);
         return error == ENOSPC || error == EDQUOT ? PrinterFault::DiskFull
                                                   : PrinterFault::CannotOpen;
     };
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return ownFault(errno);
+    if (const int error = temporary.create("trafoc-render."); error != 0) return ownFault(error);
+    name = temporary.path();
+    temporary.close();
     PrinterFault fault = PrinterFault::None;
     {
         // The helper renders the report into the temporary file.
-        const std::vector<std::string> words{helper_.string(), "--format", "pdf", "-o", temporary};
+        const std::vector<std::string> words{helper_.string(), "--format", "pdf", "-o", name};
         CommandSink helper(shellCommandLine(words), timeout_, quietErrors_,
                            std::string(kRenderHelperName));
         fault = helper.open();
@@ -166,7 +167,7 @@ PrinterFault PdfCommandSink::close() {
         fault = command.open();
         std::vector<unsigned char> block(64 * 1024);
         // The helper replaced the temporary file by its own: read it by name.
-        const int pdf = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+        const int pdf = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
         if (pdf < 0 && fault == PrinterFault::None) fault = ownFault(errno);
         while (fault == PrinterFault::None) {
             const ssize_t n = ::read(pdf, block.data(), block.size());
@@ -183,8 +184,6 @@ PrinterFault PdfCommandSink::close() {
         if (fault == PrinterFault::None) fault = closed;
         if (fault != PrinterFault::None && detail_.empty()) detail_ = command.faultDetail();
     }
-    ::close(fd);
-    ::unlink(temporary.c_str());
     report_.clear();
     return fault;
 }

@@ -12,6 +12,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/signals.h"
 
@@ -130,6 +133,33 @@ namespace {
 
 // How often a write that waits for a full pipe looks whether the command has ended meanwhile.
 constexpr milliseconds kExitCheckInterval{10};
+
+// How long a command that is ended gets after SIGTERM before SIGKILL ends what is left of it.
+constexpr int kCommandGraceMilliseconds = 2000;
+
+// Whether a process of the group `group` still runs (a process that has ended but is not
+// reaped yet does not count).
+bool groupStillRuns(pid_t group) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // pid (comm) state ppid pgrp ...: the command's name may hold blanks and brackets.
+        const auto close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(line.substr(close + 1));
+        char state = 0;
+        long parent = 0;
+        long processGroup = 0;
+        if (fields >> state >> parent >> processGroup && processGroup == group && state != 'Z' &&
+            state != 'X')
+            return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -351,6 +381,12 @@ PrinterFault CommandSink::endedEarlyFault() const {
 
 void CommandSink::killCommand() {
     if (child_ <= 0 || reaped_) return;
+    // SIGTERM first, so that a helper in the command (trafoc-render) removes the temporary file
+    // it writes; SIGKILL for whatever of the group still runs after the grace. The command is
+    // reaped only then, so that its group cannot have gone to another process meanwhile.
+    ::kill(-child_, SIGTERM);
+    for (int waited = 0; waited < kCommandGraceMilliseconds && groupStillRuns(child_); waited += 5)
+        ::poll(nullptr, 0, 5);
     ::kill(-child_, SIGKILL);
     while (::waitpid(child_, &status_, 0) < 0 && errno == EINTR) {
     }

@@ -1,5 +1,7 @@
 #include "platform/signals.h"
 
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -84,8 +86,47 @@ void removeListedFiles() {
     }
 }
 
+// ---- helper processes ----
+
+constexpr int kHelperSlots = 8;
+std::atomic<pid_t> helpers[kHelperSlots];
+static_assert(std::atomic<pid_t>::is_always_lock_free);
+constexpr int kHelperGraceMilliseconds = 2000;
+
+// SIGTERM to every listed helper (a helper removes its own temporary files then), and with
+// `wait` each waited for: SIGKILL to one still running after the grace. Async-signal-safe.
+void endListedHelpers(bool wait) {
+    for (std::atomic<pid_t>& slot : helpers) {
+        const pid_t pid = slot.load(std::memory_order_acquire);
+        if (pid > 0) ::kill(pid, SIGTERM);
+    }
+    if (!wait) return;
+    for (std::atomic<pid_t>& slot : helpers) {
+        const pid_t pid = slot.load(std::memory_order_acquire);
+        if (pid <= 0) continue;
+        bool ended = false;
+        for (int waited = 0; !ended && waited < kHelperGraceMilliseconds; waited += 5) {
+            const pid_t result = ::waitpid(pid, nullptr, WNOHANG);
+            ended = result == pid || (result < 0 && errno != EINTR);
+            if (!ended) {
+                const timespec pause{0, 5'000'000};
+                ::nanosleep(&pause, nullptr);
+            }
+        }
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+        slot.store(0, std::memory_order_release);
+    }
+}
+
 extern "C" void removeTemporariesAndEnd(int signal) {
+    const int savedErrno = errno;
+    endListedHelpers(true);
     removeListedFiles();
+    errno = savedErrno;
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
@@ -99,6 +140,7 @@ extern "C" void restoreAndCrash(int signal) {
         tcsetattr(crashFd, TCSANOW, &crashSettings);
         writeAll(crashOutputFd, std::string_view(crashReset, crashResetLength));
     }
+    endListedHelpers(false);
     removeListedFiles();
     // SA_RESETHAND has put the default action back. A fault happens again when the handler
     // returns; a crash signal sent by kill() is raised once more (it stays blocked until then).
@@ -129,6 +171,7 @@ void throwIfTerminated() {
 }
 
 void endBySignal(int signal) {
+    endListedHelpers(true);
     removeListedFiles();
     std::fflush(nullptr);
     // Ctrl-C, SIGTERM and SIGHUP are the program's own way to end: the exit status tells, and
@@ -204,6 +247,21 @@ void forgetTemporaryFile(int slot) {
 }
 
 void removeTemporaryFiles() { removeListedFiles(); }
+
+int noteHelperProcess(pid_t pid) {
+    for (int i = 0; i < kHelperSlots; ++i) {
+        pid_t empty = 0;
+        if (helpers[i].compare_exchange_strong(empty, pid)) return i;
+    }
+    return -1;
+}
+
+void forgetHelperProcess(int slot) {
+    if (slot < 0 || slot >= kHelperSlots) return;
+    helpers[slot].store(0, std::memory_order_release);
+}
+
+void endHelperProcesses() { endListedHelpers(true); }
 
 void removeTemporaryFilesOnSignal() {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {

@@ -10,6 +10,7 @@
 // writes the terminal's reset sequences prepared in advance, with async-signal-safe calls only,
 // and then the crash takes its default action.
 
+#include <sys/types.h>
 #include <termios.h>
 
 #include <exception>
@@ -67,9 +68,20 @@ int noteTemporaryFile(const char* path);
 void forgetTemporaryFile(int slot);
 // Removes every listed temporary file. Async-signal-safe.
 void removeTemporaryFiles();
-// For a program that notes no signals (the helpers): SIGINT, SIGTERM and SIGHUP, while they have
-// their default action, remove the listed temporary files and then end the process by that
-// signal. Safe to call more than once.
+// For a program that notes no signals (the helpers; calc, search, sweep and the other
+// subcommands but the dialogue): SIGINT, SIGTERM and SIGHUP, while they have their default
+// action, end the listed helpers, remove the listed temporary files and then end the process by
+// that signal. Safe to call more than once.
 void removeTemporaryFilesOnSignal();
+
+// Helper processes this program started and waits for (helper_runner.h): an ending signal ends
+// them as well (SIGTERM, and SIGKILL for one that has not ended two seconds later) and waits for
+// them before the program ends, so that nothing a helper writes appears after the program's
+// end. noteHelperProcess lists `pid` and returns its slot (-1: the list is full);
+// forgetHelperProcess(slot) takes it off the list once it has been waited for.
+int noteHelperProcess(pid_t pid);
+void forgetHelperProcess(int slot);
+// Ends every listed helper and waits for it, as an ending signal does. Async-signal-safe.
+void endHelperProcesses();
 
 }  // namespace trafoc

@@ -415,4 +415,31 @@ std::variant<Drawing, std::string> parseDrawing(std::string_view text) {
     return drawing;
 }
 
+std::variant<std::vector<Drawing>, std::string> parseDrawings(std::string_view text) {
+    std::vector<Drawing> pages;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        // A page runs to the line after its end line.
+        std::size_t stop = start;
+        for (;;) {
+            const std::size_t line = text.find('\n', stop);
+            const std::size_t lineEnd = line == std::string_view::npos ? text.size() : line;
+            const bool last = text.substr(stop, lineEnd - stop) == "end";
+            stop = line == std::string_view::npos ? text.size() : line + 1;
+            if (last || stop >= text.size()) break;
+        }
+        if (pages.size() == kMostDrawingPages)
+            return "more than " + std::to_string(kMostDrawingPages) + " pages";
+        auto page = parseDrawing(text.substr(start, stop - start));
+        // The first page's faults read as those of a drawing alone.
+        if (auto* error = std::get_if<std::string>(&page))
+            return pages.empty() ? *error
+                                 : "page " + std::to_string(pages.size() + 1) + ": " + *error;
+        pages.push_back(std::move(std::get<Drawing>(page)));
+        start = stop;
+    }
+    if (pages.empty()) return std::string("no drawing");
+    return pages;
+}
+
 }  // namespace trafoc

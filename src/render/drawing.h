@@ -143,6 +143,11 @@ std::string serialiseDrawing(const Drawing& drawing);
 // Reads that text back: the drawing, or a one-line message naming the line and what is wrong.
 std::variant<Drawing, std::string> parseDrawing(std::string_view text);
 
+// The pages of a document: one drawing after another in the text form above, each with its
+// own end line; at most `mostPages` of them. The message names the page.
+inline constexpr std::size_t kMostDrawingPages = 100;
+std::variant<std::vector<Drawing>, std::string> parseDrawings(std::string_view text);
+
 // Whether a role is well formed (empty, or letters, digits and '-', at most 40 of them).
 bool validRole(std::string_view role);
 

@@ -57,8 +57,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* trafoc_design_command(const char* ar
     const std::vector<std::string_view> args(words.begin(), words.end());
     std::istringstream in{std::string(input)};
     std::ostringstream out, err;
-    trafoc::setSearchProgress(tellProgress);
     trafoc::DesignCommandLimits limits;
+    limits.searchProgress.listener = tellProgress;
     limits.sweepProgress = tellProgress;
     int status = 0;
     try {
@@ -67,7 +67,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* trafoc_design_command(const char* ar
         err << "trafoc: " << failure.what() << '\n';
         status = 1;
     }
-    trafoc::setSearchProgress(nullptr);
     nlohmann::json written = nlohmann::json::object();
     for (const auto& [name, text] : trafoc::writtenMemoryFiles()) written[name] = text;
     answer = nlohmann::json{{"status", status},

@@ -1,5 +1,5 @@
-// The memory of the longest sweep through the built program: a million values as CSV and as
-// JSON, each row written as its design is evaluated, in steady memory.
+// The memory of a sweep through the built program: each row is written as its design is
+// evaluated, so a sweep of many values takes no more memory than one of few, as CSV and as JSON.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -38,21 +38,30 @@ long peakResidentKiB(const std::vector<std::string>& args) {
     return usage.ru_maxrss;
 }
 
-TEST(SweepMemory, AMillionValuesStayUnder32MiB) {
+TEST(SweepMemory, ManyValuesTakeNoMoreThanFew) {
     if (test::binaryPath().empty()) GTEST_SKIP() << "TRAFOC_BINARY is not set";
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer's own memory is not the program's";
 #endif
-    // The documented maximum of a sweep: 1 000 000 values.
-    const std::vector<std::string> sweep = {
-        "sweep", "--secondary", "12:1", "--core", "10", "--vary", "flux", "0.700001:1.7:0.000001"};
-    for (const char* format : {"csv", "json"}) {
-        SCOPED_TRACE(format);
-        std::vector<std::string> args = sweep;
-        args.insert(args.end(), {"--format", format});
-        const long peak = peakResidentKiB(args);
-        ASSERT_GT(peak, 0);
-        EXPECT_LT(peak, 32 * 1024);
+    // 1,000 values against 100,000 (CSV) and 20,000 (JSON): rows kept in memory would add
+    // some 6 MB and 40 MB; the peaks may differ by what the allocator rounds, well below 1 MiB.
+    struct Case {
+        const char* format;
+        const char* fewStep;
+        const char* manyStep;
+    };
+    for (const Case& c : {Case{"csv", "0.001", "0.00001"}, Case{"json", "0.001", "0.00005"}}) {
+        SCOPED_TRACE(c.format);
+        const auto peak = [&](const char* step) {
+            return peakResidentKiB({"sweep", "--secondary", "12:1", "--core", "10", "--vary",
+                                    "flux", std::string("0.700001:1.7:") + step, "--format",
+                                    c.format});
+        };
+        const long few = peak(c.fewStep);
+        const long many = peak(c.manyStep);
+        ASSERT_GT(few, 0);
+        ASSERT_GT(many, 0);
+        EXPECT_LT(many - few, 1024) << few << " KiB for few values, " << many << " KiB for many";
     }
 }
 

@@ -60,19 +60,30 @@ TEST(DecimalDigits, EdgeValuesMatchTheLibrary) {
     for (double x : values) EXPECT_EQ(ownDigits(x), libraryDigits(x)) << "value " << x;
 }
 
-TEST(DecimalDigits, RandomValuesMatchTheLibrary) {
+// 200,000 random values in eight shares, which run side by side: share k checks the values k/8
+// to (k+1)/8 of the one random sequence.
+constexpr int kRandomValues = 200'000;
+constexpr int kRandomShares = 8;
+
+class DecimalDigitsShare : public ::testing::TestWithParam<int> {};
+
+TEST_P(DecimalDigitsShare, RandomValuesMatchTheLibrary) {
+    const int first = GetParam() * kRandomValues / kRandomShares;
+    const int end = (GetParam() + 1) * kRandomValues / kRandomShares;
     std::mt19937_64 random(20261220);
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < end; ++i) {
         // Every finite double by its bits, and short binary fractions (where ties lie).
         double x = std::bit_cast<double>(random() & 0x7FEF'FFFF'FFFF'FFFFULL);
         if (i % 2 == 1) {
             x = std::ldexp(static_cast<double>(random() >> (11 + random() % 50)),
                            -static_cast<int>(random() % 70));
         }
-        if (x == 0 || !std::isfinite(x)) continue;
+        if (i < first || x == 0 || !std::isfinite(x)) continue;
         ASSERT_EQ(ownDigits(x), libraryDigits(x)) << "bits " << std::bit_cast<std::uint64_t>(x);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(DecimalDigits, DecimalDigitsShare, ::testing::Range(0, kRandomShares));
 
 // writeShortestByCLibrary against std::to_chars, plain and fixed, for one value.
 void expectShortestAsLibrary(double x) {

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -150,30 +152,40 @@ std::vector<Input> fuzzInputs() {
     return inputs;
 }
 
-TEST(GoldenReplay, EveryScreenAndPrinterByteOfTheFuzzInputs) {
-    const auto inputs = fuzzInputs();
-    ASSERT_FALSE(inputs.empty());
-    for (const Input& input : inputs) {
-        SCOPED_TRACE(input.name);
-        const std::string bytes = slurp(input.path);
-        auto display = std::make_unique<FakeDisplay>();
-        auto clock = std::make_unique<FakeClock>();
-        auto printer = std::make_unique<MemorySink>();
-        if (!bytes.empty() && bytes[0] == 'F') printer->writeFault = PrinterFault::DiskFull;
-        auto keyboard = std::make_unique<RecordingKeyboard>(bytes);
-        auto console = std::make_unique<Console>(*display, *keyboard);
-        keyboard->watch(*console);
-        Dialogue dialogue{*console, *clock, *printer};
-        std::string ending = "ended\n";
-        try {
-            runDialogue(dialogue);
-        } catch (const EndOfKeys&) {
-            ending = "keys ran out\n";
-        }
-        checkGolden(input.name + ".screens", keyboard->record + "--- " + ending);
-        checkGolden(input.name + ".printer", hexBytes(printer->bytes));
+void PrintTo(const Input& input, std::ostream* os) { *os << input.name; }
+
+// Every input of the fuzzer's seeds and former findings, each a test of its own so that they run
+// side by side.
+class GoldenFuzzReplay : public ::testing::TestWithParam<Input> {};
+
+TEST_P(GoldenFuzzReplay, EveryScreenAndPrinterByteOfTheFuzzInput) {
+    const Input& input = GetParam();
+    const std::string bytes = slurp(input.path);
+    auto display = std::make_unique<FakeDisplay>();
+    auto clock = std::make_unique<FakeClock>();
+    auto printer = std::make_unique<MemorySink>();
+    if (!bytes.empty() && bytes[0] == 'F') printer->writeFault = PrinterFault::DiskFull;
+    auto keyboard = std::make_unique<RecordingKeyboard>(bytes);
+    auto console = std::make_unique<Console>(*display, *keyboard);
+    keyboard->watch(*console);
+    Dialogue dialogue{*console, *clock, *printer};
+    std::string ending = "ended\n";
+    try {
+        runDialogue(dialogue);
+    } catch (const EndOfKeys&) {
+        ending = "keys ran out\n";
     }
+    checkGolden(input.name + ".screens", keyboard->record + "--- " + ending);
+    checkGolden(input.name + ".printer", hexBytes(printer->bytes));
 }
+
+INSTANTIATE_TEST_SUITE_P(FuzzInputs, GoldenFuzzReplay, ::testing::ValuesIn(fuzzInputs()),
+                         [](const auto& test) {
+                             std::string name = test.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 struct BinaryExample {
     std::string name;

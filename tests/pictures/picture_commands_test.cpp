@@ -129,7 +129,7 @@ TEST_F(PictureCommands, WrongUseIsOneLineAndWritesNothing) {
         {{"--format", "pdf"}, 2, "--format pdf: needs -o FILE"},
         {{"--format", "gif", "-o", "x.gif"},
          2,
-         "--format: expected text, json, svg, pdf, png, spice or mas"},
+         "--format: expected text, json, svg, pdf, png, spice, mas or sheet"},
         {{"-o", "x.svg"}, 2, "-o: for --format svg, pdf or png"},
         {{"--picture", "x.jpg"}, 2, "--picture: the name must end in .svg, .pdf or .png"},
         {{"--format", "svg", "--picture", "x.svg"}, 2, "--picture: beside --format text or json"},

@@ -82,33 +82,5 @@ TEST(ShellQuote, EveryWordReachesTheCommandUnchanged) {
     EXPECT_EQ(shellQuote("it's"), "'it'\\''s'");
 }
 
-// The helper's rendering reaches the operator's command, and a failure of either is the
-// command line's failure; the temporary file is always removed.
-TEST(CommandThroughHelper, RendersIntoTheCommandAndFailsWhenEitherFails) {
-    const std::string helper = TRAFOC_RENDER_BINARY;
-    if (helper.empty()) GTEST_SKIP() << "trafoc-render is not built";
-    TempDir dir;
-    const std::string out = dir.file("printed.txt");
-    fs::create_directory(dir.file("tmp"));
-    const auto run = [&](const std::vector<std::string>& helperWords, const std::string& command) {
-        writeFile(dir.file("script"), commandThroughHelper(helperWords, command));
-        const std::string line = "printf 'A\\tB\\r\\n' | TMPDIR=" + shellQuote(dir.file("tmp")) +
-                                 " /bin/sh " + shellQuote(dir.file("script"));
-        const int status = std::system(line.c_str());
-        EXPECT_TRUE(fs::is_empty(dir.file("tmp"))) << "temporary file left";
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    };
-    const std::vector<std::string> text = {helper, "--format", "text"};
-
-    EXPECT_EQ(run(text, "cat > " + shellQuote(out) + " # the operator's own comment"), 0);
-    EXPECT_EQ(readFile(out), "A       B\n");
-
-    fs::remove(out);
-    EXPECT_NE(run({helper, "--format", "tiff"}, "cat > " + shellQuote(out)), 0);
-    EXPECT_FALSE(fs::exists(out)) << "command run after the helper failed";
-
-    EXPECT_EQ(run(text, "cat > /dev/null; exit 7"), 7);
-}
-
 }  // namespace
 }  // namespace trafoc::test

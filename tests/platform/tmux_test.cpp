@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,31 +26,44 @@ using test::waitFor;
 
 class TmuxTest : public test::TmuxFixture {};
 
-TEST_F(TmuxTest, TitleScreenAtTheTopLeftAndSigtermGivesTheTerminalBack) {
-    start(80, 25, "screen");
+// Ctrl-C, SIGTERM and SIGHUP at the title screen, in terminals of two sizes and types: the
+// title stands at the top-left, and the program ends with 128 + the signal, the terminal given
+// back.
+struct TitleEnding {
+    const char* name;
+    int columns;
+    int rows;
+    const char* terminal;
+    int signal;
+    const char* typed = nullptr;  // the key that sends it, otherwise kill()
+};
+
+void PrintTo(const TitleEnding& c, std::ostream* os) { *os << c.name; }
+
+class TitleEndingTest : public test::TmuxFixture,
+                        public ::testing::WithParamInterface<TitleEnding> {};
+
+TEST_P(TitleEndingTest, TitleScreenAtTheTopLeftAndTheSignalGivesTheTerminalBack) {
+    const TitleEnding& c = GetParam();
+    start(c.columns, c.rows, c.terminal);
     ASSERT_TRUE(waitFor([&] { return titleShown(); }))
         << commandOutput(tmux() + " capture-pane -p -t t");
     EXPECT_EQ(paneRow(3), "   QOLT/1992         Navrh transformatoru s C jadrem");
-    kill(programPid(), SIGTERM);
-    EXPECT_EQ(exitStatus(), "143");
+    if (c.typed != nullptr) {
+        sendKeys(c.typed);
+    } else {
+        kill(programPid(), c.signal);
+    }
+    EXPECT_EQ(exitStatus(), std::to_string(128 + c.signal));
     expectTerminalGivenBack();
 }
 
-TEST_F(TmuxTest, CtrlCEndsTheProgramCleanly) {
-    start(100, 30, "xterm-256color");
-    ASSERT_TRUE(waitFor([&] { return titleShown(); }));
-    sendKeys("C-c");
-    EXPECT_EQ(exitStatus(), "130");
-    expectTerminalGivenBack();
-}
-
-TEST_F(TmuxTest, SighupEndsTheProgramCleanly) {
-    start(80, 25, "screen");
-    ASSERT_TRUE(waitFor([&] { return titleShown(); }));
-    kill(programPid(), SIGHUP);
-    EXPECT_EQ(exitStatus(), "129");
-    expectTerminalGivenBack();
-}
+INSTANTIATE_TEST_SUITE_P(Signals, TitleEndingTest,
+                         ::testing::Values(TitleEnding{"Sigterm", 80, 25, "screen", SIGTERM},
+                                           TitleEnding{"CtrlC", 100, 30, "xterm-256color", SIGINT,
+                                                       "C-c"},
+                                           TitleEnding{"Sighup", 80, 25, "screen", SIGHUP}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(TmuxTest, SmallWindowShowsTheMessageAndTheDialogueResumesWhenEnlarged) {
     start(70, 20, "screen");

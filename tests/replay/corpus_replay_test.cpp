@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "support/keystroke_run.h"
@@ -41,9 +43,13 @@ void replay(const std::vector<fs::path>& inputs, KeystrokeReach* reach = nullptr
     }
 }
 
-TEST(CorpusReplay, SeedsRunSound) { replay(inputsIn("corpus")); }
+// The seeds and every former finding, folder by folder.
+class CorpusFolder : public ::testing::TestWithParam<const char*> {};
 
-TEST(CorpusReplay, EveryFormerFindingRunsSound) { replay(inputsIn("regressions")); }
+TEST_P(CorpusFolder, EveryInputRunsSound) { replay(inputsIn(GetParam())); }
+
+INSTANTIATE_TEST_SUITE_P(CorpusReplay, CorpusFolder, ::testing::Values("corpus", "regressions"),
+                         [](const auto& test) { return std::string(test.param); });
 
 TEST(CorpusReplay, DeviceSeedsRunSoundAndReachEveryFaultAndCarry) {
     KeystrokeReach reach;
@@ -65,10 +71,21 @@ TEST(CorpusReplay, DeviceSeedsRunSoundAndReachEveryFaultAndCarry) {
             << "no results screen dated \"" << line << "\"";
 }
 
-// An English header cut short runs as the Czech one does.
-TEST(CorpusReplay, ShortEnglishHeadersRunSound) {
-    std::vector<std::uint8_t> bytes{kEnglishHeaderMark};
-    for (int b : {1, 2, 255, 0, 30, 30, 5, 38, 90, 12, 13, int{'y'}, int{'a'}, int{'n'}}) {
+// A header cut short after any of its bytes runs as a whole one does: an English header as the
+// Czech one, a device header with the missing bytes counted as 0.
+struct ShortHeader {
+    const char* name;
+    std::uint8_t mark;
+    std::vector<int> bytes;  // what follows the mark, cut after each
+};
+
+void PrintTo(const ShortHeader& c, std::ostream* os) { *os << c.name; }
+
+class ShortHeaders : public ::testing::TestWithParam<ShortHeader> {};
+
+TEST_P(ShortHeaders, RunSound) {
+    std::vector<std::uint8_t> bytes{GetParam().mark};
+    for (int b : GetParam().bytes) {
         bytes.push_back(static_cast<std::uint8_t>(b));
         SCOPED_TRACE(bytes.size());
         auto finding = runKeystrokes(bytes);
@@ -76,16 +93,15 @@ TEST(CorpusReplay, ShortEnglishHeadersRunSound) {
     }
 }
 
-// An input that starts like a device header but is cut short counts the missing bytes as 0.
-TEST(CorpusReplay, ShortDeviceHeadersRunSound) {
-    std::vector<std::uint8_t> bytes{kDeviceHeaderMark};
-    for (int b : {1, 2, 255, 0, 30, 30, 5, 38, 90, 12, 13}) {
-        bytes.push_back(static_cast<std::uint8_t>(b));
-        SCOPED_TRACE(bytes.size());
-        auto finding = runKeystrokes(bytes);
-        EXPECT_FALSE(finding.has_value()) << finding->what << "\n" << finding->detail;
-    }
-}
+INSTANTIATE_TEST_SUITE_P(CorpusReplay, ShortHeaders,
+                         ::testing::Values(ShortHeader{"English",
+                                                       kEnglishHeaderMark,
+                                                       {1, 2, 255, 0, 30, 30, 5, 38, 90, 12, 13,
+                                                        int{'y'}, int{'a'}, int{'n'}}},
+                                           ShortHeader{"Device",
+                                                       kDeviceHeaderMark,
+                                                       {1, 2, 255, 0, 30, 30, 5, 38, 90, 12, 13}}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace trafoc::test
