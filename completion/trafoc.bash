@@ -4,7 +4,8 @@
 
 # The options of each command. The dialogue's are those of trafoc without a subcommand.
 _trafoc_options_dialogue='--keys --keys-file --dump --dump-format --dump-dir --now --printer
-    --printer-format --export --window --language --help --version'
+    --printer-format --export --window --language --frequency --loss-number --core-table
+    --wire-table --help --version'
 _trafoc_options_calc='--primary --secondary --core --flux --current-density --interleave
     --design --format -o --output --picture --core-table --wire-table --frequency --loss-number
     --spice-temperature --spice-name --title --language --paper --ambient --thermal-class
@@ -65,7 +66,7 @@ _trafoc_value() {
         case $command in
         sweep) _trafoc_words $'csv\njson\nsvg\npdf\npng' "$cur" ;;
         render-report) _trafoc_words $'pdf\npng\ntext' "$cur" ;;
-        search) _trafoc_words $'text\njson\nsvg' "$cur" ;;
+        search) _trafoc_words $'text\njson\ncsv\nsvg' "$cur" ;;
         *) _trafoc_words $'text\njson\nsvg\npdf\npng\nspice\nmas\nsheet' "$cur" ;;
         esac
         ;;

@@ -28,7 +28,11 @@ Read<CalcEntries> entriesFromOptions(const CalcOptions& options) {
     if (!options.design.empty()) {
         auto file = loadDesignFile(options.design, options.input, std::get<TableSource>(tables));
         if (auto* error = std::get_if<std::string>(&file)) return *error;
-        return CalcEntries{std::get<DesignEntries>(file), std::nullopt};
+        const DesignEntries& read = std::get<DesignEntries>(file);
+        // A file that leaves the core to the program is told which core it took, and why.
+        std::optional<CoreTaking> taking;
+        if (read.autoCore) taking = takeFittingCore(read.request, read.choices, read.tables.tables);
+        return CalcEntries{read, taking};
     }
     DesignEntries entries;
     entries.tables = std::get<TableSource>(tables);
@@ -110,7 +114,9 @@ void addCalcCommand(CLI::App& app, CalcOptions& options) {
     addSheetOptions(*calc, options.sheet);
 }
 
-int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err) {
+namespace {
+
+int runCalcOn(const CalcOptions& options, std::ostream& out, std::ostream& err) {
     const auto pictureFormat = pictureFormatNamed(options.format);
     const bool circuit = isCircuitFormat(options.format);
     const bool sheet = options.format == "sheet";
@@ -176,6 +182,21 @@ int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err) {
         }
     }
     return e.fits() ? kStatusFits : kStatusRefused;
+}
+
+}  // namespace
+
+int runCalc(const CalcOptions& given, std::ostream& out, std::ostream& err) {
+    CalcOptions options = given;
+    auto format = chosenFormat(given.format, given.pictures, "text",
+                               {"text", "json", "svg", "pdf", "png", "spice", "mas", "sheet"});
+    if (const auto* message = std::get_if<CommandMessage>(&format)) {
+        err << "trafoc calc: " << message->text << '\n';
+        return kStatusUsage;
+    }
+    options.format = std::get<std::string>(format);
+    return writeCommandOutput("calc", options.format, options.pictures, out, err,
+                              [&](std::ostream& to) { return runCalcOn(options, to, err); });
 }
 
 }  // namespace trafoc

@@ -22,11 +22,11 @@ struct CalcOptions {
     std::string currentDensity = "recommended";  // --current-density A/mm2|recommended
     std::string interleave = "yes";              // --interleave yes|no
     std::string design;                          // --design FILE|- (instead of the above)
-    std::string format = "text";                 // --format text|json|svg|pdf|png|spice|mas|sheet
-    std::string spiceTemperature = "working";    // --spice-temperature working|cold
-    std::string spiceName;                       // --spice-name NAME
-    PictureOptions pictures;                     // -o FILE, --picture FILE
-    SheetOptions sheet;                          // --title, --language, --paper
+    std::string format;  // --format text|json|svg|pdf|png|spice|mas|sheet; empty: from -o FILE
+    std::string spiceTemperature = "working";  // --spice-temperature working|cold
+    std::string spiceName;                     // --spice-name NAME
+    PictureOptions pictures;                   // -o FILE, --picture FILE
+    SheetOptions sheet;                        // --title, --language, --paper
     TableOptions tables;   // --core-table, --wire-table, --frequency, --loss-number
     WorkingTexts working;  // --ambient, --thermal-class, --max-temperature, --mains-tolerance
     std::istream* input = nullptr;  // where --design - reads; null: the standard input

@@ -77,6 +77,10 @@ struct DialogueArguments {
     CLI::Option* window = nullptr;
     CLI::Option* exportFile = nullptr;
     CLI::Option* language = nullptr;
+    CLI::Option* frequency = nullptr;
+    CLI::Option* lossNumber = nullptr;
+    CLI::Option* coreTable = nullptr;
+    CLI::Option* wireTable = nullptr;
 };
 
 DialogueArguments addDialogueOptions(CLI::App& app) {
@@ -118,6 +122,18 @@ DialogueArguments addDialogueOptions(CLI::App& app) {
     arguments.language = valueOption(app, "--language", "cs|en",
                                      "the language of the screens and the printed report:\n"
                                      "Czech (cs, default) or English (en)");
+    arguments.frequency = valueOption(app, "--frequency", "HZ",
+                                      "mains frequency of every design [Hz], 16 to 400\n"
+                                      "(default 50), as calc takes it");
+    arguments.lossNumber = valueOption(app, "--loss-number", "W/KG",
+                                       "loss number of the core iron at 1.5 T and that\n"
+                                       "frequency [W/kg] (default 2.8), as calc takes it");
+    arguments.coreTable = valueOption(app, "--core-table", "FILE",
+                                      "design with the cores of a CSV file (trafoc tables\n"
+                                      "cores shows the layout)");
+    arguments.wireTable = valueOption(app, "--wire-table", "FILE",
+                                      "design with the wires of a CSV file (trafoc tables\n"
+                                      "wires shows the layout)");
     // For tests of stuck printers; not listed by --help.
     arguments.printerTimeout =
         valueOption(app, "--printer-timeout", "SECONDS", "the printer's time-out")->group("");
@@ -152,6 +168,17 @@ std::variant<DialogueOptions, CommandLineError> readDialogueOptions(const Dialog
     const auto language = given(&DialogueArguments::language);
 
     DialogueOptions options;
+    options.tables.frequency = given(&DialogueArguments::frequency).value_or("");
+    options.tables.lossNumber = given(&DialogueArguments::lossNumber).value_or("");
+    options.tables.coreTable = given(&DialogueArguments::coreTable).value_or("");
+    options.tables.wireTable = given(&DialogueArguments::wireTable).value_or("");
+    // The mains are checked with the command line; the table files are read when the run starts.
+    DesignRequest mains;
+    if (auto error = readMains(options.tables, mains)) return CommandLineError{*error};
+    if (given(&DialogueArguments::coreTable) && options.tables.coreTable.empty())
+        return CommandLineError{"--core-table needs a file"};
+    if (given(&DialogueArguments::wireTable) && options.tables.wireTable.empty())
+        return CommandLineError{"--wire-table needs a file"};
     if (keysText && keysFile) return CommandLineError{"--keys and --keys-file exclude each other"};
     if (keysText) {
         const auto parsed = parseKeyScript(*keysText);
@@ -404,7 +431,8 @@ std::unique_ptr<CommandLineApp> buildApp(std::span<const std::string_view> args)
     for (const auto& [name, what] :
          {std::pair{"calc", "one design, its windings and its figures, without the dialogue"},
           std::pair{"search", "the best designs over cores, flux and current densities"},
-          std::pair{"sweep", "one core, the flux or the current density over a range"}})
+          std::pair{"sweep", "one core, the flux or the current density over a range"},
+          std::pair{"tables", "a built-in core or wire table as CSV, to start an own one from"}})
         setUpApp(*app.add_subcommand(name, what));
     cli->renderReportCommand = app.add_subcommand(
         "render-report", "a saved printer stream as PDF, PNG pages or plain text");

@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "commands/table_options.h"
 #include "console/devices.h"
 #include "platform/printer_formats.h"
 
@@ -45,6 +46,9 @@ struct DialogueOptions {
     // --printer-timeout, not shown by --help: how long a printer may stall or a printer command
     // may take (tests of time-outs shorten it); otherwise kPrinterTimeout.
     std::optional<std::chrono::milliseconds> printerTimeout;
+    // --frequency, --loss-number, --core-table, --wire-table: the mains, the core iron and the
+    // tables of every design of the run, as calc takes them (empty: 50 Hz, 2.8 W/kg, built in).
+    TableOptions tables;
 
     // A scripted run: keys from --keys or --keys-file instead of the terminal.
     bool scripted() const { return keysText.has_value() || keysFile.has_value(); }

@@ -11,6 +11,7 @@
 
 #include "commands/design_export.h"
 #include "commands/exit_status.h"
+#include "commands/table_options.h"
 #include "console/message_text.h"
 #include "dialogue/flow.h"
 #include "dialogue/texts.h"
@@ -136,10 +137,25 @@ std::string DialoguePrinter::summary(PrinterFormat format) const {
 DialogueEnding runDialogueOn(const DialogueOptions& options, std::string_view program,
                              bool quietPrinter, const DialogueFrontEnd& frontEnd) {
     installSignalHandlers();
+    DialogueEnding ending;
+    // The mains and the tables of every design, each table file read and checked before the
+    // dialogue starts.
+    DesignRequest mains;
+    if (auto error = readMains(options.tables, mains)) {
+        complain(program, *error);
+        ending.status = kStatusUsage;
+        return ending;
+    }
+    auto tables = readTableOptions(options.tables);
+    if (const auto* error = std::get_if<std::string>(&tables)) {
+        complain(program, *error);
+        ending.status = kStatusUsage;
+        return ending;
+    }
+    const TableSource& source = std::get<TableSource>(tables);
     // --export FILE: every design the results screen shows is written to FILE.
     std::optional<DesignExport> exporter;
-    if (options.exportFile) exporter.emplace(*options.exportFile);
-    DialogueEnding ending;
+    if (options.exportFile) exporter.emplace(*options.exportFile, source);
     // Kept beyond the run, so that where the reports went is told also when an ending signal
     // (Ctrl-C, SIGTERM, SIGHUP) stopped the dialogue.
     std::optional<DialoguePrinter> printer;
@@ -154,6 +170,9 @@ DialogueEnding runDialogueOn(const DialogueOptions& options, std::string_view pr
         ending.status = frontEnd([&](Console& console) {
             Dialogue dialogue{console, *clock, *printer->sink, dialogueLanguage(options)};
             dialogue.observer = exporter ? &*exporter : nullptr;
+            dialogue.frequency = mains.frequency;
+            dialogue.lossNumber = mains.lossNumber;
+            dialogue.tables = &source.tables;
             runDialogue(dialogue);
         });
         // Where the reports went, once the terminal is given back (never into the screens).

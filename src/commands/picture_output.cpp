@@ -4,6 +4,8 @@
 #include <cstring>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
+#include <utility>
 #include <vector>
 
 #include "commands/exit_status.h"
@@ -75,8 +77,52 @@ std::optional<PictureFormat> pictureFormatOfFile(std::string_view path) {
 void addPictureOutputOption(CLI::App& command, PictureOptions& options) {
     command
         .add_option("-o,--output", options.output,
-                    "the file of --format svg, pdf or png (SVG: standard output without it)")
+                    "write the output into FILE, whole (default: standard output; PDF and PNG "
+                    "need it); without --format its name's ending (.svg, .pdf, .png, .json, "
+                    ".csv) chooses the format")
         ->type_name("FILE");
+}
+
+std::variant<std::string, CommandMessage> chosenFormat(
+    std::string_view given, const PictureOptions& options, std::string_view fallback,
+    std::initializer_list<std::string_view> formats) {
+    if (!given.empty()) return std::string(given);
+    const std::string name = lower(options.output);
+    // The endings that tell a format, and the format each tells.
+    static constexpr std::pair<std::string_view, std::string_view> kEndings[] = {
+        {"svg", "svg"},   {"pdf", "pdf"},   {"png", "png"},    {"json", "json"}, {"csv", "csv"},
+        {"cir", "spice"}, {"lib", "spice"}, {"html", "sheet"}, {"htm", "sheet"}};
+    for (const auto& [end, format] : kEndings) {
+        const std::string ending = "." + std::string(end);
+        if (name.size() <= ending.size() ||
+            name.compare(name.size() - ending.size(), ending.size(), ending) != 0)
+            continue;
+        for (std::string_view known : formats)
+            if (known == format) return std::string(format);
+        std::string list;
+        for (std::string_view known : formats)
+            list += (list.empty() ? "" : "|") + std::string(known);
+        return CommandMessage{"-o " + quotedText(options.output) + ": its ending asks for " +
+                              std::string(format) + ", which this command does not write; give " +
+                              "--format " + list};
+    }
+    return std::string(fallback);
+}
+
+int writeCommandOutput(std::string_view command, std::string_view format,
+                       const PictureOptions& options, std::ostream& out, std::ostream& err,
+                       const std::function<int(std::ostream&)>& write) {
+    if (pictureFormatNamed(format) || options.output.empty() || options.output == "-")
+        return write(out);
+    std::ostringstream buffer;
+    const int status = write(buffer);
+    // Nothing written (a wrong command line, a design refused without text): no file either.
+    if (buffer.str().empty()) return status;
+    if (const std::string failure = writeWhole(options.output, buffer.str()); !failure.empty()) {
+        err << "trafoc " << command << ": " << failure << '\n';
+        return kStatusOutputFailed;
+    }
+    return status;
 }
 
 void addPictureBesideOption(CLI::App& command, PictureOptions& options) {
@@ -110,8 +156,6 @@ std::string writePicturePages(const std::vector<Drawing>& pages, const std::stri
 
 std::string pictureOptionsProblem(std::string_view format, const PictureOptions& options) {
     const bool picture = pictureFormatNamed(format).has_value();
-    if (!picture && !options.output.empty())
-        return "-o: for --format svg, pdf or png (the text and JSON go to standard output)";
     if (picture && !options.picture.empty())
         return "--picture: beside --format text or json; with a picture format use -o FILE";
     if (!options.picture.empty() && !pictureFormatOfFile(options.picture))

@@ -2,10 +2,14 @@
 // The pictures of calc, search and sweep written out: SVG by trafoc itself, PDF and PNG by the
 // trafoc-render helper from the drawing's text form. Every file appears whole or not at all.
 
+#include <CLI/CLI.hpp>
+#include <functional>
+#include <initializer_list>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "render/drawing.h"
@@ -18,19 +22,40 @@ namespace trafoc {
 
 enum class PictureFormat { Svg, Pdf, Png };
 
+// A message for the user, one line without the command's name.
+struct CommandMessage {
+    std::string text;
+};
+
 // "svg", "pdf", "png".
 std::optional<PictureFormat> pictureFormatNamed(std::string_view name);
 // From a file name's ending (.svg, .pdf, .png; any case).
 std::optional<PictureFormat> pictureFormatOfFile(std::string_view path);
 
-// -o FILE (the picture of --format svg|pdf|png) and, where the command has one, --picture FILE
-// (a picture beside the text or JSON output, its format from the name).
+// -o FILE (the output of the command: the picture of --format svg|pdf|png, or the text, JSON or
+// CSV, written whole) and, where the command has one, --picture FILE (a picture beside the text
+// or JSON output, its format from the name).
 struct PictureOptions {
     std::string output;   // -o FILE; empty: standard output (SVG only)
     std::string picture;  // --picture FILE
 };
 void addPictureOutputOption(CLI::App& command, PictureOptions& options);
 void addPictureBesideOption(CLI::App& command, PictureOptions& options);
+
+// The format a command writes: --format when given (`given` not empty), else the one the name of
+// -o FILE asks for (.svg, .pdf, .png, .json, .csv, any case; .pdf and .png the picture), else
+// `fallback`. A name that asks for a format the command lacks (`formats`) is a one-line message.
+std::variant<std::string, CommandMessage> chosenFormat(
+    std::string_view given, const PictureOptions& options, std::string_view fallback,
+    std::initializer_list<std::string_view> formats);
+
+// Runs `write` on the command's output: for a format that is no picture and -o FILE (not "-"),
+// into a buffer written as FILE's whole content once `write` is done (a file appears whole or
+// not at all); otherwise on `out`. The status of `write`, or kStatusOutputFailed with one line
+// on `err` ("trafoc COMMAND: ...") when FILE cannot be written.
+int writeCommandOutput(std::string_view command, std::string_view format,
+                       const PictureOptions& options, std::ostream& out, std::ostream& err,
+                       const std::function<int(std::ostream&)>& write);
 
 // Writes the picture into `path` ("-" or empty: `out`, SVG only). "" when done, else the
 // one-line message (without the command's name).

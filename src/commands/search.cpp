@@ -287,7 +287,7 @@ std::string workingTemperatureText(const Evaluation& e, const WorkingConditions&
 }
 
 void writeRows(std::ostream& out, const SearchSpace& s,
-               const std::vector<const SearchCandidate*>& rows, const char* first, bool withKeys,
+               const std::vector<const SearchCandidate*>& rows, const char* first,
                const WorkingConditions& working) {
     out << first
         << "  Core  Type    Flux [T]  J [A/mm2]  Interl.  Loss [W]  Eff. [%]  Rise [K]"
@@ -309,14 +309,39 @@ void writeRows(std::ostream& out, const SearchSpace& s,
             << cell(shownNumber(c->evaluation.copperMass), 13) << '\n';
         out << "      working temperature: " << workingTemperatureText(c->evaluation, working)
             << '\n';
-        out << "      keys: "
-            << (withKeys ? dialogueKeys({s.request, c->choices}, c->evaluation)
-                         : std::string(kNoDialogueKeys))
-            << '\n';
+        out << "      keys: " << dialogueKeys({s.request, c->choices}, c->evaluation) << '\n';
     }
     if (outside)
         out << "\n* outside the recommended flux densities, " << exactNumber(kLeastRecommendedFlux)
             << " to " << exactNumber(kMostRecommendedFlux) << " T\n";
+}
+
+// The listed designs as CSV, one a row with every column the text and the JSON have, at full
+// precision, for a spreadsheet: rank, core, type, choices, figures, masses and the keys.
+void writeCsv(std::ostream& out, const SearchSpace& s, const TableSource& tables,
+              const Outcome& outcome) {
+    out << "rank,coreNumber,typeCode,ratedPower,fluxDensity,currentDensity,interleaved,"
+           "outsideRecommendation,totalLoss,coreLoss,copperLoss,transformerEfficiency,"
+           "temperatureRise,buildReserve,voltageRegulation,inputPower,noLoadCurrent,turnsPerVolt,"
+           "coreMass,copperMass,mass,keys\n";
+    int rank = 0;
+    for (const SearchCandidate& c : outcome.result.best) {
+        const DesignState& d = c.evaluation.design;
+        const double coreMass = d.chosenCore.coreMass;
+        out << ++rank << ',' << exactNumber(c.choices.coreNumber) << ','
+            << csvText(d.chosenCore.typeCode) << ',' << exactNumber(d.chosenCore.ratedPower) << ','
+            << exactNumber(d.fluxDensity) << ',' << exactNumber(d.currentDensity) << ','
+            << (c.choices.interleaved ? "yes" : "no") << ','
+            << (outsideRecommendedFlux(c.choices.fluxDensity) ? "yes" : "no") << ','
+            << exactNumber(d.totalLoss) << ',' << exactNumber(d.coreLoss) << ','
+            << exactNumber(d.copperLoss) << ',' << exactNumber(d.transformerEfficiency) << ','
+            << exactNumber(d.temperatureRise) << ',' << exactNumber(d.buildReserve) << ','
+            << exactNumber(c.evaluation.voltageRegulation) << ',' << exactNumber(d.inputPower)
+            << ',' << exactNumber(d.noLoadCurrent) << ',' << exactNumber(d.turnsPerVolt) << ','
+            << exactNumber(coreMass) << ',' << exactNumber(c.evaluation.copperMass) << ','
+            << exactNumber(coreMass + c.evaluation.copperMass) << ','
+            << csvText(dialogueKeys({s.request, c.choices, tables}, c.evaluation)) << '\n';
+    }
 }
 
 // The core the table suggests for the power (what calc --core auto starts from).
@@ -334,8 +359,8 @@ void writeText(std::ostream& out, const Settings& settings, const TableSource& t
         << s.cores.last << ", flux densities " << gridText(s.flux, "T") << ", current densities "
         << gridText(s.density, "A/mm2") << ", " << waysText(s.interleave) << ".\n";
     const DesignEntries made{s.request, {}, tables};
-    if (const std::string basis = designBasisText(made); !basis.empty()) out << basis << '\n';
-    const bool withKeys = dialogueCanDesign(made);
+    if (const std::string basis = designBasisText(made); !basis.empty())
+        out << basis << '\n' << "Keys: " << kDialogueKeysNeedTheOptions << ".\n";
     out << r.met << " of them meet the constraints";
     if (r.best.empty()) {
         out << ".\n";
@@ -349,7 +374,7 @@ void writeText(std::ostream& out, const Settings& settings, const TableSource& t
         if (!closest.empty()) {
             out << "Of the " << r.fitted << " designs that fit, these came closest (" << which
                 << "):\n\n";
-            writeRows(out, s, closest, "    ", withKeys, settings.working);
+            writeRows(out, s, closest, "    ", settings.working);
         }
         writeSuggestion(out, s);
         return;
@@ -358,7 +383,7 @@ void writeText(std::ostream& out, const Settings& settings, const TableSource& t
         << rankingText(s.by) << ":\n\n";
     std::vector<const SearchCandidate*> rows;
     for (const SearchCandidate& c : r.best) rows.push_back(&c);
-    writeRows(out, s, rows, "Rank", withKeys, settings.working);
+    writeRows(out, s, rows, "Rank", settings.working);
     writeSuggestion(out, s);
 }
 
@@ -400,7 +425,7 @@ nlohmann::ordered_json gridDocument(const DecimalGrid& grid) {
 nlohmann::ordered_json searchDocument(const Settings& settings, const TableSource& tables,
                                       const Outcome& outcome) {
     const SearchSpace& s = settings.space;
-    const bool withKeys = dialogueCanDesign({s.request, {}, tables});
+    const bool withOptions = !dialogueCanDesign({s.request, {}, tables});
     const SearchResult& r = outcome.result;
     nlohmann::ordered_json constraints = nlohmann::ordered_json::object();
     for (std::size_t i = 0; i < kLimitCount; ++i)
@@ -411,7 +436,7 @@ nlohmann::ordered_json searchDocument(const Settings& settings, const TableSourc
         const DesignEntries entries{s.request, c.choices, tables, settings.working};
         const double coreMass = c.evaluation.design.chosenCore.coreMass;
         nlohmann::ordered_json design = {{"rank", ++rank}};
-        if (withKeys) design["keys"] = dialogueKeys(entries, c.evaluation);
+        design["keys"] = dialogueKeys(entries, c.evaluation);
         design["outsideRecommendation"] = outsideRecommendedFlux(c.choices.fluxDensity);
         design["coreMass"] = coreMass;
         design["copperMass"] = c.evaluation.copperMass;
@@ -439,7 +464,7 @@ nlohmann::ordered_json searchDocument(const Settings& settings, const TableSourc
         {"met", r.met},
         {"excluded", excluded}};
     if (r.met == 0) document["mostExcludedBy"] = mostExcluding(outcome).first;
-    if (!withKeys) document["keys"] = kNoDialogueKeys;
+    if (withOptions) document["keysNote"] = kDialogueKeysNeedTheOptions;
     document["fitted"] = r.fitted;
     document["designs"] = designs;
     if (r.met == 0 && r.fitted > 0) {
@@ -452,7 +477,7 @@ nlohmann::ordered_json searchDocument(const Settings& settings, const TableSourc
             const double value = limitValue(i, c.evaluation, s.ambient);
             nlohmann::ordered_json reached = nlohmann::ordered_json::object();
             if (std::isfinite(value)) reached["reached"] = value;
-            if (withKeys) reached["keys"] = dialogueKeys(entries, c.evaluation);
+            reached["keys"] = dialogueKeys(entries, c.evaluation);
             reached["design"] = designDocument(entries, c.evaluation);
             closest[kLimitKeys[i]] = std::move(reached);
         }
@@ -508,15 +533,21 @@ void addSearchCommand(CLI::App& app, SearchOptions& options) {
         ->type_name("core|design");
     search->add_option("--top", options.top, "how many designs to list, 1 to 1000 (default 10)")
         ->type_name("N");
-    search->add_option("--format", options.format, "text (default), json, or a scatter as svg")
-        ->type_name("text|json|svg");
+    search
+        ->add_option("--format", options.format,
+                     "text (default), json, csv (every column of the listed designs, for a "
+                     "spreadsheet), or a scatter as svg")
+        ->type_name("text|json|csv|svg");
     addPictureOutputOption(*search, options.pictures);
     addTableOptions(*search, options.tables);
 }
 
-int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err) {
-    if (options.format != "text" && options.format != "json" && options.format != "svg") {
-        err << "trafoc search: --format: expected text, json or svg, got "
+namespace {
+
+int runSearchOn(const SearchOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.format != "text" && options.format != "json" && options.format != "csv" &&
+        options.format != "svg") {
+        err << "trafoc search: --format: expected text, json, csv or svg, got "
             << quotedText(options.format) << '\n';
         return kStatusUsage;
     }
@@ -552,6 +583,8 @@ int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err
         }
     } else if (options.format == "json") {
         out << searchDocument(settings, source, outcome).dump(2) << '\n';
+    } else if (options.format == "csv") {
+        writeCsv(out, settings.space, source, outcome);
     } else {
         writeText(out, settings, source, outcome);
     }
@@ -563,6 +596,21 @@ int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err
         return kStatusOutputFailed;
     }
     return outcome.result.met > 0 ? kStatusFits : kStatusRefused;
+}
+
+}  // namespace
+
+int runSearch(const SearchOptions& given, std::ostream& out, std::ostream& err) {
+    SearchOptions options = given;
+    auto format =
+        chosenFormat(given.format, given.pictures, "text", {"text", "json", "csv", "svg"});
+    if (const auto* message = std::get_if<CommandMessage>(&format)) {
+        err << "trafoc search: " << message->text << '\n';
+        return kStatusUsage;
+    }
+    options.format = std::get<std::string>(format);
+    return writeCommandOutput("search", options.format, options.pictures, out, err,
+                              [&](std::ostream& to) { return runSearchOn(options, to, err); });
 }
 
 }  // namespace trafoc

@@ -46,12 +46,12 @@ struct SearchOptions {
     // --ambient, --thermal-class, --max-temperature (a constraint too: by default the class's
     // limit, none turns it off), --mains-tolerance.
     WorkingTexts working;
-    std::string by = "core";      // --by core|loss|rise|efficiency|copper|mass|temperature
-    std::string each = "core";    // --each core|design
-    std::string top = "10";       // --top N
-    std::string format = "text";  // --format text|json|svg
-    PictureOptions pictures;      // -o FILE
-    TableOptions tables;          // --core-table, --wire-table, --frequency, --loss-number
+    std::string by = "core";    // --by core|loss|rise|efficiency|copper|mass|temperature
+    std::string each = "core";  // --each core|design
+    std::string top = "10";     // --top N
+    std::string format;         // --format text|json|csv|svg; empty: from -o FILE, else text
+    PictureOptions pictures;    // -o FILE
+    TableOptions tables;        // --core-table, --wire-table, --frequency, --loss-number
     long long mostDesigns = kMostSearchDesigns;  // not an option
     // Not options: how a long search shows its progress (DesignCommandLimits).
     SearchProgress progress;

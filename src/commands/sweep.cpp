@@ -1,6 +1,7 @@
 #include "commands/sweep.h"
 
 #include <CLI/CLI.hpp>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -119,35 +120,48 @@ void writeCsvHeader(std::ostream& out, const Settings& s) {
            "buildReserve,missingShare,status\n";
 }
 
-// --core auto: the suggested core, else the next larger one on which a design of the range fits.
+// The fixed choices with the varied quantity at the start of the range (where the range starts
+// from the recommendation: each core's own recommended current density).
+DesignChoices choicesAtStart(const Settings& s) {
+    DesignChoices c = s.entries.choices;
+    if (s.varyFlux) {
+        c.fluxDensity = s.grid.value(s.grid.start);
+    } else if (s.grid.fromRecommendation) {
+        c.currentDensity.reset();
+    } else {
+        c.currentDensity = s.grid.value(s.grid.start);
+    }
+    return c;
+}
+
+// --core auto: the core calc --core auto takes for the design at the start of the range.
 CoreTaking takeSweepCore(Settings& s) {
-    CoreTaking taking = takeFittingCore(
-        s.entries.request,
-        [&](int core) {
-            Settings tried = s;
-            tried.entries.choices.coreNumber = core;
-            std::optional<Evaluation> first;
-            std::optional<Evaluation> fitting;
-            sweep(tried, [&](const Point& p) {
-                if (!first) first = p.evaluation;
-                if (!p.evaluation.fits()) return true;
-                fitting = p.evaluation;
-                return false;
-            });
-            return fitting ? *fitting : *first;
-        },
-        s.entries.tables.tables);
+    CoreTaking taking =
+        takeFittingCore(s.entries.request, choicesAtStart(s), s.entries.tables.tables);
     s.entries.choices.coreNumber = taking.taken;
     return taking;
 }
 
 std::string sweepWhere(const Settings& s) {
+    return choicesWhere(choicesAtStart(s)) + ", the start of the range";
+}
+
+// A range that starts from the recommended current density and whose STOP lies below the value
+// it starts from holds no design: what to say, or nothing.
+std::optional<std::string> emptyRange(const Settings& s) {
+    if (s.varyFlux || !s.grid.fromRecommendation) return std::nullopt;
     const DesignChoices& c = s.entries.choices;
-    if (s.varyFlux)
-        return "somewhere along the range at " +
-               (c.currentDensity ? exactNumber(*c.currentDensity) + " A/mm2"
-                                 : std::string("the recommended current density"));
-    return "somewhere along the range at " + exactNumber(c.fluxDensity) + " T";
+    const Evaluation turns = evaluateThroughTurns(s.entries.request, c.coreNumber, c.fluxDensity,
+                                                  s.entries.tables.tables);
+    // Refused before the current density: the sweep's one point says why.
+    if (!turns.fits() || currentDensityRangeEmpty(turns.design.recommendedCurrentDensity))
+        return std::nullopt;
+    const double recommended = turns.design.recommendedCurrentDensity;
+    if (s.grid.countFrom(s.grid.unitsOf(recommended)) > 0) return std::nullopt;
+    return "--vary: the range is empty: it starts from the recommended current density of core " +
+           exactNumber(c.coreNumber) + " at " + exactNumber(c.fluxDensity) + " T, " +
+           shownNumber(recommended) + " A/mm2, above its STOP " +
+           exactNumber(s.grid.value(s.grid.stop)) + " A/mm2";
 }
 
 void writeCsvRow(std::ostream& out, const Point& p, double ambient) {
@@ -231,9 +245,9 @@ void addSweepCommand(CLI::App& app, SweepOptions& options) {
     addWindingOptions(*sweep, options.windings);
     sweep
         ->add_option("--core", options.core,
-                     "core number 1 to 36; auto: the core the table suggests for the power, "
-                     "else the next larger core on which a design of the range fits "
-                     "(default); suggested: the core the table suggests")
+                     "core number 1 to 36; auto: the core calc --core auto takes for the "
+                     "design at the start of the range (default); suggested: the core the "
+                     "table suggests")
         ->type_name("N|auto|suggested");
     sweep
         ->add_option("--vary", options.vary,
@@ -258,7 +272,9 @@ void addSweepCommand(CLI::App& app, SweepOptions& options) {
     addWorkingOptions(*sweep, options.working, "the plot marks it beside the working temperature");
 }
 
-int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) {
+namespace {
+
+int runSweepOn(const SweepOptions& options, std::ostream& out, std::ostream& err) {
     const auto pictureFormat = pictureFormatNamed(options.format);
     if (options.format != "csv" && options.format != "json" && !pictureFormat) {
         err << "trafoc sweep: --format: expected csv, json, svg, pdf or png, got "
@@ -278,6 +294,10 @@ int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) 
     Settings& s = std::get<Settings>(read);
     std::optional<CoreTaking> taking;
     if (s.autoCore) taking = takeSweepCore(s);
+    if (const auto empty = emptyRange(s)) {
+        err << "trafoc sweep: " << *empty << '\n';
+        return kStatusUsage;
+    }
     // Each row is written as soon as its design is evaluated; an output that fails stops the
     // sweep. A picture needs every point at once.
     bool anyFits = false;
@@ -335,10 +355,25 @@ int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) 
     if (anyFits) return kStatusFits;
     err << "trafoc sweep: no design along the range fits";
     if (taking && taking->reason == CoreReason::NoneFits)
-        err << " on any core from " << taking->suggested << " to " << taking->lastCore
-            << " (--core auto)";
+        err << " on core " << taking->taken << ", and no core from " << taking->suggested << " to "
+            << taking->lastCore << " fits at its start (--core auto)";
     err << '\n';
     return kStatusRefused;
+}
+
+}  // namespace
+
+int runSweep(const SweepOptions& given, std::ostream& out, std::ostream& err) {
+    SweepOptions options = given;
+    auto format =
+        chosenFormat(given.format, given.pictures, "csv", {"csv", "json", "svg", "pdf", "png"});
+    if (const auto* message = std::get_if<CommandMessage>(&format)) {
+        err << "trafoc sweep: " << message->text << '\n';
+        return kStatusUsage;
+    }
+    options.format = std::get<std::string>(format);
+    return writeCommandOutput("sweep", options.format, options.pictures, out, err,
+                              [&](std::ostream& to) { return runSweepOn(options, to, err); });
 }
 
 }  // namespace trafoc

@@ -26,7 +26,7 @@ struct SweepOptions {
     std::string flux;                // --flux T: fixed when the current density varies
     std::string currentDensity;      // fixed when the flux density varies; empty: recommended
     std::string interleave = "yes";  // --interleave yes|no
-    std::string format = "csv";      // --format csv|json|svg|pdf|png
+    std::string format;              // --format csv|json|svg|pdf|png; empty: from -o FILE, else csv
     PictureOptions pictures;         // -o FILE
     TableOptions tables;             // --core-table, --wire-table, --frequency, --loss-number
     WorkingTexts working;  // --ambient, --thermal-class, --max-temperature, --mains-tolerance

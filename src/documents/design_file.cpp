@@ -178,7 +178,11 @@ class FieldWalk : public nlohmann::json_sax<Json> {
                 text += shownKey(frame.key);
             } else {
                 const bool last = &frame == &frames_.back();
-                text += "[" + std::to_string(frame.index + (pending && last ? 1 : 0)) + "]";
+                // Appended piece by piece: "[" + a temporary string is what GCC 12's -Wrestrict
+                // takes for an overlapping copy at -O3.
+                text += '[';
+                text += std::to_string(frame.index + (pending && last ? 1 : 0));
+                text += ']';
             }
         }
         return text.empty() ? "the document" : text;
@@ -368,7 +372,7 @@ class Reader {
     }
 
     bool choices(const Json& value, const DesignRequest& request, const DesignTables& tables,
-                 DesignChoices& out, WorkingConditions& conditions) {
+                 DesignChoices& out, WorkingConditions& conditions, bool& givenAuto) {
         if (!object(value, "choices",
                     {"coreNumber", "fluxDensity", "currentDensity", "interleaved", "ambient",
                      "thermalClass", "maxTemperature", "mainsTolerance"}))
@@ -377,6 +381,7 @@ class Reader {
         const Json* core = field(value, "choices.", "coreNumber", true);
         if (!core) return false;
         const bool autoCore = core->is_string() && core->get<std::string>() == "auto";
+        givenAuto = autoCore;
         if (autoCore || (core->is_string() && core->get<std::string>() == "suggested")) {
             out.coreNumber = markedCore(request, tables);
         } else if (core->is_string()) {
@@ -515,7 +520,7 @@ Read<DesignEntries> readDesignFile(std::string_view text, const TableSource& giv
     if (!reader.error) {
         if (const Json* choices = reader.field(document, "", "choices", true))
             reader.choices(*choices, entries.request, entries.tables.tables, entries.choices,
-                           entries.working);
+                           entries.working, entries.autoCore);
     }
     if (!reader.error) reader.recordedCore(document, entries.tables.tables);
     if (reader.error) return *reader.error;

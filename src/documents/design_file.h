@@ -27,6 +27,8 @@ struct DesignEntries {
     TableSource tables = {};
     // The ambient, the temperature limit and the mains tolerance of the second look.
     WorkingConditions working = {};
+    // Read from a file whose choices.coreNumber is "auto": the core taken for the choices.
+    bool autoCore = false;
     bool operator==(const DesignEntries&) const = default;
 };
 

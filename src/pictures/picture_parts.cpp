@@ -12,8 +12,9 @@ namespace trafoc {
 std::string figureText(double value) { return exactNumber(round3(value) + 0.0); }
 
 std::string requestText(const DesignRequest& request) {
-    std::string text = "primary " + figureText(request.primaryVoltage) + " V; secondaries";
     const int last = static_cast<int>(std::floor(std::clamp(request.secondaryCount, 0.0, 7.0)));
+    std::string text = "primary " + figureText(request.primaryVoltage) + " V; " +
+                       (last == 1 ? "secondary" : "secondaries");
     for (int k = 1; k <= last; ++k) {
         const SecondaryRequest& s = request.secondaries[static_cast<std::size_t>(k - 1)];
         text += (k > 1 ? ", " : " ") + figureText(s.voltage) + " V " + figureText(s.current) + " A";

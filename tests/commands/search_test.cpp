@@ -343,3 +343,74 @@ TEST(Sweep, CurrentDensityFromTheRecommendationAsJson) {
 
 }  // namespace
 }  // namespace trafoc
+
+namespace trafoc {
+namespace {
+
+// Splits one CSV line at its commas, quoted values kept whole (without their quotes).
+std::vector<std::string> csvValues(const std::string& line) {
+    std::vector<std::string> values(1);
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            values.emplace_back();
+        } else {
+            values.back() += c;
+        }
+    }
+    return values;
+}
+
+// search --format csv: the listed designs, one a row, every figure at full precision and the
+// same as the JSON's, with the keys; own tables and mains give the keys' note.
+TEST(Search, CsvListsTheDesignsOfTheJsonWithEveryColumn) {
+    const std::vector<std::string> base = {
+        "search", "--secondary", "24:2", "--secondary", "6.3:1", "--by", "loss", "--top", "5"};
+    std::vector<std::string> csvArgs = base;
+    csvArgs.insert(csvArgs.end(), {"--format", "csv"});
+    std::vector<std::string> jsonArgs = base;
+    jsonArgs.insert(jsonArgs.end(), {"--format", "json"});
+    const CommandRun csv = runCommand(csvArgs);
+    const CommandRun json = runCommand(jsonArgs);
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto doc = nlohmann::json::parse(json.out);
+    std::istringstream lines(csv.out);
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    const std::vector<std::string> header = csvValues(line);
+    ASSERT_EQ(header.size(), 22u) << line;
+    EXPECT_EQ(header.front(), "rank");
+    EXPECT_EQ(header.back(), "keys");
+    auto column = [&](std::string_view name) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) -
+                                        header.begin());
+    };
+    std::size_t rows = 0;
+    while (std::getline(lines, line)) {
+        const std::vector<std::string> v = csvValues(line);
+        ASSERT_EQ(v.size(), header.size()) << line;
+        const auto& listed = doc["designs"][rows];
+        const auto& design = listed["design"];
+        const auto& figures = design["design"];
+        EXPECT_EQ(std::stoi(v[column("rank")]), listed["rank"].get<int>());
+        EXPECT_EQ(std::stod(v[column("coreNumber")]),
+                  design["choices"]["coreNumber"].get<double>());
+        EXPECT_EQ(std::stod(v[column("totalLoss")]), figures["totalLoss"].get<double>());
+        EXPECT_EQ(std::stod(v[column("transformerEfficiency")]),
+                  figures["transformerEfficiency"].get<double>());
+        EXPECT_EQ(std::stod(v[column("temperatureRise")]),
+                  figures["temperatureRise"].get<double>());
+        EXPECT_EQ(std::stod(v[column("mass")]), listed["mass"].get<double>());
+        EXPECT_EQ(std::stod(v[column("copperMass")]), listed["copperMass"].get<double>());
+        EXPECT_EQ(v[column("keys")], listed["keys"].get<std::string>());
+        ++rows;
+    }
+    EXPECT_EQ(rows, doc["designs"].size());
+    EXPECT_EQ(rows, 5u);
+}
+
+}  // namespace
+}  // namespace trafoc

@@ -130,7 +130,7 @@ TEST_F(PictureCommands, WrongUseIsOneLineAndWritesNothing) {
         {{"--format", "gif", "-o", "x.gif"},
          2,
          "--format: expected text, json, svg, pdf, png, spice, mas or sheet"},
-        {{"-o", "x.svg"}, 2, "-o: for --format svg, pdf or png"},
+        {{"-o", "x.csv"}, 2, "-o 'x.csv': its ending asks for csv, which this command does not"},
         {{"--picture", "x.jpg"}, 2, "--picture: the name must end in .svg, .pdf or .png"},
         {{"--format", "svg", "--picture", "x.svg"}, 2, "--picture: beside --format text or json"},
         {{"--flux", "1.7", "--format", "png", "-o", "x.png"}, 3, "no winding window to draw"},
@@ -240,7 +240,7 @@ TEST_F(PictureCommands, SweepAndSearchDrawTheirPlots) {
     const RunResult png =
         runBinary({"search", "--secondary", "12:1", "--format", "png", "-o", "x"});
     EXPECT_EQ(png.status, 2);
-    EXPECT_NE(png.err.find("expected text, json or svg"), std::string::npos) << png.err;
+    EXPECT_NE(png.err.find("expected text, json, csv or svg"), std::string::npos) << png.err;
 }
 
 }  // namespace

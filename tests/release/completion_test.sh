@@ -61,7 +61,7 @@ cases=(
     'trafoc search --by e|efficiency'
     'trafoc calc --format |json mas pdf png sheet spice svg text'
     'trafoc calc --spice-temperature |cold working'
-    'trafoc search --format |json svg text'
+    'trafoc search --format |csv json svg text'
     'trafoc sweep --format |csv json pdf png svg'
     'trafoc render-report --format |pdf png text'
     'trafoc render-report --paper |a4 letter'
