@@ -112,7 +112,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* trafoc_dialogue_keys(const char* des
     keys.clear();
     const auto read = trafoc::readDesignFile(designFile);
     if (const auto* entries = std::get_if<trafoc::DesignEntries>(&read)) {
-        const trafoc::Evaluation e = trafoc::evaluateDesign(entries->request, entries->choices);
+        const trafoc::Evaluation e =
+            trafoc::evaluateDesign(entries->request, entries->choices, entries->tables.tables);
         if (e.fits())
             keys = trafoc::dialogueKeys(
                 *entries, e, trafoc::languageNamed(language).value_or(trafoc::Language::Czech));

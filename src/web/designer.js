@@ -158,6 +158,10 @@ const trafocDesigner = (() => {
     } catch (e) {
       return;
     }
+    // The dialogue designs on the form's mains and tables, as the design did.
+    const e = form.entries();
+    trafocPage.setDialogueSettings({ frequency: e.frequency, lossNumber: e.lossNumber,
+                                     coreTable: form.tables.core, wireTable: form.tables.wire });
     history.replaceState(null, "", location.pathname + location.search);
     location.reload();
   }

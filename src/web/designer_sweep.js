@@ -86,8 +86,10 @@ const trafocSweep = (() => {
 
   function statusText() {
     const { rows, status, err } = shownDoc;
-    // The core --core auto took, or why no design fits, as sweep says it.
-    const said = err ? " " + engine.complaint(err, "sweep") : "";
+    // The core --core auto took, as sweep says it (in its English; the plot's title names the
+    // core in either language).
+    const said = err && trafocTexts.language() === "en" ? " " + engine.complaint(err, "sweep")
+                                                         : "";
     if (status !== 0) return engine.complaint(err, "sweep");
     return (rows.length > kMostRowsShown ? t("sweepShown", rows.length, kMostRowsShown)
                                          : t("sweepDone", rows.length)) + said;

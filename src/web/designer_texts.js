@@ -14,6 +14,10 @@ const trafocTexts = (() => {
       languageCs: "cesky", languageEn: "anglicky",
       languageNote: "(dialog na obrazovce prejde na novy jazyk pri pristim spusteni)",
       ended: "Program skoncil.", restart: "Spustit znovu", printer: "Tiskarna",
+      dialogueSettings: "Sit a tabulky dialogu",
+      dialogueSettingsNote: "Plati od pristiho spusteni dialogu, jako volby --frequency, " +
+                            "--loss-number, --core-table a --wire-table.",
+      dropTables: "Vestavene tabulky",
       designDownload: "Stahnout navrh (JSON)", designToForm: "Otevrit ve formulari (Navrh)",
       noReports: "Vytistene zpravy se objevi zde.", report: "Zprava {0} ({1})",
       downloadPrn: "Stahnout .prn", downloadText: "Stahnout text", print: "Vytisknout",
@@ -131,6 +135,10 @@ const trafocTexts = (() => {
       languageCs: "Czech", languageEn: "English",
       languageNote: "(the dialogue on the screen takes the new language at its next start)",
       ended: "The program has ended.", restart: "Start again", printer: "Printer",
+      dialogueSettings: "The dialogue's mains and tables",
+      dialogueSettingsNote: "From the dialogue's next start, as the options --frequency, " +
+                            "--loss-number, --core-table and --wire-table.",
+      dropTables: "Built-in tables",
       designDownload: "Download the design (JSON)", designToForm: "Open in the form (Designer)",
       noReports: "Printed reports appear here.", report: "Report {0} ({1})",
       downloadPrn: "Download .prn", downloadText: "Download text", print: "Print",

@@ -300,11 +300,55 @@ const trafocPage = (() => {
         restartButton.onclick = null;
         ended = false;
         endedLine.hidden = true;
+        document.getElementById("failure").hidden = true;
         fit();
         focus();
         resolve();
       };
     });
+  }
+
+  // The dialogue's mains and tables (read at the start of each run, as its command line's
+  // --frequency, --loss-number, --core-table and --wire-table), kept for this tab.
+  const kSettings = "trafoc-dialogue-settings";
+  const field = (id) => document.getElementById(id);
+  let settings = {};
+  try { settings = JSON.parse(window.sessionStorage.getItem(kSettings) ?? "{}") ?? {}; }
+  catch (e) { settings = {}; }
+  function keepSettings() {
+    try { window.sessionStorage.setItem(kSettings, JSON.stringify(settings)); }
+    catch (e) { /* kept for this page only */ }
+    field("d-frequency").value = settings.frequency ?? "";
+    field("d-loss-number").value = settings.lossNumber ?? "";
+    field("d-core-table-name").textContent = settings.coreTable?.name ?? "";
+    field("d-wire-table-name").textContent = settings.wireTable?.name ?? "";
+  }
+  keepSettings();
+  for (const [id, key] of [["d-frequency", "frequency"], ["d-loss-number", "lossNumber"]])
+    field(id).addEventListener("input", () => { settings[key] = field(id).value; keepSettings(); });
+  for (const [id, key] of [["d-core-table", "coreTable"], ["d-wire-table", "wireTable"]]) {
+    field(id).addEventListener("change", async () => {
+      const file = field(id).files[0];
+      if (!file) return;
+      settings[key] = { name: file.name, text: await file.text() };
+      field(id).value = "";
+      keepSettings();
+    });
+  }
+  field("d-tables-drop").addEventListener("click", () => {
+    delete settings.coreTable;
+    delete settings.wireTable;
+    keepSettings();
+  });
+  // The settings as the dialogue reads them: each as the option's text, a table by its name.
+  const dialogueSettings = () => ({
+    frequency: String(settings.frequency ?? "").trim().replace(/,/g, "."),
+    lossNumber: String(settings.lossNumber ?? "").trim().replace(/,/g, "."),
+    coreTable: settings.coreTable ?? null, wireTable: settings.wireTable ?? null,
+  });
+  function setDialogueSettings(given) {
+    settings = { ...given };
+    keepSettings();
   }
 
   function fail(message) {
@@ -343,6 +387,12 @@ const trafocPage = (() => {
     show, beep, nextKey, now, addReport, offerDesign, ended: endRun, fail, language, typeKeys,
     keyCodes, saveFile, printReport, focus, relabelReports,
     setKeyCodes: (codes) => { keyCodeOf = codes; },
+    dialogueSettings, setDialogueSettings,
+    // Settings the dialogue cannot start with: their line, and the settings opened to mend them.
+    settingsRefused: (line) => {
+      fail(line.replace(/^trafoc: /, ""));
+      field("dialogue-settings").open = true;
+    },
     // For the page's tests: whether the dialogue waits for a key with none queued, holding
     // the blinking cells shown, and the times measured.
     idle: () => keyWaiter !== null && keys.length === 0 && !beeping,

@@ -690,6 +690,59 @@ test("on a phone: the dialogue on the screen's width, its keys from the on-scree
   await context.close();
 });
 
+test("the dialogue with the panel's mains and core table: the native dialogue's screen and " +
+     "design file for --frequency 60 --loss-number 3.1 --core-table", async () => {
+  const shelf = path.join(scratch, "dialogue-shelf.csv");
+  fs.writeFileSync(shelf, "typeCode,ratedPower,ironSection,familyConstant,magneticPathLength," +
+    "meanTurnLength,coreMass,efficiency,buildHeight,layerLength,coolingSurface\n" +
+    "A-1,14,4,4.5,16,12.6,0.5,0.7,9,30,77\nA-2,30,6,4.5,20,14,1,0.8,12,40,120\n");
+  const options = ["--frequency", "60", "--loss-number", "3.1", "--core-table", shelf];
+  const found = JSON.parse(native(["search", "--secondary", "12:1", ...options,
+                                   "--format", "json"]).out).designs;
+  assert.ok(found.length > 0);
+  const keys = found[0].keys;
+  const { context, page, errors } = await openDesigner("", { width: 1400, height: 1000 },
+                                                       { designer: false, language: "cs" });
+  await page.click("#dialogue-settings summary");
+  await page.type("#d-frequency", "60");
+  await page.type("#d-loss-number", "3,1");
+  await (await page.$("#d-core-table")).uploadFile(shelf);
+  await page.waitForFunction(() => document.getElementById("d-core-table-name").textContent !== "",
+                             { timeout: kGenerous });
+  // From the next start: the page opened anew keeps them for the tab.
+  await page.reload();
+  await page.waitForFunction(() => typeof trafocPage !== "undefined" && trafocPage.idle(),
+                             { timeout: kGenerous });
+  await page.evaluate((k) => trafocPage.typeKeys(k), keys);
+  await page.waitForFunction(() => trafocPage.idle() && trafocPage.design() !== null,
+                             { timeout: kGenerous });
+  const exported = path.join(scratch, "dialogue-own.json");
+  const dumps = path.join(scratch, "dialogue-own-dumps");
+  fs.mkdirSync(dumps, { recursive: true });
+  spawnSync(binary, [...options, "--export", exported, "--dump-format", "png", "--dump-dir",
+                     dumps, "--keys", keys]);
+  const design = await page.evaluate(() => trafocPage.design());
+  assert.equal(design.replace(/"coreTable": "[^"]*"/, ""),
+               fs.readFileSync(exported, "utf8").replace(/"coreTable": "[^"]*"/, ""));
+  assert.equal(JSON.parse(design).coreTable, fs.readFileSync(shelf, "utf8"));
+  assert.equal(JSON.parse(design).design.frequency, 60);
+  const last = fs.readdirSync(dumps).filter((f) => f.endsWith(".png")).sort().at(-1);
+  assert.equal(await canvasHash(page),
+               pixelHash(decodePng(fs.readFileSync(path.join(dumps, last)))));
+  // A setting the dialogue cannot start with: the command line's line for it.
+  await page.click("#dialogue-settings summary");
+  assert.equal(await page.$eval("#d-frequency", (x) => x.value), "60", "kept for the tab");
+  await page.click("#d-frequency", { clickCount: 3 });
+  await page.keyboard.type("500");
+  await page.reload();
+  const refused = native(["--frequency", "500", "--keys", ""]).err.trim()
+    .replace(/^trafoc: /, "");
+  await page.waitForFunction((e) => document.getElementById("failure").textContent.endsWith(e),
+                             { timeout: kGenerous }, refused);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test("the form's frequency, loss number and own tables design as calc with the same options",
      async () => {
   const { context, page } = await openDesigner("#p=120&s=24%3A1&c=auto&b=1.2&j=recommended&i=yes");
