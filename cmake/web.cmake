@@ -90,17 +90,24 @@ set_target_properties(trafoc_web PROPERTIES OUTPUT_NAME trafoc SUFFIX .js
 # The page: the front-end's HTML with its script, the generated script and the module put in.
 find_program(TRAFOC_NODE NAMES node nodejs REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 set(page ${CMAKE_BINARY_DIR}/trafoc.html)
+# The designer view's script by its parts, in the order they build on each other.
+set(designer_scripts)
+foreach(part texts engine form sheet files report columns search sweep)
+  list(APPEND designer_scripts ${CMAKE_SOURCE_DIR}/src/web/designer_${part}.js)
+endforeach()
+list(APPEND designer_scripts ${CMAKE_SOURCE_DIR}/src/web/designer.js)
+string(REPLACE ";" "," designer_script_list "${designer_scripts}")
 add_custom_command(
   OUTPUT ${page}
   COMMAND ${TRAFOC_NODE} ${CMAKE_SOURCE_DIR}/tools/web_page.mjs
           ${CMAKE_SOURCE_DIR}/src/web/page.html ${CMAKE_SOURCE_DIR}/src/web/page.js ${CMAKE_BINARY_DIR}/script/trafoc.js
           ${CMAKE_BINARY_DIR}/script/trafoc.wasm ${PROJECT_VERSION}
           ${CMAKE_SOURCE_DIR}/src/web/designer.html ${CMAKE_SOURCE_DIR}/src/web/designer.css
-          ${CMAKE_SOURCE_DIR}/src/web/designer.js ${CMAKE_SOURCE_DIR}/src/web/search_worker.js
+          ${designer_script_list} ${CMAKE_SOURCE_DIR}/src/web/search_worker.js
           ${page}
   DEPENDS trafoc_web ${CMAKE_SOURCE_DIR}/src/web/page.html ${CMAKE_SOURCE_DIR}/src/web/page.js
           ${CMAKE_SOURCE_DIR}/src/web/designer.html ${CMAKE_SOURCE_DIR}/src/web/designer.css
-          ${CMAKE_SOURCE_DIR}/src/web/designer.js ${CMAKE_SOURCE_DIR}/src/web/search_worker.js
+          ${designer_scripts} ${CMAKE_SOURCE_DIR}/src/web/search_worker.js
           ${CMAKE_SOURCE_DIR}/tools/web_page.mjs
   COMMENT "Writing the page trafoc.html"
   VERBATIM)

@@ -18,7 +18,7 @@ _trafoc_options_sweep='--primary --secondary --core --vary --flux --current-dens
     --interleave --format -o --output --core-table --wire-table --frequency --loss-number
     --ambient --thermal-class --max-temperature --mains-tolerance --help'
 _trafoc_options_render_report='-o --output --format --paper --dpi --max-pages --help'
-_trafoc_options_tables='--help'
+_trafoc_options_tables='--core-table --wire-table --help'
 _trafoc_subcommands='dialogue calc search sweep render-report tables'
 
 # Options that take a value, so that the word after them is not a subcommand or a file.

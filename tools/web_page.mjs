@@ -4,7 +4,8 @@
 // nothing), and the page's policy allowing exactly those scripts and its style. Written under
 // a temporary name and renamed, so that no half-written page is left.
 //
-//   node web_page.mjs TEMPLATE PAGE_SCRIPT GENERATED_SCRIPT MODULE.wasm VERSION OUTPUT
+//   node web_page.mjs TEMPLATE PAGE_SCRIPT GENERATED_SCRIPT MODULE.wasm VERSION DESIGNER_HTML
+//        DESIGNER_STYLE DESIGNER_SCRIPT[,DESIGNER_SCRIPT...] WORKER_SCRIPT OUTPUT
 
 import crypto from "node:crypto";
 import fs from "node:fs";
@@ -23,7 +24,8 @@ const parts = {
   "@TRAFOC_VERSION@": version,
   "@TRAFOC_DESIGNER_HTML@": fs.readFileSync(designerHtml, "utf8"),
   "@TRAFOC_DESIGNER_STYLE@": fs.readFileSync(designerStyle, "utf8"),
-  "@TRAFOC_DESIGNER@": fs.readFileSync(designer, "utf8"),
+  // The designer view's parts, in the order given (a comma-separated list), as one script.
+  "@TRAFOC_DESIGNER@": designer.split(",").map((f) => fs.readFileSync(f, "utf8")).join("\n"),
   "@TRAFOC_WORKER@": fs.readFileSync(worker, "utf8"),
 };
 for (const [name, text] of Object.entries(parts)) {

@@ -41,6 +41,7 @@ std::unique_ptr<DesignApp> buildDesignApp(std::string_view name,
     cli->search.mostDesigns = limits.searchDesigns;
     cli->sweep.mostDesigns = limits.sweepDesigns;
     cli->search.progress = limits.searchProgress;
+    cli->sweep.progress = limits.sweepProgress;
     if (name == "calc") addCalcCommand(app, cli->calc);
     if (name == "search") addSearchCommand(app, cli->search);
     if (name == "sweep") addSweepCommand(app, cli->sweep);

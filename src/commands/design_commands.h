@@ -23,6 +23,8 @@ struct DesignCommandLimits {
     // How a long search shows its progress: on `err` where standard error is a terminal, or to
     // a listener.
     SearchProgress searchProgress;
+    // Told a sweep's designs evaluated and the most its range holds, as it goes.
+    void (*sweepProgress)(long long done, long long most) = nullptr;
 };
 
 // Parses the arguments after the program name (the subcommand first) on an app that declares

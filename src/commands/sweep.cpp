@@ -214,10 +214,17 @@ CommandResult runSweepOn(const SweepOptions& options, std::ostream& out,
     // Each row is written as soon as its design is evaluated; an output that fails stops the
     // sweep. A picture needs every point at once.
     bool anyFits = false;
+    // The designs evaluated, told every thousand of them where someone listens.
+    long long done = 0;
+    const auto told = [&] {
+        if (options.progress != nullptr && ++done % 1000 == 0)
+            options.progress(done, s.grid.largestCount());
+    };
     if (pictureFormat) {
         std::vector<Point> points;
         sweep(s, [&](const Point& p) {
             anyFits = anyFits || p.evaluation.fits();
+            told();
             points.push_back(p);
             return true;
         });
@@ -229,6 +236,7 @@ CommandResult runSweepOn(const SweepOptions& options, std::ostream& out,
         JsonSweep document(out, s.entries, s.varyFlux);
         sweep(s, [&](const Point& p) {
             anyFits = anyFits || p.evaluation.fits();
+            told();
             document.add(p);
             return static_cast<bool>(out);
         });
@@ -245,6 +253,7 @@ CommandResult runSweepOn(const SweepOptions& options, std::ostream& out,
         writeSweepCsvHeader(out, s.varyFlux);
         sweep(s, [&](const Point& p) {
             anyFits = anyFits || p.evaluation.fits();
+            told();
             writeSweepCsvRow(out, p, s.entries.working.ambient);
             return static_cast<bool>(out);
         });

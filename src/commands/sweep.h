@@ -32,6 +32,9 @@ struct SweepOptions {
     TableOptions tables;             // --core-table, --wire-table, --frequency, --loss-number
     WorkingTexts working;  // --ambient, --thermal-class, --max-temperature, --mains-tolerance
     long long mostDesigns = kMostSweepDesigns;  // not an option
+    // Told the designs evaluated and the most the range holds as the sweep goes (the browser
+    // page's progress bar); not an option.
+    void (*progress)(long long done, long long most) = nullptr;
 };
 
 // Registers the subcommand `sweep` and its options.

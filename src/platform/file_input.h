@@ -41,6 +41,9 @@ class FileReader {
     bool owned_ = false;
     std::string error_;
     std::unique_ptr<unsigned char[]> block_;
+    // In the browser page: the text of the page's file read, and how much of it is read.
+    const std::string* given_ = nullptr;
+    std::size_t taken_ = 0;
 };
 
 }  // namespace trafoc

@@ -11,11 +11,16 @@
 #include "commands/command_result.h"
 #include "commands/design_commands.h"
 #include "commands/search.h"
+#include "commands/sweep.h"
+#include "console/devices.h"
+#include "console/memory_files.h"
+#include "design/design_state.h"
 #include "documents/design_file.h"
 #include "documents/design_text.h"
+#include "documents/table_file.h"
 
 // clang-format off
-EM_JS(void, pageSearchProgress, (int done, int count), {
+EM_JS(void, pageProgress, (double done, double count), {
     if (typeof self.trafocSearchProgress === "function") self.trafocSearchProgress(done, count);
 });
 // clang-format on
@@ -23,16 +28,19 @@ EM_JS(void, pageSearchProgress, (int done, int count), {
 namespace {
 
 void tellProgress(long long done, long long total) {
-    pageSearchProgress(static_cast<int>(done), static_cast<int>(total));
+    pageProgress(static_cast<double>(done), static_cast<double>(total));
 }
 
 }  // namespace
 
-// Runs `trafoc ARGS...` for calc, search or sweep: `arguments` a JSON array of the arguments
-// after the program name, `input` what standard input holds (a design file for --design -).
-// Gives a JSON object {status, out, err}; the text stays valid until the next call.
+// Runs `trafoc ARGS...` for calc, search, sweep or tables: `arguments` a JSON array of the
+// arguments after the program name, `input` what standard input holds (a design file for
+// --design -), `files` a JSON object of the files the command may read by name (own tables).
+// Gives a JSON object {status, out, err, files}: `files` those the command wrote (the picture
+// of --picture); the text stays valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* trafoc_design_command(const char* arguments,
-                                                                  const char* input) {
+                                                                  const char* input,
+                                                                  const char* files) {
     static std::string answer;
     std::vector<std::string> words;
     const auto parsed = nlohmann::json::parse(arguments, nullptr, false);
@@ -40,19 +48,53 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* trafoc_design_command(const char* ar
         for (const auto& word : parsed)
             if (word.is_string()) words.push_back(word.get<std::string>());
     }
+    trafoc::MemoryFiles given;
+    const auto named = nlohmann::json::parse(files != nullptr ? files : "", nullptr, false);
+    if (named.is_object()) {
+        for (const auto& [name, text] : named.items())
+            if (text.is_string()) given.emplace(name, text.get<std::string>());
+    }
+    trafoc::setMemoryFiles(std::move(given));
     const std::vector<std::string_view> args(words.begin(), words.end());
     std::istringstream in{std::string(input)};
     std::ostringstream out, err;
     trafoc::DesignCommandLimits limits;
     limits.searchProgress.listener = tellProgress;
+    limits.sweepProgress = tellProgress;
     int status = 0;
     try {
         status = trafoc::runDesignCommand(args, out, err, limits, &in);
     } catch (const std::exception& failure) {
         status = trafoc::CommandVoice(err).finish({trafoc::kStatusOutputFailed, failure.what()});
     }
-    answer = nlohmann::json{{"status", status}, {"out", out.str()}, {"err", err.str()}}.dump();
+    nlohmann::json written = nlohmann::json::object();
+    for (const auto& [name, text] : trafoc::writtenMemoryFiles()) written[name] = text;
+    answer = nlohmann::json{{"status", status},
+                            {"out", out.str()},
+                            {"err", err.str()},
+                            {"files", std::move(written)}}
+                 .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    trafoc::setMemoryFiles({});
     return answer.c_str();
+}
+
+// The engine's own limits and key codes, for the page's script (so that none is copied there):
+// the largest design and table files, the most secondaries, search and sweep designs, and the
+// dialogue's key codes by name.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* trafoc_page_limits() {
+    static const std::string limits = nlohmann::json{
+        {"largestDesignFile", trafoc::kLargestDesignFile},
+        {"largestTableFile", trafoc::kLargestTableFile},
+        {"mostSecondaries", trafoc::kMaxSecondaries},
+        {"mostSearchDesigns", trafoc::kMostSearchDesigns},
+        {"mostSweepDesigns", trafoc::kMostSweepDesigns},
+        {"keys",
+         {{"return", trafoc::kKeyReturn},
+          {"backspace", trafoc::kKeyBackspace},
+          {"escape", trafoc::kKeyEscape},
+          {"left", trafoc::kKeyLeft},
+          {"none", trafoc::kKeyNone}}}}.dump();
+    return limits.c_str();
 }
 
 // A figure as the screens, the report and the search's table show it (three decimals).
@@ -70,7 +112,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* trafoc_dialogue_keys(const char* des
     keys.clear();
     const auto read = trafoc::readDesignFile(designFile);
     if (const auto* entries = std::get_if<trafoc::DesignEntries>(&read)) {
-        const trafoc::Evaluation e = trafoc::evaluateDesign(entries->request, entries->choices);
+        const trafoc::Evaluation e =
+            trafoc::evaluateDesign(entries->request, entries->choices, entries->tables.tables);
         if (e.fits())
             keys = trafoc::dialogueKeys(
                 *entries, e, trafoc::languageNamed(language).value_or(trafoc::Language::Czech));

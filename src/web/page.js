@@ -4,7 +4,11 @@
 "use strict";
 
 const trafocPage = (() => {
-  const kKeyReturn = 13, kKeyBackspace = 8, kKeyEscape = 27, kKeyLeft = 0x100, kKeyNone = 0;
+  // The dialogue's key codes are the engine's (setKeyCodes, once it has started): the page
+  // names each key ("return", "backspace", "escape", "left", "none" or the character typed)
+  // and turns the name into its code when the dialogue takes the key.
+  let keyCodeOf = null;
+  const codeOfKey = (name) => name.length === 1 ? name.codePointAt(0) : keyCodeOf?.[name] ?? 0;
   const kBlinkHalfPeriodMs = 250;
   const kBeepHz = 800, kBeepMs = 250, kBeepPauseMs = 400, kFlashMs = 100;
 
@@ -13,10 +17,13 @@ const trafocPage = (() => {
   const area = document.getElementById("screen-area");
   const endedLine = document.getElementById("ended");
   const restartButton = document.getElementById("restart");
+  const keysField = document.getElementById("keys");
+  const pageText = (key, ...values) =>
+    typeof trafocTexts === "object" ? trafocTexts.t(key, ...values) : key;
 
   let shown = null, hidden = null, hiddenImage = null;  // the screen's images, both phases
   let hiddenPhase = false, blinkHeld = false, blinkTimer = null;
-  const keys = [];            // [code, time the key was pressed]
+  const keys = [];            // [the key's name, time the key was pressed]
   let keyWaiter = null;       // resolves the dialogue's wait for a key
   let beeping = false, ended = false, audio = null;
   let keyTakenAt = null;      // the key the next screen answers
@@ -76,29 +83,34 @@ const trafocPage = (() => {
     }
   }
 
-  function keyCode(event) {
+  // A typed character's key: itself where the dialogue takes it, else a key that types nothing.
+  const characterKey = (character) => {
+    const code = character.codePointAt(0);
+    return code >= 32 && code < 127 ? character : "none";
+  };
+
+  function keyOf(event) {
     // Shortcuts are the browser's; AltGr (reported as Ctrl+Alt on some systems) types.
     const altGraph = event.getModifierState && event.getModifierState("AltGraph");
     if ((event.ctrlKey || event.metaKey || event.altKey) && !altGraph) return null;
     switch (event.key) {
-      case "Enter": return kKeyReturn;
-      case "Backspace": return kKeyBackspace;
-      case "Escape": return kKeyEscape;
-      case "ArrowLeft": return kKeyLeft;
+      case "Enter": return "return";
+      case "Backspace": return "backspace";
+      case "Escape": return "escape";
+      case "ArrowLeft": return "left";
     }
     if ([...event.key].length !== 1) return null;  // keys that type nothing
-    const code = event.key.codePointAt(0);
-    return code >= 32 && code < 127 ? code : kKeyNone;
+    return characterKey(event.key);
   }
 
-  function takeKey(code, at) {
+  function takeKey(key, at) {
     if (keyWaiter) {
       const resolve = keyWaiter;
       keyWaiter = null;
       keyTakenAt = at;
-      resolve(code);
+      resolve(codeOfKey(key));
     } else {
-      keys.push([code, at]);
+      keys.push([key, at]);
     }
   }
 
@@ -106,11 +118,35 @@ const trafocPage = (() => {
   const dialogueView = document.getElementById("dialogue-view");
   window.addEventListener("keydown", (event) => {
     if (ended || dialogueView.hidden) return;
-    if (event.target.closest && event.target.closest("select, input, #tabs")) return;
-    const code = keyCode(event);
-    if (code === null) return;
+    if (event.target !== keysField && event.target.closest &&
+        event.target.closest("select, input, #tabs")) return;
+    const key = keyOf(event);
+    if (key === null) return;
     event.preventDefault();
-    takeKey(code, event.timeStamp);
+    takeKey(key, event.timeStamp);
+    allowSound();
+  });
+  // An on-screen keyboard types into the keys' field without telling its keys: what arrives
+  // there goes to the dialogue (RETURN and Backspace as the field sees them), and the field is
+  // left holding one blank, so that a Backspace always has something to erase.
+  keysField.value = " ";
+  keysField.addEventListener("input", (event) => {
+    if (!ended && !dialogueView.hidden) {
+      const type = event.inputType ?? "";
+      if (type === "insertLineBreak" || type === "insertParagraph") {
+        takeKey("return", event.timeStamp);
+      } else if (type.startsWith("delete")) {
+        takeKey("backspace", event.timeStamp);
+      } else if (event.data) {
+        for (const character of event.data) {
+          takeKey(character === "\n" ? "return" : characterKey(character), event.timeStamp);
+        }
+      }
+      allowSound();
+    }
+    keysField.value = " ";
+  });
+  function allowSound() {
     // A key is the operator's permission for sound; the audio system starts after the key's
     // screen is drawn, as starting it takes a while.
     if (audio === null && window.AudioContext) {
@@ -121,7 +157,7 @@ const trafocPage = (() => {
     } else if (audio && audio.state === "suspended") {
       audio.resume();
     }
-  });
+  }
   new ResizeObserver((entries) => {
     areaWidth = entries[0].contentRect.width;
     areaHeight = window.innerHeight;
@@ -131,14 +167,17 @@ const trafocPage = (() => {
   // The screen keeps the keyboard: a click anywhere but on a control gives it back.
   document.addEventListener("click", (event) => {
     if (!dialogueView.hidden && !event.target.closest("button, a, pre, select, input, label"))
-      canvas.focus();
+      focus();
   });
+  function focus() {
+    keysField.focus({ preventScroll: true });
+  }
 
   function nextKey() {
     if (keys.length > 0) {
-      const [code, at] = keys.shift();
+      const [key, at] = keys.shift();
       keyTakenAt = at;
-      return Promise.resolve(code);
+      return Promise.resolve(codeOfKey(key));
     }
     return new Promise((resolve) => { keyWaiter = resolve; });
   }
@@ -189,7 +228,7 @@ const trafocPage = (() => {
   // A file of the dialogue's panel; the keys stay with the dialogue.
   function download(name, type, data) {
     saveFile(name, type, data);
-    canvas.focus();
+    focus();
   }
 
   function button(label, action) {
@@ -209,13 +248,16 @@ const trafocPage = (() => {
     const item = document.createElement("li");
     item.className = "report";
     const title = document.createElement("div");
-    title.textContent = "Zprava " + number + " (" + time + ")";
+    title.dataset.number = String(number);
+    title.dataset.time = time;
+    title.textContent = pageText("report", number, time);
     item.appendChild(title);
-    item.appendChild(button("Stahnout .prn", () =>
-      download("trafoc-" + number + ".prn", "application/octet-stream", raw)));
-    item.appendChild(button("Stahnout text", () =>
-      download("trafoc-" + number + ".txt", "text/plain", text)));
-    item.appendChild(button("Vytisknout", () => printReport(text)));
+    const labelled = (b, key) => { b.dataset.t = key; b.textContent = pageText(key); return b; };
+    item.appendChild(labelled(button("", () =>
+      download("trafoc-" + number + ".prn", "application/octet-stream", raw)), "downloadPrn"));
+    item.appendChild(labelled(button("", () =>
+      download("trafoc-" + number + ".txt", "text/plain", text)), "downloadText"));
+    item.appendChild(labelled(button("", () => printReport(text)), "print"));
     const page = document.createElement("pre");
     page.textContent = text.split("\f")[0];
     item.appendChild(page);
@@ -232,7 +274,7 @@ const trafocPage = (() => {
       return pre;
     }));
     window.print();
-    canvas.focus();
+    focus();
   }
 
   let design = null;
@@ -258,21 +300,70 @@ const trafocPage = (() => {
         restartButton.onclick = null;
         ended = false;
         endedLine.hidden = true;
+        document.getElementById("failure").hidden = true;
         fit();
-        canvas.focus();
+        focus();
         resolve();
       };
     });
   }
 
+  // The dialogue's mains and tables (read at the start of each run, as its command line's
+  // --frequency, --loss-number, --core-table and --wire-table), kept for this tab.
+  const kSettings = "trafoc-dialogue-settings";
+  const field = (id) => document.getElementById(id);
+  let settings = {};
+  try { settings = JSON.parse(window.sessionStorage.getItem(kSettings) ?? "{}") ?? {}; }
+  catch (e) { settings = {}; }
+  function keepSettings() {
+    try { window.sessionStorage.setItem(kSettings, JSON.stringify(settings)); }
+    catch (e) { /* kept for this page only */ }
+    field("d-frequency").value = settings.frequency ?? "";
+    field("d-loss-number").value = settings.lossNumber ?? "";
+    field("d-core-table-name").textContent = settings.coreTable?.name ?? "";
+    field("d-wire-table-name").textContent = settings.wireTable?.name ?? "";
+  }
+  keepSettings();
+  for (const [id, key] of [["d-frequency", "frequency"], ["d-loss-number", "lossNumber"]])
+    field(id).addEventListener("input", () => { settings[key] = field(id).value; keepSettings(); });
+  for (const [id, key] of [["d-core-table", "coreTable"], ["d-wire-table", "wireTable"]]) {
+    field(id).addEventListener("change", async () => {
+      const file = field(id).files[0];
+      if (!file) return;
+      settings[key] = { name: file.name, text: await file.text() };
+      field(id).value = "";
+      keepSettings();
+    });
+  }
+  field("d-tables-drop").addEventListener("click", () => {
+    delete settings.coreTable;
+    delete settings.wireTable;
+    keepSettings();
+  });
+  // The settings as the dialogue reads them: each as the option's text, a table by its name.
+  const dialogueSettings = () => ({
+    frequency: String(settings.frequency ?? "").trim().replace(/,/g, "."),
+    lossNumber: String(settings.lossNumber ?? "").trim().replace(/,/g, "."),
+    coreTable: settings.coreTable ?? null, wireTable: settings.wireTable ?? null,
+  });
+  function setDialogueSettings(given) {
+    settings = { ...given };
+    keepSettings();
+  }
+
   function fail(message) {
     const line = document.getElementById("failure");
-    line.textContent = "trafoc: " + message;
+    line.textContent = pageText("failed", message);
     line.hidden = false;
   }
 
-  canvas.focus();
+  focus();
   fit();
+  // The reports' titles follow the page's language.
+  function relabelReports() {
+    for (const title of document.querySelectorAll("#reports li > div[data-number]"))
+      title.textContent = pageText("report", title.dataset.number, title.dataset.time);
+  }
 
   // The dialogue's language, from the switch in the page (read at the start of each run).
   const languageSwitch = document.getElementById("language");
@@ -280,23 +371,28 @@ const trafocPage = (() => {
 
   // The key codes of a key script (its characters, \r RETURN, \e Escape, \b Backspace, \\ a
   // backslash); typeKeys queues them as if typed.
-  function keyCodes(script) {
-    const escapes = { r: kKeyReturn, e: kKeyEscape, b: kKeyBackspace, "\\": 92 };
-    const codes = [];
-    for (let i = 0; i < script.length; ++i) {
-      let code = script.charCodeAt(i);
-      if (script[i] === "\\") code = escapes[script[++i]] ?? kKeyNone;
-      codes.push(code);
-    }
-    return codes;
+  function scriptKeys(script) {
+    const escapes = { r: "return", e: "escape", b: "backspace", "\\": "\\" };
+    const named = [];
+    for (let i = 0; i < script.length; ++i)
+      named.push(script[i] === "\\" ? escapes[script[++i]] ?? "none" : characterKey(script[i]));
+    return named;
   }
+  const keyCodes = (script) => scriptKeys(script).map(codeOfKey);
   function typeKeys(script) {
-    for (const code of keyCodes(script)) takeKey(code, performance.now());
+    for (const key of scriptKeys(script)) takeKey(key, performance.now());
   }
 
   return {
     show, beep, nextKey, now, addReport, offerDesign, ended: endRun, fail, language, typeKeys,
-    keyCodes, saveFile, printReport, focus: () => canvas.focus(),
+    keyCodes, saveFile, printReport, focus, relabelReports,
+    setKeyCodes: (codes) => { keyCodeOf = codes; },
+    dialogueSettings, setDialogueSettings,
+    // Settings the dialogue cannot start with: their line, and the settings opened to mend them.
+    settingsRefused: (line) => {
+      fail(line.replace(/^trafoc: /, ""));
+      field("dialogue-settings").open = true;
+    },
     // For the page's tests: whether the dialogue waits for a key with none queued, holding
     // the blinking cells shown, and the times measured.
     idle: () => keyWaiter !== null && keys.length === 0 && !beeping,

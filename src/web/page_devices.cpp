@@ -105,7 +105,7 @@ PrinterFault PagePrinter::close() {
 
 void DesignDownload::resultsShown(const DesignRequest& request, const DesignChoices& choices,
                                   const Evaluation& evaluation) {
-    const DesignEntries entries{request, choices};
+    const DesignEntries entries{request, choices, tables};
     const std::string text = designFileText(designDocument(entries, evaluation));
     pageDesign(text.data(), static_cast<int>(text.size()));
 }

@@ -9,6 +9,7 @@
 #include "console/devices.h"
 #include "console/printer_stream.h"
 #include "dialogue/flow.h"
+#include "documents/table_file.h"
 #include "render/screen_render.h"
 
 namespace trafoc {
@@ -50,11 +51,14 @@ class PagePrinter : public ByteSink {
     std::vector<unsigned char> bytes_;
 };
 
-// Each design the results screen shows is offered as a design file download.
+// Each design the results screen shows is offered as a design file download, recording the
+// tables the run designs with (own ones by their text).
 class DesignDownload : public DesignObserver {
   public:
     void resultsShown(const DesignRequest& request, const DesignChoices& choices,
                       const Evaluation& evaluation) override;
+
+    TableSource tables;
 };
 
 // Tells the page that the program has ended and waits until the operator starts it again.

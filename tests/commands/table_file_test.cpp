@@ -80,6 +80,28 @@ TEST(TablesCommand, WritesEachBuiltInTableThatReadsBackToTheSameRows) {
     EXPECT_EQ(other.err, "trafoc tables: expected cores or wires, got 'cords'\n");
 }
 
+// An own table file written as the designing commands read it: its columns in the built-in
+// order, its numbers in the fewest digits, comments and quotes gone; a bad file refused as calc
+// refuses it; the other table stays the built-in one.
+TEST(TablesCommand, WritesAnOwnTableFileAsTheCommandsReadIt) {
+    test::TempDir dir;
+    test::writeFile(dir.file("shelf.csv"),
+                    "# my shelf\r\ncoreMass,typeCode,ratedPower,ironSection,familyConstant,"
+                    "magneticPathLength,meanTurnLength,efficiency,buildHeight,layerLength,"
+                    "coolingSurface\r\n0.50,\"A-1\",14,4,4.5,16,12.6,0.7,9,30,77\r\n"
+                    "1.0,A-2,30.0,6,4.5,20,14,0.8,12,40,120\r\n");
+    const CommandRun own = runCommand({"tables", "cores", "--core-table", dir.file("shelf.csv")});
+    ASSERT_EQ(own.status, 0) << own.err;
+    EXPECT_EQ(own.out, kShelf);
+    const CommandRun wires = runCommand({"tables", "wires", "--core-table", dir.file("shelf.csv")});
+    EXPECT_EQ(wires.out, runCommand({"tables", "wires"}).out);
+    test::writeFile(dir.file("bad.csv"), kCoreHeader + "A,0,4,4.5,16,12.6,0.5,0.7,9,30,77\n");
+    const CommandRun bad = runCommand({"tables", "cores", "--core-table", dir.file("bad.csv")});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.err, "trafoc tables: --core-table '" + dir.file("bad.csv") +
+                           "', line 2, column 2 (ratedPower): not above 0: '0'\n");
+}
+
 // A table as a spreadsheet where the decimal mark is a comma saves it: ';' between the values,
 // decimal commas (the built-in tables quote no value).
 std::string asSpreadsheet(std::string text) {

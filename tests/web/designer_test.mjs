@@ -1,7 +1,9 @@
 // The designer view of the browser page in headless Chromium, against the native program: the
-// form's design equals `trafoc calc`, the search's table `trafoc search`, the sweep's rows and
-// CSV `trafoc sweep`; design files open and download as `calc --design` reads them; the link
-// reopens a design; the form fits a phone's width and 200 % zoom.
+// form's design equals `trafoc calc` (its sheet shows calc's figures digit for digit), the
+// search's table `trafoc search`, the sweep's rows and CSV `trafoc sweep`; design files open,
+// design and download as `calc --design` reads them (own tables, frequency, loss number);
+// the link reopens a design; the page fits 1280 x 800, a phone and 200 % zoom without a text
+// cut or overflowing; every text follows the language switch; a phone types into the dialogue.
 //
 //   TRAFOC_PAGE=build/web/trafoc.html TRAFOC_BINARY=build/default/trafoc \
 //     node --test designer_test.mjs
@@ -46,11 +48,21 @@ function native(args, input) {
   return { status: r.status, out: r.stdout.toString(), err: r.stderr.toString() };
 }
 
-// A fresh page (its own browser context) from file://, the designer shown, every request and
-// page error counted.
-async function openDesigner(fragment = "", viewport = { width: 1400, height: 1000 }) {
+// A fresh page (its own browser context) from file://, the designer shown in the language
+// given, every request and page error counted; `mobile`: a phone's touch screen.
+async function openDesigner(fragment = "", viewport = { width: 1400, height: 1000 },
+                            { language = "en", mobile = false, designer = true } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  await page.evaluateOnNewDocument((l) => {
+    try { localStorage.setItem("trafoc-language", l); } catch (e) { /* a test of storage */ }
+  }, language);
+  if (mobile) {
+    await page.emulate({
+      viewport: { ...viewport, isMobile: true, hasTouch: true },
+      userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like " +
+                 "Gecko) Chrome/130.0 Mobile Safari/537.36" });
+  }
   const requests = [];
   const errors = [];
   const url = pathToFileURL(pagePath).href;
@@ -61,12 +73,82 @@ async function openDesigner(fragment = "", viewport = { width: 1400, height: 100
     request.continue();
   });
   page.on("pageerror", (error) => errors.push(error.message));
-  await page.setViewport(viewport);
+  if (!mobile) await page.setViewport(viewport);
   await page.goto(url + fragment);
   await page.waitForFunction(() => document.getElementById("engine-wait").hidden,
                              { timeout: kGenerous });
-  await page.click("#tab-designer");
+  if (designer) await page.click("#tab-designer");
   return { context, page, requests, errors };
+}
+
+// The sheet as the page shows it: each figure's group, label and value, the windings table's
+// cells.
+const shownSheet = (page) => page.evaluate(() => ({
+  figures: [...document.querySelectorAll("#figures tr[data-figure]")]
+    .map((tr) => [tr.closest("[data-group]").dataset.group, tr.cells[0].textContent,
+                  tr.cells[1].textContent]),
+  windings: [...document.querySelectorAll("#windings tbody tr")]
+    .map((tr) => [...tr.cells].map((c) => c.firstChild.textContent)),
+}));
+
+// calc's text as its figures' lines (label, value with its unit) by part (the method's, at the
+// working temperature, at high mains) and the method's three tables of windings (the cells of
+// each row).
+function nativeSheet(text) {
+  const part = (from, to) => {
+    const i = text.indexOf(from);
+    if (i < 0) return "";
+    const j = to ? text.indexOf(to, i) : -1;
+    return text.slice(i, j < 0 ? undefined : j);
+  };
+  const working = text.indexOf("At the working temperature");
+  const method = working < 0 ? text : text.slice(0, working);
+  const figuresOf = (section) => {
+    const figures = new Map();
+    for (const line of section.split("\n")) {
+      const m = /^(\S.*?\S)\s{2,}(\S.*)$/.exec(line);
+      if (m && !line.startsWith("Winding") && !figures.has(m[1])) figures.set(m[1], m[2]);
+    }
+    return figures;
+  };
+  const tables = method.split("\n\n").filter((b) => b.startsWith("Winding"))
+    .map((b) => b.split("\n").slice(1).filter((l) => /^\s+\d/.test(l))
+      .map((l) => l.trim().split(/\s{2,}/)));
+  return {
+    figures: {
+      method: figuresOf(method),
+      working: figuresOf(part("At the working temperature", "At high mains") +
+                         "\n" + part("Leakage", "To order")),
+      highMains: figuresOf(part("At high mains", "Leakage")),
+    },
+    tables,
+  };
+}
+
+// The sheet's figures and windings equal calc's text to the digit.
+function assertSheetIsCalcs(sheet, text, label) {
+  const native = nativeSheet(text);
+  let compared = 0;
+  for (const [group, name, value] of sheet.figures) {
+    const figures = native.figures[group];
+    if (!figures.has(name)) continue;
+    const expected = figures.get(name);
+    // The no-load current's text adds it in mA in brackets, the resistance factor what it is.
+    assert.ok(expected === value || expected.startsWith(value + " ("),
+              `${label}: ${group} ${name} is ${value}, calc says ${expected}`);
+    if (group === "method") ++compared;
+  }
+  assert.ok(compared >= 14, `${label}: ${compared} figures found in calc's text`);
+  const [sizes, resistances, layers] = native.tables;
+  assert.equal(sheet.windings.length, sizes.length, label);
+  sheet.windings.forEach((row, i) => {
+    assert.deepEqual(row.slice(0, 5), sizes[i], `${label}: winding ${i}`);
+    assert.deepEqual([row[0], ...row.slice(5, 8)], resistances[i], `${label}: winding ${i}`);
+    assert.deepEqual([row[0], row[8], row[9] + " x"], layers[i].slice(0, 3),
+                     `${label}: winding ${i}`);
+    const thickness = /(\d+\.\d+) mm$/.exec(layers[i][3]);
+    if (thickness) assert.equal(Number(row[10]), Number(thickness[1]), `${label}: winding ${i}`);
+  });
 }
 
 // A small fixed generator, so that a failing request can be run again.
@@ -124,7 +206,6 @@ test("50 random requests: the form's design, text and status equal native calc",
       return {
         json: trafocDesigner.current().json,
         status: document.getElementById("status").textContent,
-        summary: document.getElementById("summary").textContent,
         picture: document.querySelector("#window-picture svg") !== null,
         marked: [...document.querySelectorAll("#designer-view [aria-invalid=true]")]
           .map((x) => x.id),
@@ -144,11 +225,17 @@ test("50 random requests: the form's design, text and status equal native calc",
     const d = JSON.parse(json.out);
     if (d.status === "fits") {
       ++fits;
-      assert.equal(shown.summary, text.out, label);
+      assertSheetIsCalcs(await shownSheet(page), text.out, label);
+      // calc's own text, on asking, and its line of the core's choice.
+      assert.equal(await page.evaluate(() => trafocDesigner.calcText()), text.out, label);
+      if (d.coreChoice)
+        assert.equal(await page.$eval("#core-choice", (x) => x.textContent), d.coreChoice.text);
       assert.match(shown.status, /^The design fits: core \d+ /, label);
     } else {
-      assert.equal(shown.status, "Refused: " + text.err.trim().replace(/^trafoc calc: /, ""),
-                   label);
+      // calc's line "refused (rule): why" as "Refused (rule): why".
+      const line = text.err.trim().replace(/^trafoc calc: /, "");
+      assert.equal(shown.status, line.startsWith("refused (") ? line.replace(/^refused/, "Refused")
+                                                             : "Refused: " + line, label);
     }
     assert.equal(shown.picture, d.status === "fits" || d.status === "window-too-small", label);
   }
@@ -213,6 +300,17 @@ test("design files: a downloaded one gives the same design natively; a bad one i
                 "--core", "16", "--flux", "1.2", "--interleave", "no"];
   assert.equal(text, native([...args, "--format", "json"]).out);
   assert.equal(native(["calc", "--design", file, "--format", "json"]).out, text);
+  // The transformer as a SPICE model and a MAS document, as calc writes them, and its design
+  // sheet in the page's language.
+  const language = await page.evaluate(() => trafocTexts.language());
+  for (const [button, name, format, more] of [
+    ["#download-spice", "trafoc-design.cir", "spice", []],
+    ["#download-mas", "trafoc-design-mas.json", "mas", []],
+    ["#download-sheet", "trafoc-design-sheet.html", "sheet", ["--language", language]]]) {
+    await page.click(button);
+    assert.equal(await waitForFile(path.join(downloads, name)),
+                 native([...args, "--format", format, ...more]).out, format);
+  }
 
   // Bad files: the same one-line error as calc --design - (the file through the picker).
   const picker = await page.$("#design-file");
@@ -270,8 +368,11 @@ test("the design's printed report: its bytes and text as the dialogue prints the
   const found = JSON.parse(keys.stdout.toString()).designs;
   assert.equal(found.length, 1, keys.stderr.toString());
   assert.equal(found[0].design.core.number, JSON.parse(design).core.number);
-  spawnSync(binary, ["--now", "1992-03-05 09:05:07", "--printer", prn, "--keys",
-                     found[0].keys + "\\r2\\r5"]);
+  // The page is in English: so is the dialogue that prints the report.
+  const englishKeys = await page.evaluate((d) => trafocDesigner.dialogueKeys(d, "en"),
+                                          found[0].design);
+  spawnSync(binary, ["--now", "1992-03-05 09:05:07", "--printer", prn, "--language", "en",
+                     "--keys", englishKeys + "\\r2\\r5"]);
   await page.click("#report-raw");
   const raw = fs.readFileSync(await waitForPath(path.join(downloads, "trafoc-report.prn")));
   assert.deepEqual(raw, fs.readFileSync(prn));
@@ -291,7 +392,7 @@ test("the search in the worker: the table equals native search, sortable, its ro
   await page.$eval("#s-max-rise", (x) => { x.value = "40"; });
   await page.$eval("#s-by", (x) => { x.value = "loss"; });
   await page.click("#search-start");
-  await page.waitForFunction(() => !document.getElementById("search-table").hidden,
+  await page.waitForFunction(() => !document.getElementById("search-results").hidden,
                              { timeout: kGenerous });
   const expected = native(["search", "--primary", "230", "--secondary", "12:2", "--cores",
                            "8-20", "--flux", "1.0:1.5:0.05", "--current-density",
@@ -324,6 +425,21 @@ test("the search in the worker: the table equals native search, sortable, its ro
   assert.deepEqual(rises, [...rises].sort((a, b) => b - a));
   assert.deepEqual(rises.length, designs.length);
 
+  // Columns chosen: the loss and the core mass left out, the rest as they were; the choice kept
+  // for the next visit.
+  await page.click("#search-columns summary");
+  for (const label of ["Loss [W]", "Core [kg]"]) {
+    const [box] = await page.$$(`xpath/.//*[@id="search-columns"]//label[contains(., "${label}")]/input`);
+    await box.click();
+  }
+  const headings = await page.$$eval("#search-table thead th", (h) =>
+    h.map((x) => x.dataset.column ?? "open"));
+  assert.deepEqual(headings, ["rank", "core", "type", "flux", "density", "interleaved",
+                              "efficiency", "rise", "reserve", "regulation", "copper", "open"]);
+  assert.equal(await page.$$eval("#search-table tbody tr:first-child td", (c) => c.length), 12);
+  assert.deepEqual(await page.evaluate(() =>
+    JSON.parse(localStorage.getItem("trafoc-search-columns")).length), 11);
+
   // A row opened in the form gives its design there.
   const rank = await page.$eval("#search-table tbody tr", (r) => Number(r.dataset.rank));
   await page.click("#search-table tbody tr:nth-child(1) button");
@@ -348,7 +464,7 @@ test("a search row opened in the dialogue: its keys typed there give its results
   await page.$eval("#s-cores", (x) => { x.value = "14-16"; });
   await page.$eval("#s-flux", (x) => { x.value = "1.1:1.3:0.1"; });
   await page.click("#search-start");
-  await page.waitForFunction(() => !document.getElementById("search-table").hidden,
+  await page.waitForFunction(() => !document.getElementById("search-results").hidden,
                              { timeout: kGenerous });
   const row = await page.evaluate(() => trafocDesigner.searchRows()[0]);
   // In English: the switch's language is the dialogue's from its start, the keys its own.
@@ -385,7 +501,8 @@ test("the sweep: its rows and CSV equal native sweep, its plot drawn", async () 
   const { context, page } = await openDesigner("#p=230&s=12%3A2&c=16&b=1.2&j=recommended&i=yes");
   await page.$eval("#w-range", (x) => { x.value = "0.9:1.6:0.1"; });
   await page.click("#sweep-form button[type=submit]");
-  await page.waitForFunction(() => !document.getElementById("sweep-table").hidden,
+  await page.waitForFunction(() => !document.getElementById("sweep-results").hidden &&
+                             document.querySelector("#sweep-plot svg") !== null,
                              { timeout: kGenerous });
   const args = ["sweep", "--primary", "230", "--secondary", "12:2", "--core", "16", "--vary",
                 "flux", "0.9:1.6:0.1", "--interleave", "yes", "--current-density",
@@ -409,25 +526,358 @@ test("the sweep: its rows and CSV equal native sweep, its plot drawn", async () 
   await context.close();
 });
 
-test("the form at 360 px and at 200 % zoom: no horizontal scrolling; the keyboard reaches it",
-     async () => {
-  for (const [name, viewport] of [
-    ["phone", { width: 360, height: 740, deviceScaleFactor: 2 }],
+// Every element whose content is wider than its box, but for those that scroll sideways on
+// purpose (and say so: class "scrolls"), and the pictures' labels lower than 10 CSS px.
+const layoutFaults = (page) => page.evaluate(() => {
+  trafocScrollNotes.measure();
+  const faults = [];
+  const visible = (e) => e.getClientRects().length > 0 &&
+                         getComputedStyle(e).visibility !== "hidden";
+  for (const e of document.querySelectorAll("body *")) {
+    if (!visible(e) || e.closest(".scrolls, svg, .hidden-text, #keys, #print-page")) continue;
+    if (["OPTION", "SCRIPT", "STYLE"].includes(e.tagName)) continue;
+    if (e.scrollWidth > e.clientWidth + 1 && e.clientWidth > 0)
+      faults.push(`${e.tagName}#${e.id}.${e.className}: ${e.scrollWidth} in ${e.clientWidth}`);
+  }
+  const page = document.documentElement;
+  if (page.scrollWidth > page.clientWidth)
+    faults.push(`the page: ${page.scrollWidth} in ${page.clientWidth}`);
+  for (const scroller of document.querySelectorAll(".scrolls")) {
+    if (!visible(scroller) || scroller.scrollWidth <= scroller.clientWidth + 1) continue;
+    const note = scroller.parentElement
+      .querySelector(":scope > .scroll-note, :scope > figcaption .scroll-note");
+    if (!note || !visible(note))
+      faults.push(`${scroller.parentElement.id}: scrolls without saying so`);
+  }
+  const labels = [...document.querySelectorAll(".picture svg text")].filter(visible)
+    .map((x) => x.getBoundingClientRect().height);
+  const small = labels.filter((h) => h < 10);
+  if (small.length > 0)
+    faults.push(`${small.length} of ${labels.length} picture labels lower than 10 px ` +
+                `(${Math.min(...small).toFixed(1)} px)`);
+  return { faults, labels: labels.length, lowest: Math.min(...labels) };
+});
+
+test("1280 x 800, a phone (360 x 740, touch) and 200 % zoom: no text cut or overflowing, " +
+     "the pictures' labels at least 10 px", async () => {
+  const measured = {};
+  for (const [name, viewport, mobile] of [
+    ["wide", { width: 1280, height: 800 }, false],
+    ["phone", { width: 360, height: 740, deviceScaleFactor: 2 }, true],
     // 200 % zoom of a 1280 px window: the layout of a 640 px one at twice the pixels.
-    ["zoom", { width: 640, height: 400, deviceScaleFactor: 2 }]]) {
+    ["zoom", { width: 640, height: 400, deviceScaleFactor: 2 }, false]]) {
+    for (const language of ["cs", "en"]) {
+      const { context, page, errors } = await openDesigner(
+        "#p=230&s=12%3A2%3B6%3A0.5&c=auto&b=1.2&j=recommended&i=yes", viewport,
+        { language, mobile });
+      // A search and a sweep shown, so that their tables and the plot are laid out too.
+      await page.$eval("#s-cores", (x) => { x.value = "14-18"; });
+      await page.$eval("#s-flux", (x) => { x.value = "1.1:1.3:0.1"; });
+      await page.click("#search-start");
+      await page.waitForFunction(() => !document.getElementById("search-results").hidden,
+                                 { timeout: kGenerous });
+      await page.click("#sweep-start");
+      await page.waitForFunction(() => document.querySelector("#sweep-plot svg") !== null,
+                                 { timeout: kGenerous });
+      const label = `${name} (${language})`;
+      const layout = await layoutFaults(page);
+      assert.deepEqual(layout.faults, [], label);
+      assert.ok(layout.labels > 20, `${label}: the pictures' labels are there`);
+      measured[label] = { lowestLabelPx: layout.lowest };
+      if (language === "en") {
+        await page.screenshot({ path: path.join(outputDir, `designer-${name}.png`),
+                                fullPage: true });
+        await (await page.$("#result")).screenshot({
+          path: path.join(outputDir, `designer-${name}-result.png`) });
+      }
+      // The dialogue's view too: the canvas within the width.
+      await page.click("#tab-dialogue");
+      const dialogue = await layoutFaults(page);
+      assert.deepEqual(dialogue.faults, [], `${label}, the dialogue`);
+      const canvas = await page.$eval("#screen", (c) => c.getBoundingClientRect().width);
+      assert.ok(canvas <= viewport.width, `${label}: the screen is ${canvas} px wide`);
+      if (language === "en")
+        await page.screenshot({ path: path.join(outputDir, `dialogue-${name}.png`) });
+      assert.deepEqual(errors, []);
+      await context.close();
+    }
+  }
+  const file = path.join(outputDir, "designer-measurements.json");
+  const kept = fs.existsSync(file) ? JSON.parse(fs.readFileSync(file, "utf8")) : {};
+  fs.writeFileSync(file, JSON.stringify({ ...kept, layout: measured }, null, 1));
+});
+
+// Every word a text of the page has in one language and not in the other.
+function wordsOnlyIn(table, language, other) {
+  const words = (texts) => new Set(Object.values(texts).join(" ").toLowerCase()
+    .split(/[^a-z]+/).filter((w) => w.length > 2));
+  const mine = words(table[language]);
+  return [...words(table[other])].filter((w) => !mine.has(w));
+}
+
+test("the page whole in one language: no word of the other in either view", async () => {
+  for (const [language, other] of [["cs", "en"], ["en", "cs"]]) {
     const { context, page } = await openDesigner(
-      "#p=230&s=12%3A2%3B6%3A0.5&c=auto&b=1.2&j=recommended&i=yes", viewport);
-    const widths = await page.evaluate(() => ({
-      page: document.documentElement.scrollWidth, view: document.documentElement.clientWidth,
-      form: document.getElementById("request").scrollWidth,
-      formBox: document.getElementById("request").clientWidth,
-    }));
-    assert.ok(widths.page <= widths.view, `${name}: the page is ${widths.page} px wide in ` +
-              `${widths.view} px`);
-    assert.ok(widths.form <= widths.formBox, `${name}: the form scrolls`);
-    await page.screenshot({ path: path.join(outputDir, `designer-${name}.png`) });
+      "#p=230&s=12%3A2&c=auto&b=1.2&j=recommended&i=yes", { width: 1280, height: 800 },
+      { language });
+    await page.$eval("#s-cores", (x) => { x.value = "14-16"; });
+    await page.click("#search-start");
+    await page.waitForFunction(() => !document.getElementById("search-results").hidden,
+                               { timeout: kGenerous });
+    await page.click("#sweep-start");
+    await page.waitForFunction(() => !document.getElementById("sweep-results").hidden,
+                               { timeout: kGenerous });
+    const table = await page.evaluate(() => trafocTexts.table);
+    const foreign = new Set(wordsOnlyIn(table, language, other));
+    assert.ok(foreign.size > 100, `${foreign.size} words only in ${other}`);
+    // Every text node and label of both views, the pictures (the engine's drawings) and calc's
+    // own lines aside.
+    const texts = await page.evaluate(() => {
+      const found = [];
+      const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+      for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+        const e = n.parentElement;
+        if (e.closest("script, style, svg, #calc-text-body, #core-choice, #print-page")) continue;
+        found.push(n.textContent);
+      }
+      for (const e of document.querySelectorAll("[aria-label], [title], [placeholder]"))
+        found.push(e.getAttribute("aria-label") ?? "", e.title ?? "");
+      return found;
+    });
+    const seen = texts.join(" ").toLowerCase().split(/[^a-z]+/).filter((w) => foreign.has(w));
+    assert.deepEqual([...new Set(seen)], [], `${language}: words of ${other}`);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), language);
+    // The switch changes the page at once.
+    await page.select("#language", other);
+    assert.equal(await page.$eval("#tab-designer", (x) => x.textContent),
+                 table[other].tabDesigner);
+    assert.equal(await page.$eval("#result-title", (x) => x.textContent),
+                 table[other].resultTitle);
     await context.close();
   }
+});
+
+test("on a phone: the dialogue on the screen's width, its keys from the on-screen keyboard",
+     async () => {
+  // In Czech, as the native dialogue starts.
+  const { context, page, errors } = await openDesigner("", { width: 360, height: 740 },
+                                                       { mobile: true, designer: false,
+                                                         language: "cs" });
+  await page.waitForFunction(() => trafocPage.idle(), { timeout: kGenerous });
+  const canvas = await page.$eval("#screen", (c) => c.getBoundingClientRect().width);
+  assert.ok(canvas > 300 && canvas <= 360, `the screen is ${canvas} px wide`);
+  // A tap on the screen focuses the keys' field (the phone's keyboard comes up for it); the
+  // keyboard's characters arrive as text put into the field, not as key presses (its RETURN
+  // is a key press, as a phone's keyboard sends it).
+  await page.tap("#screen");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "keys");
+  const script = String.raw`\ra1\r12\r`;
+  for (const key of ["\n", "a", "1", "\n", "1", "3", "\b", "2", "\n"]) {
+    if (key === "\n") await page.keyboard.press("Enter");
+    else if (key === "\b") await page.evaluate(() => {
+      // The keyboard's Backspace erases the field's blank.
+      const field = document.getElementById("keys");
+      field.value = "";
+      field.dispatchEvent(new InputEvent("input", { inputType: "deleteContentBackward" }));
+    });
+    else await page.keyboard.sendCharacter(key);
+    await page.waitForFunction(() => trafocPage.idle(), { timeout: kGenerous });
+  }
+  const dumps = path.join(scratch, "phone-dumps");
+  fs.mkdirSync(dumps, { recursive: true });
+  spawnSync(binary, ["--dump-format", "png", "--dump-dir", dumps, "--keys", script]);
+  const last = fs.readdirSync(dumps).filter((f) => f.endsWith(".png")).sort().at(-1);
+  await page.screenshot({ path: path.join(outputDir, "dialogue-phone-typed.png") });
+  assert.equal(await canvasHash(page),
+               pixelHash(decodePng(fs.readFileSync(path.join(dumps, last)))));
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("the dialogue with the panel's mains and core table: the native dialogue's screen and " +
+     "design file for --frequency 60 --loss-number 3.1 --core-table", async () => {
+  const shelf = path.join(scratch, "dialogue-shelf.csv");
+  fs.writeFileSync(shelf, "typeCode,ratedPower,ironSection,familyConstant,magneticPathLength," +
+    "meanTurnLength,coreMass,efficiency,buildHeight,layerLength,coolingSurface\n" +
+    "A-1,14,4,4.5,16,12.6,0.5,0.7,9,30,77\nA-2,30,6,4.5,20,14,1,0.8,12,40,120\n");
+  const options = ["--frequency", "60", "--loss-number", "3.1", "--core-table", shelf];
+  const found = JSON.parse(native(["search", "--secondary", "12:1", ...options,
+                                   "--format", "json"]).out).designs;
+  assert.ok(found.length > 0);
+  const keys = found[0].keys;
+  const { context, page, errors } = await openDesigner("", { width: 1400, height: 1000 },
+                                                       { designer: false, language: "cs" });
+  await page.click("#dialogue-settings summary");
+  await page.type("#d-frequency", "60");
+  await page.type("#d-loss-number", "3,1");
+  await (await page.$("#d-core-table")).uploadFile(shelf);
+  await page.waitForFunction(() => document.getElementById("d-core-table-name").textContent !== "",
+                             { timeout: kGenerous });
+  // From the next start: the page opened anew keeps them for the tab.
+  await page.reload();
+  await page.waitForFunction(() => typeof trafocPage !== "undefined" && trafocPage.idle(),
+                             { timeout: kGenerous });
+  await page.evaluate((k) => trafocPage.typeKeys(k), keys);
+  await page.waitForFunction(() => trafocPage.idle() && trafocPage.design() !== null,
+                             { timeout: kGenerous });
+  const exported = path.join(scratch, "dialogue-own.json");
+  const dumps = path.join(scratch, "dialogue-own-dumps");
+  fs.mkdirSync(dumps, { recursive: true });
+  spawnSync(binary, [...options, "--export", exported, "--dump-format", "png", "--dump-dir",
+                     dumps, "--keys", keys]);
+  const design = await page.evaluate(() => trafocPage.design());
+  assert.equal(design.replace(/"coreTable": "[^"]*"/, ""),
+               fs.readFileSync(exported, "utf8").replace(/"coreTable": "[^"]*"/, ""));
+  assert.equal(JSON.parse(design).coreTable, fs.readFileSync(shelf, "utf8"));
+  assert.equal(JSON.parse(design).design.frequency, 60);
+  const last = fs.readdirSync(dumps).filter((f) => f.endsWith(".png")).sort().at(-1);
+  assert.equal(await canvasHash(page),
+               pixelHash(decodePng(fs.readFileSync(path.join(dumps, last)))));
+  // A setting the dialogue cannot start with: the command line's line for it.
+  await page.click("#dialogue-settings summary");
+  assert.equal(await page.$eval("#d-frequency", (x) => x.value), "60", "kept for the tab");
+  await page.click("#d-frequency", { clickCount: 3 });
+  await page.keyboard.type("500");
+  await page.reload();
+  const refused = native(["--frequency", "500", "--keys", ""]).err.trim()
+    .replace(/^trafoc: /, "");
+  await page.waitForFunction((e) => document.getElementById("failure").textContent.endsWith(e),
+                             { timeout: kGenerous }, refused);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("the form's frequency, loss number and own tables design as calc with the same options",
+     async () => {
+  const { context, page } = await openDesigner("#p=120&s=24%3A1&c=auto&b=1.2&j=recommended&i=yes");
+  const shelf = path.join(scratch, "shelf.csv");
+  fs.writeFileSync(shelf, "# my shelf\r\ncoreMass,typeCode,ratedPower,ironSection," +
+    "familyConstant,magneticPathLength,meanTurnLength,efficiency,buildHeight,layerLength," +
+    "coolingSurface\r\n0.5,\"A-1\",14,4,4.5,16,12.6,0.7,9,30,77\r\n" +
+    "1.0,A-2,30,6,4.5,20,14,0.8,12,40,120\r\n");
+  const set = async (selector, text) => {
+    await page.click(selector, { clickCount: 3 });
+    await page.keyboard.press("Backspace");
+    await page.keyboard.type(text);
+  };
+  await set("#frequency", "60");
+  await set("#loss-number", "3,1");
+  const args = ["calc", "--primary", "120", "--secondary", "24:1", "--frequency", "60",
+                "--loss-number", "3.1"];
+  const tail = ["--core", "auto", "--flux", "1.2", "--current-density", "recommended",
+                "--interleave", "yes", "--format", "json"];
+  assert.equal(await page.evaluate(() => trafocDesigner.current().json.out),
+               native([...args, ...tail]).out);
+  // The working conditions: a limit the design runs above is calc's warning at the top.
+  await set("#ambient", "40");
+  await set("#max-temperature", "50");
+  const hot = native([...args, "--ambient", "40", "--max-temperature", "50", ...tail]);
+  assert.equal(await page.evaluate(() => trafocDesigner.current().json.out), hot.out);
+  const warnings = JSON.parse(hot.out).warnings;
+  assert.ok(warnings.length > 0, "the design runs above 50 C");
+  assert.deepEqual(await page.$$eval("#warnings li", (l) => l.map((x) => x.textContent)),
+                   warnings);
+  assertSheetIsCalcs(await shownSheet(page), native([...args, "--ambient", "40",
+                                                     "--max-temperature", "50",
+                                                     ...tail.slice(0, -2)]).out, "hot");
+  await set("#ambient", "");
+  await set("#max-temperature", "");
+  await (await page.$("#core-table-file")).uploadFile(shelf);
+  await page.waitForFunction(() => document.getElementById("core").options.length === 3,
+                             { timeout: kGenerous });
+  assert.deepEqual(await page.$$eval("#core option", (o) => o.map((x) => x.textContent)),
+                   ["auto", "1: A-1, 14 W", "2: A-2, 30 W"]);
+  const own = native([...args, "--core-table", shelf, ...tail]);
+  assert.equal(own.status, 0, own.err);
+  assert.equal(await page.evaluate(() => trafocDesigner.current().json.out), own.out);
+  assertSheetIsCalcs(await shownSheet(page),
+                     native([...args, "--core-table", shelf, ...tail.slice(0, -2)]).out, "own");
+  // A bad table: calc's line at the table's field.
+  const bad = path.join(scratch, "bad.csv");
+  fs.writeFileSync(bad, "typeCode,ratedPower\nA,1\n");
+  await (await page.$("#core-table-file")).uploadFile(bad);
+  const refused = native([...args, "--core-table", bad, ...tail]).err.trim()
+    .replace(/^trafoc calc: /, "").replace(bad, "core-table.csv");
+  await page.waitForFunction((e) => document.getElementById("core-table-note").textContent === e,
+                             { timeout: kGenerous }, refused);
+  await context.close();
+});
+
+test("a design file designs as calc --design designs it: own tables, 60 Hz, its loss number, " +
+     "a fractional secondary count; the page's limit is calc's", async () => {
+  const { context, page } = await openDesigner();
+  const picker = await page.$("#design-file");
+  const corpus = path.resolve(path.dirname(new URL(import.meta.url).pathname),
+                              "../../fuzz/design_file_corpus/own-core-table-60-hz.json");
+  const odd = path.join(scratch, "odd-count.json");
+  const worked = JSON.parse(native(["calc", "--primary", "230", "--secondary", "12:2", "--core",
+                                    "16", "--flux", "1.2", "--format", "json"]).out);
+  worked.request.secondaryCount = 1.9;
+  fs.writeFileSync(odd, JSON.stringify(worked));
+  for (const file of [corpus, odd]) {
+    await picker.uploadFile(file);
+    const expected = native(["calc", "--design", file, "--format", "json"]);
+    assert.equal(expected.status, 0, expected.err);
+    await page.waitForFunction((e) => trafocDesigner.current()?.json.out === e,
+                               { timeout: kGenerous }, expected.out);
+    assertSheetIsCalcs(await shownSheet(page), native(["calc", "--design", file]).out, file);
+    // What the form cannot carry is said in one line.
+    const note = await page.$eval("#file-note", (x) => x.textContent);
+    if (file === odd) assert.match(note, /^The form cannot carry the file's secondary count 1\.9/);
+    else assert.match(note, /^The design is exactly the one of /);
+  }
+  // The own table came along: a change of the form designs on it, at 60 Hz.
+  await picker.uploadFile(corpus);
+  await page.waitForFunction(() => document.getElementById("core").options.length === 3,
+                             { timeout: kGenerous });
+  await page.click("#flux", { clickCount: 3 });
+  await page.keyboard.type("1.25");
+  const doc = JSON.parse(await page.evaluate(() => trafocDesigner.current().json.out));
+  assert.equal(doc.design.frequency, 60);
+  assert.equal(doc.design.fluxDensity, 1.25);
+  assert.equal(doc.core.typeCode, "A-1");
+  // A file over calc's limit is refused by its size before it is read; one under it is read.
+  const limits = await page.evaluate(() => JSON.parse(trafocEngine.call("trafoc_page_limits")));
+  assert.equal(limits.largestDesignFile, 8 << 20);
+  const big = path.join(scratch, "big.json");
+  fs.writeFileSync(big, JSON.stringify(worked) + " ".repeat(2 << 20));
+  await picker.uploadFile(big);
+  const expectedBig = native(["calc", "--design", big, "--format", "json"]);
+  assert.equal(expectedBig.status, 0, "a 2 MB file is a design file for calc");
+  await page.waitForFunction((e) => trafocDesigner.current()?.json.out === e,
+                             { timeout: kGenerous }, expectedBig.out);
+  await context.close();
+});
+
+test("the sweep in a worker: the command line's cap, its progress, a cancel that answers at once",
+     async () => {
+  const { context, page, errors } = await openDesigner(
+    "#p=230&s=12%3A2&c=16&b=1.2&j=recommended&i=yes");
+  const args = ["sweep", "--primary", "230", "--secondary", "12:2", "--core", "16", "--vary",
+                "flux", "0.5:1.6:0.0000001", "--interleave", "yes", "--current-density",
+                "recommended", "--format", "json"];
+  await page.$eval("#w-range", (x) => { x.value = "0.5:1.6:0.0000001"; });
+  await page.click("#sweep-start");
+  const refused = native(args).err.trim().replace(/^trafoc sweep: /, "");
+  await page.waitForFunction((e) => document.getElementById("sweep-status").textContent === e,
+                             { timeout: kGenerous }, refused);
+  // 400,000 designs: the page stays answering, the progress moves, the cancel ends it.
+  await page.$eval("#w-range", (x) => { x.value = "0.8:1.6:0.000002"; });
+  await page.click("#sweep-start");
+  await page.waitForFunction(() => document.getElementById("sweep-progress").value > 0,
+                             { timeout: kGenerous });
+  const started = Date.now();
+  assert.equal(await page.evaluate(() => 1 + 1), 2);
+  assert.ok(Date.now() - started < 1000, "the page answers while the sweep runs");
+  await page.click("#sweep-cancel");
+  assert.equal(await page.$eval("#sweep-status", (x) => x.textContent), "Sweep cancelled.");
+  assert.equal(await page.$eval("#sweep-start", (x) => x.disabled), false);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("without a mouse: the tabs by the arrow keys, Tab to the form; every field labelled",
+     async () => {
   // Without a mouse: the tab, then Tab to the primary voltage, typing changes the design.
   const { context, page } = await openDesigner();
   await page.focus("#tab-dialogue");
@@ -461,7 +911,7 @@ test("the default search in the worker, timed against the native program", async
   // The page keeps a worker started for the next search; the search is timed once it is.
   await page.waitForFunction(() => trafocDesigner.timings.spareReady, { timeout: kGenerous });
   await page.click("#search-start");
-  await page.waitForFunction(() => !document.getElementById("search-table").hidden,
+  await page.waitForFunction(() => !document.getElementById("search-results").hidden,
                              { timeout: kGenerous });
   assert.deepEqual(await page.evaluate(() => trafocDesigner.searchRows()),
                    JSON.parse(expected.out).designs);

@@ -1,12 +1,14 @@
-// The platform's files and helpers in the browser page (built only there): the page reads and
-// writes no files (its files come and go through the script) and has no helper programs, so a
-// picture goes to the output stream as SVG only.
+// The platform's files and helpers in the browser page (built only there): the files a command
+// reads are those the page handed over, the files it writes are kept for the page (its
+// downloads go through the script), and there are no helper programs, so a picture is SVG only.
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "console/memory_files.h"
 #include "platform/file_input.h"
 #include "platform/file_output.h"
 #include "platform/helper_lookup.h"
@@ -18,11 +20,13 @@ namespace trafoc {
 int writeAll(int, std::span<const unsigned char>) { return ENOSYS; }
 int writeAll(int, std::string_view) { return ENOSYS; }
 
-std::string writeWholeFile(const std::string&, std::span<const unsigned char>) {
-    return "the browser page writes no files";
+std::string writeWholeFile(const std::string& path, std::span<const unsigned char> bytes) {
+    writtenMemoryFiles()[path].assign(bytes.begin(), bytes.end());
+    return "";
 }
-std::string writeWholeFile(const std::string&, std::string_view) {
-    return "the browser page writes no files";
+std::string writeWholeFile(const std::string& path, std::string_view bytes) {
+    writtenMemoryFiles()[path] = std::string(bytes);
+    return "";
 }
 
 std::optional<std::filesystem::path> findHelper(std::string_view) { return std::nullopt; }
@@ -31,14 +35,32 @@ std::string runHelper(const std::filesystem::path&, std::span<const std::string>
     return "the browser page runs no helpers";
 }
 
-FileReader::FileReader(const std::string&, Dash) : error_("the browser page reads no files") {}
+// A file the page handed over, by its name; standard input is none (the page hands a design
+// file to the command as its input stream instead).
+FileReader::FileReader(const std::string& path, Dash dash) {
+    const auto file = givenMemoryFiles().find(path);
+    if (path == "-" && dash == Dash::IsStandardInput)
+        error_ = "the browser page has no standard input";
+    else if (file == givenMemoryFiles().end())
+        error_ = std::strerror(ENOENT);
+    else
+        given_ = &file->second;
+}
 FileReader::~FileReader() {
     if (owned_) ::close(fd_);
 }
-std::span<const unsigned char> FileReader::next() { return {}; }
-bool FileReader::readAtMost(std::size_t, std::string& text) {
+std::span<const unsigned char> FileReader::next() {
+    if (given_ == nullptr) return {};
+    const std::size_t from = taken_;
+    taken_ = given_->size();
+    return {reinterpret_cast<const unsigned char*>(given_->data()) + from, taken_ - from};
+}
+bool FileReader::readAtMost(std::size_t most, std::string& text) {
     text.clear();
-    return false;
+    if (!error_.empty()) return false;
+    const auto bytes = next();
+    text.assign(reinterpret_cast<const char*>(bytes.data()), std::min(bytes.size(), most + 1));
+    return true;
 }
 
 std::string TemporaryFile::temporaryFolder() { return "/tmp"; }
