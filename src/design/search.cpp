@@ -212,8 +212,9 @@ SearchResult searchDesigns(const SearchSpace& space) {
             }
             for (long long j = first; j <= grid.stop; j += grid.step) {
                 const double density = grid.value(j);
+                const Evaluation layered = layeredAt(turns, density);
                 for (bool interleaved : ways) {
-                    Evaluation e = completeUnderived(turns, density, interleaved);
+                    Evaluation e = completeLayered(layered, interleaved);
                     const long long order = result.evaluated++;
                     if (!e.fits()) {
                         ++result.refused[static_cast<std::size_t>(e.refusal)];
