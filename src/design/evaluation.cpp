@@ -159,13 +159,13 @@ void stepsOfPerformance(Evaluation& e, TakeAgain taken) {
 
 }  // namespace
 
-void deriveFigures(Evaluation& e) noexcept {
+void deriveFigures(Evaluation& e) {
     e.copperMass = copperMass(e.design, e.windings);
     e.voltageRegulation = voltageRegulation(e.windings);
 }
 
 Evaluation evaluateThroughTurns(const DesignRequest& request, double coreNumber, double fluxDensity,
-                                const DesignTables& tables) noexcept {
+                                const DesignTables& tables) {
     Evaluation e;
     e.tables = &tables;
     enterRequest(request, e.design, e.windings);
@@ -182,7 +182,7 @@ Evaluation completeDesign(const Evaluation& throughTurns, std::optional<double> 
 }
 
 Evaluation completeUnderived(const Evaluation& throughTurns, std::optional<double> currentDensity,
-                             bool interleaved) noexcept {
+                             bool interleaved) {
     Evaluation e = throughTurns;
     if (e.refusal != Refusal::None) return e;
     e.refusal = stepsFromCurrentDensity(currentDensity, interleaved, e);
@@ -194,14 +194,13 @@ Evaluation completeUnderived(const Evaluation& throughTurns, std::optional<doubl
     return e;
 }
 
-Evaluation layeredAt(const Evaluation& throughTurns,
-                     std::optional<double> currentDensity) noexcept {
+Evaluation layeredAt(const Evaluation& throughTurns, std::optional<double> currentDensity) {
     Evaluation e = throughTurns;
     if (e.refusal == Refusal::None) e.refusal = stepsThroughLayers(currentDensity, e);
     return e;
 }
 
-Evaluation completeLayered(const Evaluation& layered, bool interleaved) noexcept {
+Evaluation completeLayered(const Evaluation& layered, bool interleaved) {
     Evaluation e = layered;
     if (e.refusal != Refusal::None) return e;
     e.refusal = stepsThroughWindow(interleaved, e);

@@ -96,25 +96,23 @@ Evaluation evaluateDesign(const DesignRequest& request, const DesignChoices& cho
 // c.interleaved) is evaluateDesign(r, c) to the last bit. A refusal of the first part is kept.
 // The second part takes the tables of the first.
 Evaluation evaluateThroughTurns(const DesignRequest& request, double coreNumber, double fluxDensity,
-                                const DesignTables& tables = builtInTables()) noexcept;
+                                const DesignTables& tables = builtInTables());
 Evaluation completeDesign(const Evaluation& throughTurns, std::optional<double> currentDensity,
                           bool interleaved);
 
 // completeDesign with the derived figures (copper mass, regulation) left at 0, for a search
 // that needs them only for the designs it keeps: deriveFigures then fills them in, and
 // completeUnderived and deriveFigures together give completeDesign to the last bit.
-// Both are pure arithmetic on plain values and never throw, so that a search's loop calls them
-// without the cost of a call that may throw (in the browser build, a call through JavaScript).
 Evaluation completeUnderived(const Evaluation& throughTurns, std::optional<double> currentDensity,
-                             bool interleaved) noexcept;
-void deriveFigures(Evaluation& evaluation) noexcept;
+                             bool interleaved);
+void deriveFigures(Evaluation& evaluation);
 
 // completeUnderived in two parts, for a search that tries both ways of interleaving at one
 // current density: the steps through the layers of the windings (the wires and their layers are
 // the same either way), then the window check and the performance for one way.
 // completeLayered(layeredAt(t, j), i) is completeUnderived(t, j, i) to the last bit.
-Evaluation layeredAt(const Evaluation& throughTurns, std::optional<double> currentDensity) noexcept;
-Evaluation completeLayered(const Evaluation& layered, bool interleaved) noexcept;
+Evaluation layeredAt(const Evaluation& throughTurns, std::optional<double> currentDensity);
+Evaluation completeLayered(const Evaluation& layered, bool interleaved);
 
 // The evaluation of a design the dialogue has taken through the window check and the
 // performance (it fits): the design and windings with the figures derived from them, the same
