@@ -60,9 +60,10 @@ endforeach()
 file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/web/*.cpp
      ${CMAKE_SOURCE_DIR}/src/platform/browser/*.cpp)
 
-# Speed where the page waits for it, size everywhere else: the engine (the tables and the design
-# steps a search runs hundreds of thousands of times) is optimised for speed, the rest (screens,
-# texts, documents, pictures, the command line) for size.
+# The engine (the tables and the design steps a search runs hundreds of thousands of times) is
+# optimised for speed (-O3), the rest (screens, texts, documents, pictures, the command line) by
+# TRAFOC_WEB_SMALL_OPTIMISATION: -O2, as -Oz, 24 KB smaller in the page, takes a calc twice as
+# long (each call out of a frame that unwinds goes through JavaScript, and -Oz inlines fewer).
 set(web_engine_sources)
 foreach(folder tables design)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
@@ -70,7 +71,10 @@ foreach(folder tables design)
 endforeach()
 set(web_small_sources ${web_layer_sources} ${web_sources})
 list(REMOVE_ITEM web_small_sources ${web_engine_sources})
-set_source_files_properties(${web_small_sources} PROPERTIES COMPILE_OPTIONS -Oz)
+set(TRAFOC_WEB_SMALL_OPTIMISATION -O2 CACHE STRING
+    "The browser build's optimisation of everything but the engine (-Oz, -Os, -O2, ...)")
+set_source_files_properties(${web_small_sources} PROPERTIES COMPILE_OPTIONS
+                            ${TRAFOC_WEB_SMALL_OPTIMISATION})
 
 # The layers below the page compiled once, for the page and for the browser build's tests.
 add_library(trafoc_web_layers STATIC ${web_layer_sources})

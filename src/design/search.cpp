@@ -106,6 +106,12 @@ template <typename Visit>
                                         long long first, const Ways& ways, Visit& visit) {
     for (long long j = first; j <= grid.stop; j += grid.step) {
         const double density = grid.value(j);
+        // Both ways share the windings' wires and layers: they are taken once.
+        if (ways.count == 1) {
+            Evaluation e = completeUnderived(turns, density, ways.way[0]);
+            visit(e, density, ways.way[0]);
+            continue;
+        }
         const Evaluation layered = layeredAt(turns, density);
         for (std::size_t w = 0; w < ways.count; ++w) {
             Evaluation e = completeLayered(layered, ways.way[w]);
