@@ -377,6 +377,8 @@ var Module = {
 
   return { compile, instantiate, startWorker };
 })();
+// The module is inflated and compiled while the rest of the page's scripts are read.
+trafocModule.compile();
 
 var Module = {
   instantiateWasm: (imports, receive) =>
