@@ -379,22 +379,9 @@ const trafocDesigner = (() => {
     return args;
   }
 
-  function workerScript() {
-    const prelude = "var Module = { wasmBinary: (() => { const t = atob(" +
-      JSON.stringify($("module").textContent.trim()) + "); const b = new Uint8Array(t.length);" +
-      " for (let i = 0; i < t.length; ++i) b[i] = t.charCodeAt(i); return b; })()," +
-      " noInitialRun: true, print: (t) => console.log(t), printErr: (t) => console.error(t) };\n";
-    return URL.createObjectURL(new Blob([prelude, $("worker-script").textContent, "\n",
-                                         $("engine-script").textContent],
-                                        { type: "text/javascript" }));
-  }
-
   // A worker is kept started (its engine compiled) for the next search.
-  let workerUrl = null, spare = null;
-  function newWorker() {
-    workerUrl = workerUrl ?? workerScript();
-    return new Worker(workerUrl);
-  }
+  let spare = null;
+  const newWorker = () => trafocModule.startWorker();
   function keepSpare() {
     if (spare) return;
     spare = newWorker();

@@ -263,5 +263,48 @@ TEST(EvaluateDesign, UnevaluableKeepsTheFiguresUpToTheWindowCheck) {
     EXPECT_EQ(e.windings[1].dcResistance, 0);
 }
 
+// The search's two parts at one current density (the layers once, then each way) give what
+// completeUnderived gives, to the bit, for designs that fit and for each refusal after the
+// turns: current density out of range, overload, window too small, unevaluable.
+TEST(EvaluateDesign, LayeredThenEachWayIsCompleteUnderived) {
+    DesignRequest unevaluable = workedRequest();
+    unevaluable.secondaryCount = 2;
+    unevaluable.secondaries[1] = {12, 1e-310};
+    DesignRequest heavy = workedRequest();
+    heavy.secondaries[0] = {12, 200};
+    struct Case {
+        DesignRequest request;
+        DesignChoices choices;
+        Refusal interleaved;
+        Refusal plain;
+    };
+    const Case cases[] = {
+        {workedRequest(), workedChoices(), Refusal::None, Refusal::None},
+        {workedRequest(), {10, 1.2, 9, true}, Refusal::CurrentDensity, Refusal::CurrentDensity},
+        {heavy, {36, 1.2, 3.2, true}, Refusal::Overload, Refusal::Overload},
+        {workedRequest(), {1, 1.2, 3.2, true}, Refusal::WindowTooSmall, Refusal::WindowTooSmall},
+        {unevaluable, workedChoices(), Refusal::Unevaluable, Refusal::Unevaluable},
+    };
+    for (const Case& c : cases) {
+        const Evaluation turns =
+            evaluateThroughTurns(c.request, c.choices.coreNumber, c.choices.fluxDensity);
+        ASSERT_TRUE(turns.fits());
+        const Evaluation layered = layeredAt(turns, c.choices.currentDensity);
+        for (const bool interleaved : {true, false}) {
+            SCOPED_TRACE(std::string(refusalName(c.interleaved)) +
+                         (interleaved ? ", interleaved" : ", without interleaves"));
+            const Evaluation whole =
+                completeUnderived(turns, c.choices.currentDensity, interleaved);
+            const Evaluation parts = completeLayered(layered, interleaved);
+            EXPECT_EQ(whole.refusal, interleaved ? c.interleaved : c.plain);
+            EXPECT_EQ(parts.refusal, whole.refusal);
+            EXPECT_EQ(parts.winding, whole.winding);
+            EXPECT_EQ(parts.missingShare, whole.missingShare);
+            EXPECT_TRUE(parts.design == whole.design);
+            EXPECT_TRUE(parts.windings == whole.windings);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace trafoc
