@@ -11,14 +11,20 @@
 
 namespace trafoc {
 
+// The evaluation is always made with the tables of these entries, so that it stays valid
+// however the values are copied or moved.
 struct CircuitValues {
     DesignEntries entries;
     Evaluation evaluation;
     std::optional<WorkingFigures> working;  // for a design that fits
+
+    explicit CircuitValues(const DesignEntries& designEntries);
+    CircuitValues(const CircuitValues& other);
+    CircuitValues& operator=(const CircuitValues& other);
 };
 
-// The design of the entries evaluated, with its second look under these conditions where it
-// fits.
-CircuitValues circuitValues(const DesignEntries& entries, const WorkingConditions& conditions = {});
+// The design of the entries evaluated, with its second look under the entries' working
+// conditions (ambient, limit, mains tolerance) where it fits.
+CircuitValues circuitValues(const DesignEntries& entries);
 
 }  // namespace trafoc

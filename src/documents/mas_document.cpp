@@ -304,6 +304,17 @@ Read<DesignEntries> readMasDocument(const Json& document, const TableSource& giv
         }
     }
     if (m.error) return *m.error;
+    // The ambient of the operating point, where it gives one.
+    if (point->contains("conditions") && (*point)["conditions"].is_object() &&
+        (*point)["conditions"].contains("ambientTemperature")) {
+        const Json& ambient = (*point)["conditions"]["ambientTemperature"];
+        const std::string where = "inputs.operatingPoints[0].conditions.ambientTemperature";
+        if (!ambient.is_number()) return "MAS document: " + where + ": not a number";
+        const double degrees = ambient.get<double>();
+        if (!(degrees >= kLeastAmbient && degrees <= kMostAmbient))
+            return "MAS document: " + where + ": out of range (-40 to 70 C)";
+        entries.working.ambient = degrees;
+    }
 
     // The core: the shape's name (or the shape given as a name) among the type codes.
     std::string shapeName;

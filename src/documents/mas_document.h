@@ -27,10 +27,10 @@ bool isMasDocument(const nlohmann::json& document);
 // The entries of a MAS document. One that trafoc wrote (it has the section "trafoc") gives its
 // design again; one from elsewhere is read where it maps onto a core of the tables in use: the
 // mains frequency, the voltages and currents from the operating point's excitations (primary
-// first), the core by the name of its shape (a type code of the core table), the flux density
-// from the primary's turns and voltage (B = U / (4.44 f N A)) and the current density from the
-// primary's wire and current, interleaved; a one-line message naming what is missing
-// otherwise.
+// first) and its ambient temperature, the core by the name of its shape (a type code of the core
+// table), the flux density from the primary's turns and voltage (B = U / (4.44 f N A)) and the
+// current density from the primary's wire and current, interleaved; a one-line message naming what
+// is missing otherwise.
 Read<DesignEntries> readMasDocument(const nlohmann::json& document, const TableSource& given);
 
 }  // namespace trafoc

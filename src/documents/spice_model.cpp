@@ -13,6 +13,15 @@ std::string portName(int k, char end) {
     return (k == 0 ? std::string("P") : "S" + std::to_string(k)) + '_' + end;
 }
 
+// Outside text in a comment line: a line end there would start a card of its own.
+std::string commentText(std::string_view text) {
+    std::string shown(text);
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    }
+    return shown;
+}
+
 std::string windingName(int k) {
     return k == 0 ? std::string("primary") : "secondary " + std::to_string(k);
 }
@@ -43,8 +52,8 @@ std::variant<SpiceCircuit, std::string> spiceCircuit(const CircuitValues& values
                                                      SpiceTemperature temperature) {
     const Evaluation& e = values.evaluation;
     if (!e.fits() || !values.working)
-        return "the design does not fit (" + refusalMessage(values.entries, e) +
-               "), so it has no circuit model";
+        return refusalMessage(values.entries, e) +
+               "; a design that does not fit has no circuit model";
     const WorkingFigures& working = *values.working;
     const bool hot = temperature == SpiceTemperature::Working;
     if (hot && working.runaway)
@@ -146,7 +155,7 @@ std::string spiceModelText(const CircuitValues& values, const SpiceCircuit& circ
         t += tables.ownWires() ? " and an own wire table\n" : " and the built-in wires\n";
     }
     t += "* Core " + exactNumber(c.coreNumber) + " (type " +
-         std::string(e.design.chosenCore.typeCode) + "), " + shownNumber(e.design.fluxDensity) +
+         commentText(e.design.chosenCore.typeCode) + "), " + shownNumber(e.design.fluxDensity) +
          " T, " + shownNumber(e.design.currentDensity) + " A/mm2, " + exactNumber(r.frequency) +
          " Hz\n";
     if (circuit.working) {

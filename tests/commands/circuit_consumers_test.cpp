@@ -415,6 +415,10 @@ TEST(MasDocument, ReadsBackIntoTheSameDesignByteForByte) {
     test::TempDir dir;
     std::vector<Design> designs = randomDesigns();
     designs.insert(designs.begin(), kWorked);
+    // The working conditions are the design's too.
+    Design warm = kWorked;
+    warm.insert(warm.end(), {"--ambient", "40", "--thermal-class", "F", "--mains-tolerance", "5"});
+    designs.push_back(warm);
     for (const Design& design : designs) {
         const auto original = calc(design, {"--format", "json"});
         const std::string file = dir.file("design.mas.json");

@@ -129,6 +129,7 @@ TEST(MasDocument, ADocumentOfAnotherToolMapsOntoTheCoreTable) {
     EXPECT_EQ(entries.request.secondaryCount, 1);
     EXPECT_EQ(entries.request.secondaries[0], (SecondaryRequest{12, 1}));
     EXPECT_EQ(entries.request.frequency, 50);
+    EXPECT_EQ(entries.working.ambient, 25);
     EXPECT_EQ(entries.choices.coreNumber, 10);
     // 2294 turns for 220 V at 10.4271 turns per volt at 1.2 T: 1.19998 T.
     EXPECT_NEAR(entries.choices.fluxDensity, 1.2 * 220 * 10.427093902271677 / 2294, 1e-12);
@@ -144,6 +145,13 @@ TEST(MasDocument, ADocumentOfAnotherToolMapsOntoTheCoreTable) {
     const auto named = readMas(byName);
     ASSERT_TRUE(std::holds_alternative<DesignEntries>(named)) << std::get<std::string>(named);
     EXPECT_EQ(std::get<DesignEntries>(named).choices.coreNumber, 10);
+
+    // The ambient of the operating point is the design's.
+    Json warm = foreignWorked();
+    warm["inputs"]["operatingPoints"][0]["conditions"]["ambientTemperature"] = 40;
+    const auto atForty = readMas(warm);
+    ASSERT_TRUE(std::holds_alternative<DesignEntries>(atForty));
+    EXPECT_EQ(std::get<DesignEntries>(atForty).working.ambient, 40);
 }
 
 TEST(MasDocument, ADocumentThatDoesNotMapIsRefusedNamingWhatIsMissing) {
@@ -171,6 +179,12 @@ TEST(MasDocument, ADocumentThatDoesNotMapIsRefusedNamingWhatIsMissing) {
          },
          "MAS document: inputs.operatingPoints[0].excitationsPerWinding[1].current.processed."
          "rms: not above 0"},
+        {"an ambient out of range",
+         [](Json& d) {
+             d["inputs"]["operatingPoints"][0]["conditions"]["ambientTemperature"] = 85;
+         },
+         "MAS document: inputs.operatingPoints[0].conditions.ambientTemperature: out of range "
+         "(-40 to 70 C)"},
         {"a core not in the table",
          [](Json& d) { d["magnetic"]["core"]["functionalDescription"]["shape"]["name"] = "E 42"; },
          "MAS document: the core's shape 'E 42' is no type of the core table in use"},

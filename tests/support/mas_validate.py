@@ -39,8 +39,13 @@ def main(argv):
     validator = cls(bundle, resolver=resolver)
     status = 0
     for name in argv[3:]:
-        with open(name, encoding="utf-8") as f:
-            document = json.load(f)
+        try:
+            with open(name, encoding="utf-8") as f:
+                document = json.load(f)
+        except (OSError, ValueError) as e:
+            status = 1
+            print(f"{name}: not a JSON document: {e}", file=sys.stderr)
+            continue
         errors = sorted(validator.iter_errors(document), key=lambda e: list(e.absolute_path))
         if errors:
             status = 1
