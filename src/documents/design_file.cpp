@@ -341,7 +341,7 @@ class Reader {
         if (const Json* ambient = field(value, "choices.", "ambient", false)) {
             if (!number(*ambient, "choices.ambient", out.ambient)) return false;
             if (!ambientAccepted(out.ambient))
-                return fail("choices.ambient", "out of range (-40 to 70 C)");
+                return fail("choices.ambient", "out of range (" + ambientRangeText() + ")");
         }
         const Json* named = field(value, "choices.", "thermalClass", false);
         const Json* limit = field(value, "choices.", "maxTemperature", false);
@@ -350,7 +350,7 @@ class Reader {
         if (named) {
             const auto c =
                 named->is_string() ? thermalClassNamed(named->get<std::string>()) : std::nullopt;
-            if (!c) return fail("choices.thermalClass", "out of range (A, E, B, F or H)");
+            if (!c) return fail("choices.thermalClass", "out of range (" + classNamesText() + ")");
             out.limit = {TemperatureLimit::Kind::Class, *c, 0};
         }
         if (limit) {
@@ -366,7 +366,8 @@ class Reader {
         if (const Json* tolerance = field(value, "choices.", "mainsTolerance", false)) {
             if (!number(*tolerance, "choices.mainsTolerance", out.mainsTolerance)) return false;
             if (!mainsToleranceAccepted(out.mainsTolerance))
-                return fail("choices.mainsTolerance", "out of range (0 to 25 %)");
+                return fail("choices.mainsTolerance",
+                            "out of range (" + mainsToleranceRangeText() + ")");
         }
         return true;
     }

@@ -308,3 +308,47 @@ TEST(EvaluateDesign, LayeredThenEachWayIsCompleteUnderived) {
 
 }  // namespace
 }  // namespace trafoc
+
+namespace trafoc {
+namespace {
+
+// The core --core auto takes with a check beyond fitting: the first core from the suggested
+// on that fits and passes it, else the first that fits.
+TEST(TakeFittingCore, PassesOverCoresThatFailTheCheck) {
+    DesignRequest r;
+    r.primaryVoltage = 230;
+    r.secondaries[0] = {12, 5};
+    const DesignChoices choices{0, 1.6, {}, true};
+    const CoreTaking plain = takeFittingCore(r, choices);
+    ASSERT_EQ(plain.reason, CoreReason::SuggestedFits);
+    const int suggested = plain.suggested;
+
+    struct Case {
+        const char* name;
+        int from;  // the check passes from this core on (0: never)
+        int taken;
+        CoreReason reason;
+        bool suggestedFailsCheck;
+    };
+    const Case cases[] = {
+        {"suggested passes", suggested, suggested, CoreReason::SuggestedFits, false},
+        {"a larger one passes", suggested + 2, suggested + 2, CoreReason::LargerFits, true},
+        {"none passes", 0, suggested, CoreReason::NoneWithinLimit, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CoreTaking t = takeFittingCore(r, choices, builtInTables(), [&](const Evaluation& e) {
+            return c.from > 0 && e.design.coreNumber >= c.from;
+        });
+        EXPECT_EQ(t.suggested, suggested);
+        EXPECT_EQ(t.taken, c.taken);
+        EXPECT_EQ(t.reason, c.reason);
+        EXPECT_EQ(t.suggestedFailsCheck, c.suggestedFailsCheck);
+        EXPECT_TRUE(t.takenEvaluation.fits());
+        EXPECT_EQ(t.takenEvaluation.design.coreNumber, c.taken);
+    }
+    EXPECT_EQ(coreReasonName(CoreReason::NoneWithinLimit), "none-within-limit");
+}
+
+}  // namespace
+}  // namespace trafoc
