@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "commands/window_picture.h"
+#include "pictures/window_picture.h"
 #include "render/svg_writer.h"
 
 namespace {

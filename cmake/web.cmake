@@ -1,7 +1,7 @@
 # The browser build (preset `web`, emscripten): the layers the dialogue needs compiled to
 # WebAssembly and one self-contained page, build/web/trafoc.html. The terminal, the window and
-# the helpers are not built; everything the page needs of commands (the design file) compiles
-# without platform.
+# the helpers are not built; the documents and the pictures compile as they are, and of commands
+# the page takes calc, search, sweep and tables with their command line.
 
 # emscripten's JavaScript optimiser loads Debian's acorn from there, also in a build started
 # without the preset's environment.
@@ -34,7 +34,7 @@ foreach(header_dir nlohmann CLI)
 endforeach()
 
 set(web_layer_sources)
-foreach(folder tables design console dialogue)
+foreach(folder tables design console dialogue documents pictures)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
   list(APPEND web_layer_sources ${sources})
 endforeach()
@@ -46,18 +46,17 @@ list(APPEND web_layer_sources
   ${CMAKE_SOURCE_DIR}/src/render/drawing.cpp
   ${CMAKE_SOURCE_DIR}/src/render/svg_writer.cpp
   ${trafoc_font_source})
-# calc, search and sweep for the designer view: their command line and documents as the
-# program has them (the page's own file output and helper lookup in src/web/).
-foreach(name design_file command_values design_text design_commands calc search sweep tables
-        table_file table_options core_answer picture_output picture_parts plot_frame
-        window_picture sweep_plot search_plot)
+# calc, search and sweep for the designer view: their command line as the program has it (the
+# page's own file output and helper lookup in src/web/).
+foreach(name design_commands calc search sweep tables table_options document_files picture_output)
   list(APPEND web_layer_sources ${CMAKE_SOURCE_DIR}/src/commands/${name}.cpp)
 endforeach()
 # Design files and the command line report bad input by C++ exceptions (nlohmann-json, CLI11):
 # their sources catch them, the engine's are built without.
-foreach(name design_file command_values design_commands calc search sweep tables table_file
-        table_options)
-  set_source_files_properties(${CMAKE_SOURCE_DIR}/src/commands/${name}.cpp PROPERTIES
+foreach(source documents/design_file documents/command_values documents/table_file
+        commands/design_commands commands/calc commands/search commands/sweep commands/tables
+        commands/table_options commands/document_files)
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/src/${source}.cpp PROPERTIES
                               COMPILE_OPTIONS -fexceptions)
 endforeach()
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/web/design_calls.cpp

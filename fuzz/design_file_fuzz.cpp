@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string_view>
 
-#include "commands/design_file.h"
-#include "commands/design_text.h"
+#include "console/message_text.h"
+#include "documents/design_file.h"
+#include "documents/design_text.h"
 #include "fuzz_checks.h"
-#include "platform/message_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace trafoc;

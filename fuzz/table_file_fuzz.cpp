@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "commands/design_file.h"
-#include "commands/design_text.h"
-#include "commands/table_file.h"
 #include "design/evaluation.h"
+#include "documents/design_file.h"
+#include "documents/design_text.h"
+#include "documents/table_file.h"
 #include "fuzz_checks.h"
 
 namespace {

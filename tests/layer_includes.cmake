@@ -7,17 +7,23 @@ cmake_minimum_required(VERSION 3.25)
 
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
+# The rooms from the ground up, each with the rooms it may include (itself first): the table of
+# layers and folders in the architecture.
 set(allowed_tables tables)
 set(allowed_design design tables)
 set(allowed_console console)
 set(allowed_dialogue dialogue design console tables)
 set(allowed_render render console)
 set(allowed_platform platform render console)
-set(allowed_commands commands dialogue design console tables render platform)
-# The browser front-end: everything the dialogue needs and the documents of commands, never
-# the platform.
-set(allowed_web web commands dialogue design console tables render)
-set(layers tables design console dialogue render platform commands web)
+set(allowed_documents documents design tables console dialogue)
+set(allowed_pictures pictures design tables documents render console)
+set(allowed_commands commands documents pictures platform dialogue render design console tables)
+# The helper executables: the command line's dialogue, the platform's devices, the pages.
+set(allowed_helpers helpers commands platform render console)
+# The browser front-end: everything the dialogue and the designer need, and the platform-free
+# command files of commands, never the platform.
+set(allowed_web web console dialogue render design tables documents pictures commands)
+set(layers tables design console dialogue render platform documents pictures commands helpers web)
 
 set(faults "")
 foreach(layer IN LISTS layers)

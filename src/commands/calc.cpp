@@ -3,11 +3,12 @@
 #include <CLI/CLI.hpp>
 #include <ostream>
 
-#include "commands/core_answer.h"
-#include "commands/design_file.h"
-#include "commands/design_text.h"
+#include "commands/document_files.h"
 #include "commands/exit_status.h"
-#include "commands/window_picture.h"
+#include "documents/core_answer.h"
+#include "documents/design_file.h"
+#include "documents/design_text.h"
+#include "pictures/window_picture.h"
 
 namespace trafoc {
 
@@ -23,7 +24,7 @@ Read<CalcEntries> entriesFromOptions(const CalcOptions& options) {
     auto tables = readTableOptions(options.tables);
     if (auto* error = std::get_if<std::string>(&tables)) return *error;
     if (!options.design.empty()) {
-        auto file = loadDesignFile(options.design, std::get<TableSource>(tables));
+        auto file = loadDesignFile(options.design, options.input, std::get<TableSource>(tables));
         if (auto* error = std::get_if<std::string>(&file)) return *error;
         return CalcEntries{std::get<DesignEntries>(file), std::nullopt};
     }

@@ -4,9 +4,9 @@
 #include <iosfwd>
 #include <string>
 
-#include "commands/command_values.h"
 #include "commands/picture_output.h"
 #include "commands/table_options.h"
+#include "documents/command_values.h"
 
 namespace CLI {
 class App;
@@ -23,7 +23,8 @@ struct CalcOptions {
     std::string design;                          // --design FILE|- (instead of the above)
     std::string format = "text";                 // --format text|json|svg|pdf|png
     PictureOptions pictures;                     // -o FILE, --picture FILE
-    TableOptions tables;  // --core-table, --wire-table, --frequency, --loss-number
+    TableOptions tables;            // --core-table, --wire-table, --frequency, --loss-number
+    std::istream* input = nullptr;  // where --design - reads; null: the standard input
 };
 
 // Registers the subcommand `calc` and its options.

@@ -15,16 +15,16 @@
 #include <ostream>
 #include <sstream>
 
-#include "commands/command_values.h"
 #include "commands/design_commands.h"
 #include "commands/dialogue.h"
 #include "commands/exit_status.h"
 #include "commands/help_format.h"
 #include "commands/render_report.h"
+#include "console/message_text.h"
+#include "documents/command_values.h"
 #include "platform/clocks.h"
 #include "platform/file_output.h"
 #include "platform/key_script.h"
-#include "platform/message_text.h"
 #include "platform/printer_sinks.h"
 #include "platform/signals.h"
 #include "platform/text_display.h"

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "commands/calc.h"
-#include "commands/command_values.h"
 #include "commands/exit_status.h"
 #include "commands/help_format.h"
 #include "commands/tables.h"
-#include "platform/message_text.h"
+#include "console/message_text.h"
+#include "documents/command_values.h"
 
 namespace trafoc {
 
@@ -147,7 +147,7 @@ bool isDesignCommand(std::string_view firstArgument) {
 }
 
 int runDesignCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
-                     const DesignCommandLimits& limits) {
+                     const DesignCommandLimits& limits, std::istream* input) {
     const std::string_view command = args.empty() ? std::string_view{} : args.front();
     auto cli = buildDesignApp(command, limits);
     CLI::App& app = cli->app;
@@ -176,6 +176,7 @@ int runDesignCommand(std::span<const std::string_view> args, std::ostream& out, 
         return kStatusUsage;
     }
     const std::string name = app.get_subcommands().front()->get_name();
+    cli->calc.input = input;
     if (name == "calc") return runCalc(cli->calc, out, err);
     if (name == "search") return runSearch(cli->search, out, err);
     if (name == "tables") return runTables(cli->tables, out, err);

@@ -27,7 +27,9 @@ struct DesignCommandLimits {
 // (commands/command_line.cpp, on the one app of the command line).
 // `--help` prints the subcommand's usage (status 0); a wrong command line is one line on `err`
 // naming the option (status 2); otherwise the subcommand's own status.
+// A design file given as "-" is read from `input`, or where that is null from the program's
+// standard input.
 int runDesignCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
-                     const DesignCommandLimits& limits = {});
+                     const DesignCommandLimits& limits = {}, std::istream* input = nullptr);
 
 }  // namespace trafoc

@@ -1,7 +1,7 @@
 #include "commands/design_export.h"
 
-#include "commands/command_values.h"
-#include "commands/design_file.h"
+#include "documents/command_values.h"
+#include "documents/design_file.h"
 #include "platform/file_output.h"
 
 namespace trafoc {

@@ -11,12 +11,12 @@
 
 #include "commands/design_export.h"
 #include "commands/exit_status.h"
+#include "console/message_text.h"
 #include "dialogue/flow.h"
 #include "dialogue/texts.h"
 #include "platform/clocks.h"
 #include "platform/helper_lookup.h"
 #include "platform/key_script.h"
-#include "platform/message_text.h"
 #include "platform/printer_sinks.h"
 #include "platform/screen_png_dump.h"
 #include "platform/signals.h"

@@ -14,11 +14,11 @@
 #include <ostream>
 #include <vector>
 
-#include "commands/command_values.h"
-#include "commands/design_file.h"
-#include "commands/design_text.h"
 #include "commands/exit_status.h"
-#include "commands/window_picture.h"
+#include "documents/command_values.h"
+#include "documents/design_file.h"
+#include "documents/design_text.h"
+#include "pictures/window_picture.h"
 #include "platform/file_output.h"
 #include "platform/helper_lookup.h"
 #include "render/svg_writer.h"

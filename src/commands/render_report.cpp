@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "commands/exit_status.h"
+#include "console/message_text.h"
 #include "platform/file_output.h"
 #include "platform/helper_lookup.h"
-#include "platform/message_text.h"
 #include "render/page_text.h"
 
 namespace trafoc {

@@ -8,11 +8,11 @@
 #include <ostream>
 #include <string>
 
-#include "commands/design_file.h"
-#include "commands/design_text.h"
 #include "commands/exit_status.h"
-#include "commands/search_plot.h"
 #include "design/search.h"
+#include "documents/design_file.h"
+#include "documents/design_text.h"
+#include "pictures/search_plot.h"
 
 namespace trafoc {
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "commands/command_values.h"
 #include "commands/picture_output.h"
 #include "commands/table_options.h"
+#include "documents/command_values.h"
 
 namespace CLI {
 class App;

@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "commands/core_answer.h"
-#include "commands/design_file.h"
-#include "commands/design_text.h"
 #include "commands/exit_status.h"
-#include "commands/sweep_plot.h"
 #include "design/core_choice.h"
 #include "design/electrical_design.h"
+#include "documents/core_answer.h"
+#include "documents/design_file.h"
+#include "documents/design_text.h"
+#include "pictures/sweep_plot.h"
 
 namespace trafoc {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "commands/command_values.h"
 #include "commands/picture_output.h"
 #include "commands/table_options.h"
+#include "documents/command_values.h"
 
 namespace CLI {
 class App;

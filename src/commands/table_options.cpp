@@ -2,7 +2,19 @@
 
 #include <CLI/CLI.hpp>
 
+#include "commands/document_files.h"
+
 namespace trafoc {
+
+void addWindingOptions(CLI::App& command, WindingOptions& options) {
+    command.add_option("--primary", options.primary, "primary voltage [V] (default 220)")
+        ->type_name("V");
+    command
+        .add_option("--secondary", options.secondaries,
+                    "a secondary: voltage [V] and current [A]; 1 to 7 times, in order")
+        ->type_name("V:A")
+        ->take_all();
+}
 
 void addTableOptions(CLI::App& command, TableOptions& options) {
     command
@@ -24,12 +36,6 @@ void addTableOptions(CLI::App& command, TableOptions& options) {
                     "2.8); the efficiency factor and the temperature rise stay the core table's")
         ->type_name("W/KG");
 }
-
-bool frequencyAccepted(double frequency) {
-    return frequency >= kLowestFrequency && frequency <= kHighestFrequency;
-}
-
-bool lossNumberAccepted(double lossNumber) { return lossNumber > 0; }
 
 Read<TableSource> readTableOptions(const TableOptions& options) {
     TableSource source;

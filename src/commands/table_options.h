@@ -1,12 +1,14 @@
 #pragma once
-// The options calc, search and sweep share for the tables and the mains: --core-table FILE,
-// --wire-table FILE, --frequency HZ and --loss-number W/KG.
+// The options calc, search and sweep share: the windings (--primary V, --secondary V:A), and for
+// the tables and the mains --core-table FILE, --wire-table FILE, --frequency HZ and
+// --loss-number W/KG.
 
 #include <optional>
 #include <string>
 
-#include "commands/table_file.h"
 #include "design/evaluation.h"
+#include "documents/command_values.h"
+#include "documents/table_file.h"
 
 namespace CLI {
 class App;
@@ -21,6 +23,9 @@ struct TableOptions {
     std::string lossNumber;  // --loss-number W/KG; empty: the iron's 2.8 W/kg
 };
 
+// Registers --primary and --secondary.
+void addWindingOptions(CLI::App& command, WindingOptions& options);
+
 // Registers the four options on a subcommand.
 void addTableOptions(CLI::App& command, TableOptions& options);
 
@@ -31,9 +36,5 @@ Read<TableSource> readTableOptions(const TableOptions& options);
 // is the double nearest to the decimal written, as every number of the command line; the
 // default is the iron's 2.8 W/kg held in single precision, as the dialogue holds it.
 std::optional<std::string> readMains(const TableOptions& options, DesignRequest& request);
-
-// Whether a frequency may be designed for, and a loss number taken.
-bool frequencyAccepted(double frequency);
-bool lossNumberAccepted(double lossNumber);
 
 }  // namespace trafoc

@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "commands/exit_status.h"
-#include "commands/table_file.h"
+#include "documents/table_file.h"
 
 namespace trafoc {
 

@@ -34,9 +34,9 @@
 #include <string>
 
 #include "commands/exit_status.h"
+#include "console/message_text.h"
 #include "helpers/output_file.h"
 #include "platform/helper_lookup.h"
-#include "platform/message_text.h"
 #include "platform/signals.h"
 #include "render/cairo/page_drawing.h"
 #include "render/cairo/picture_drawing.h"

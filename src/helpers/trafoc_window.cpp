@@ -19,7 +19,7 @@
 #include "commands/dialogue.h"
 #include "commands/exit_status.h"
 #include "console/console.h"
-#include "platform/message_text.h"
+#include "console/message_text.h"
 #include "platform/window/sdl_window.h"
 
 namespace {

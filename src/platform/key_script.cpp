@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/message_text.h"
+#include "console/message_text.h"
 #include "platform/signals.h"
 
 namespace trafoc {

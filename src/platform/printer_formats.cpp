@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/message_text.h"
 #include "platform/helper_lookup.h"
-#include "platform/message_text.h"
 #include "render/page_text.h"
 
 namespace trafoc {

@@ -3,16 +3,15 @@
 
 #include <emscripten.h>
 
-#include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "commands/design_commands.h"
-#include "commands/design_file.h"
-#include "commands/design_text.h"
 #include "commands/search.h"
+#include "documents/design_file.h"
+#include "documents/design_text.h"
 
 // clang-format off
 EM_JS(void, pageSearchProgress, (int done, int count), {
@@ -42,19 +41,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* trafoc_design_command(const char* ar
     }
     const std::vector<std::string_view> args(words.begin(), words.end());
     std::istringstream in{std::string(input)};
-    std::streambuf* const kept = std::cin.rdbuf(in.rdbuf());
-    std::cin.clear();
     std::ostringstream out, err;
     trafoc::setSearchProgress(tellProgress);
     int status = 0;
     try {
-        status = trafoc::runDesignCommand(args, out, err);
+        status = trafoc::runDesignCommand(args, out, err, {}, &in);
     } catch (const std::exception& failure) {
         err << "trafoc: " << failure.what() << '\n';
         status = 1;
     }
     trafoc::setSearchProgress(nullptr);
-    std::cin.rdbuf(kept);
     answer = nlohmann::json{{"status", status}, {"out", out.str()}, {"err", err.str()}}.dump();
     return answer.c_str();
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "commands/design_file.h"
+#include "documents/design_file.h"
 #include "render/page_text.h"
 
 // The page's script keeps its part in the global object `trafocPage` (page.js).

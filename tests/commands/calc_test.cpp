@@ -6,11 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "commands/command_run.h"
-#include "commands/design_file.h"
-#include "commands/design_text.h"
 #include "design/evaluation.h"
 #include "design/interleave_material.h"
 #include "dialogue/texts.h"
+#include "documents/design_file.h"
+#include "documents/design_text.h"
 #include "support/run_binary.h"
 
 namespace trafoc {

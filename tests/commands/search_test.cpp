@@ -11,10 +11,10 @@
 #include <sstream>
 
 #include "commands/command_run.h"
-#include "commands/design_file.h"
-#include "commands/design_text.h"
 #include "design/evaluation.h"
 #include "design/performance_evaluation.h"
+#include "documents/design_file.h"
+#include "documents/design_text.h"
 #include "support/rig.h"
 
 namespace trafoc {

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "commands/design_file.h"
-#include "commands/search_plot.h"
-#include "commands/sweep_plot.h"
 #include "design/evaluation.h"
+#include "documents/design_file.h"
+#include "pictures/search_plot.h"
+#include "pictures/sweep_plot.h"
 
 namespace trafoc::test {
 

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "commands/window_picture.h"
 #include "design/winding_buildup.h"
 #include "pictures/picture_check.h"
 #include "pictures/pictures_of_designs.h"
+#include "pictures/window_picture.h"
 #include "render/svg_writer.h"
 
 namespace trafoc::test {

@@ -6,9 +6,9 @@
 
 #include <functional>
 
-#include "commands/window_picture.h"
 #include "pictures/picture_check.h"
 #include "pictures/pictures_of_designs.h"
+#include "pictures/window_picture.h"
 #include "render/svg_writer.h"
 #include "support/run_binary.h"
 

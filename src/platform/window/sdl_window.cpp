@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "console/box_characters.h"
-#include "platform/message_text.h"
+#include "console/message_text.h"
 #include "platform/signals.h"
 #include "platform/window/x11_errors.h"
 

@@ -11,7 +11,7 @@
 #include <X11/Xproto.h>
 #include <dlfcn.h>
 
-#include "platform/message_text.h"
+#include "console/message_text.h"
 #include "platform/signals.h"
 
 namespace trafoc {

@@ -1,8 +1,4 @@
-#include "commands/design_file.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "documents/design_file.h"
 
 #include <algorithm>
 #include <array>
@@ -17,9 +13,8 @@
 #include <sstream>
 #include <vector>
 
-#include "commands/table_options.h"
+#include "console/message_text.h"
 #include "design/core_choice.h"
-#include "platform/message_text.h"
 
 namespace trafoc {
 
@@ -27,10 +22,6 @@ namespace {
 
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
-
-// A design file is a few kilobytes, or with its own tables (each at most 1 MiB as CSV) a few
-// megabytes; anything far larger is not one.
-constexpr std::size_t kLargestDesignFile = 8 << 20;
 
 // A count (turns, layers, interleaves, a core number, the secondaries) as a JSON integer where it
 // is a whole number ("turns": 1799, not 1799.0); anything else as the double it is. Either form
@@ -469,53 +460,6 @@ Read<DesignEntries> readDesignFile(std::string_view text, const TableSource& giv
     if (!reader.error) reader.recordedCore(document, entries.tables.tables);
     if (reader.error) return *reader.error;
     return entries;
-}
-
-namespace {
-
-// At most one byte beyond the largest design file from `fd`, so that a file, a pipe or a
-// device of any length costs no more memory than a design file may hold. The system's reason
-// when a read fails.
-std::optional<std::string> readAtMost(int fd, std::string& text) {
-    constexpr std::size_t kMost = kLargestDesignFile + 1;
-    text.clear();
-    std::string block(64 * 1024, '\0');
-    while (text.size() < kMost) {
-        const std::size_t wanted = std::min(block.size(), kMost - text.size());
-        const ssize_t n = ::read(fd, block.data(), wanted);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::string(std::strerror(errno));
-        if (n == 0) break;
-        text.append(block.data(), static_cast<std::size_t>(n));
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-Read<DesignEntries> loadDesignFile(const std::string& path, const TableSource& given) {
-    std::string text;
-    if (path == "-") {
-#ifdef __EMSCRIPTEN__
-        // The browser page hands the file over as the standard input stream; it has no
-        // descriptors to read.
-        std::array<char, 64 * 1024> block;
-        while (text.size() <= kLargestDesignFile && std::cin.read(block.data(), block.size()))
-            text.append(block.data(), block.size());
-        text.append(block.data(), static_cast<std::size_t>(std::cin.gcount()));
-#else
-        if (auto reason = readAtMost(STDIN_FILENO, text))
-            return "cannot read the design file from standard input: " + *reason;
-#endif
-    } else {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0)
-            return "cannot read the design file " + quotedText(path) + ": " + std::strerror(errno);
-        auto reason = readAtMost(fd, text);
-        ::close(fd);
-        if (reason) return "cannot read the design file " + quotedText(path) + ": " + *reason;
-    }
-    return readDesignFile(text, given);
 }
 
 std::string designFileText(const OrderedJson& document) { return document.dump(2) + "\n"; }

@@ -1,4 +1,4 @@
-#include "commands/sweep_plot.h"
+#include "pictures/sweep_plot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "commands/picture_parts.h"
-#include "commands/plot_frame.h"
 #include "design/electrical_design.h"
+#include "pictures/picture_parts.h"
+#include "pictures/plot_frame.h"
 
 namespace trafoc {
 

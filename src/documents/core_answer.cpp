@@ -1,8 +1,8 @@
-#include "commands/core_answer.h"
+#include "documents/core_answer.h"
 
 #include <cstdio>
 
-#include "commands/design_text.h"
+#include "documents/design_text.h"
 #include "tables/core_table.h"
 
 namespace trafoc {

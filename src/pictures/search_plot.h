@@ -7,9 +7,9 @@
 #include <span>
 #include <string>
 
-#include "commands/design_file.h"
 #include "design/evaluation.h"
 #include "design/search.h"
+#include "documents/design_file.h"
 #include "render/drawing.h"
 
 namespace trafoc {

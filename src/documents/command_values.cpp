@@ -1,14 +1,13 @@
-#include "command_values.h"
+#include "documents/command_values.h"
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "console/decimal_conversion.h"
+#include "console/message_text.h"
 #include "design/core_choice.h"
 #include "design/winding_entry.h"
-#include "platform/message_text.h"
 #include "tables/core_table.h"
 
 namespace trafoc {
@@ -112,15 +111,11 @@ std::optional<std::string> closestName(std::string_view given,
     return best;
 }
 
-void addWindingOptions(CLI::App& command, WindingOptions& options) {
-    command.add_option("--primary", options.primary, "primary voltage [V] (default 220)")
-        ->type_name("V");
-    command
-        .add_option("--secondary", options.secondaries,
-                    "a secondary: voltage [V] and current [A]; 1 to 7 times, in order")
-        ->type_name("V:A")
-        ->take_all();
+bool frequencyAccepted(double frequency) {
+    return frequency >= kLowestFrequency && frequency <= kHighestFrequency;
 }
+
+bool lossNumberAccepted(double lossNumber) { return lossNumber > 0; }
 
 Read<DesignRequest> readRequest(const WindingOptions& options) {
     DesignRequest request;

@@ -1,13 +1,13 @@
-#include "commands/window_picture.h"
+#include "pictures/window_picture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "commands/design_text.h"
-#include "commands/picture_parts.h"
 #include "design/winding_buildup.h"
+#include "documents/design_text.h"
+#include "pictures/picture_parts.h"
 
 namespace trafoc {
 

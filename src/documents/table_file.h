@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "commands/command_values.h"
+#include "documents/command_values.h"
 #include "tables/design_tables.h"
 
 namespace trafoc {
@@ -45,9 +45,5 @@ std::string tableCsv(const DesignTables& tables, TableKind kind);
 // messages name the file. The message of the first rule broken, or nothing.
 std::optional<std::string> readTable(std::string_view text, std::string_view name, TableKind kind,
                                      DesignTables& tables);
-
-// Reads the whole text of a table file (at most kLargestTableFile bytes) into `text`; the
-// message that it cannot be read, or nothing.
-std::optional<std::string> loadTableFile(const std::string& path, std::string& text);
 
 }  // namespace trafoc

@@ -12,10 +12,6 @@
 #include "design/evaluation.h"
 #include "design/search.h"
 
-namespace CLI {
-class App;
-}
-
 namespace trafoc {
 
 // A value or the message that refuses it.
@@ -40,9 +36,6 @@ struct WindingOptions {
     std::string primary = "220";           // --primary V
     std::vector<std::string> secondaries;  // --secondary V:A, in order
 };
-
-// Registers --primary and --secondary.
-void addWindingOptions(CLI::App& command, WindingOptions& options);
 
 // The request of the windings; without a secondary, the message that --secondary is missing.
 // 1 to 7 secondaries make a design; any other count is taken, so
@@ -76,6 +69,10 @@ Read<DecimalGrid> readGrid(std::string_view option, std::string_view text, bool 
 
 // --cores A-B or a single number: whole core numbers within the table of `coreCount` rows.
 Read<CoreRange> readCoreRange(std::string_view text, int coreCount = kCoreCount);
+
+// Whether a frequency may be designed for, and a loss number taken.
+bool frequencyAccepted(double frequency);
+bool lossNumberAccepted(double lossNumber);
 
 // A whole number from `least` to `most`.
 Read<int> readCount(std::string_view option, std::string_view text, int least, int most);

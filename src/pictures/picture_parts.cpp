@@ -1,11 +1,11 @@
-#include "commands/picture_parts.h"
+#include "pictures/picture_parts.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
-#include "commands/design_text.h"
 #include "design/design_state.h"
+#include "documents/design_text.h"
 
 namespace trafoc {
 

@@ -1,13 +1,13 @@
-#include "commands/search_plot.h"
+#include "pictures/search_plot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
-#include "commands/picture_parts.h"
-#include "commands/plot_frame.h"
 #include "design/performance_evaluation.h"
+#include "pictures/picture_parts.h"
+#include "pictures/plot_frame.h"
 
 namespace trafoc {
 

@@ -8,13 +8,17 @@
 #include <string>
 #include <string_view>
 
-#include "commands/command_values.h"
-#include "commands/table_file.h"
 #include "design/evaluation.h"
+#include "documents/command_values.h"
+#include "documents/table_file.h"
 
 namespace trafoc {
 
 inline constexpr std::string_view kDesignFormat = "trafoc-design/1";
+
+// A design file is a few kilobytes, or with its own tables (each at most 1 MiB as CSV) a few
+// megabytes; anything far larger is not one.
+inline constexpr std::size_t kLargestDesignFile = 8 << 20;
 
 // The entries of one design, and the tables it is made with.
 struct DesignEntries {
@@ -40,9 +44,6 @@ nlohmann::ordered_json designDocument(const DesignEntries& entries, const Evalua
 // The tables are the ones the file records, each replaced by the own table of `given` where it
 // has one; the core row the file records must be that row of the tables.
 Read<DesignEntries> readDesignFile(std::string_view text, const TableSource& given = {});
-
-// The same from a file (or standard input for "-").
-Read<DesignEntries> loadDesignFile(const std::string& path, const TableSource& given = {});
 
 // The text of a design file: the document indented by two, ended by a line end.
 std::string designFileText(const nlohmann::ordered_json& document);

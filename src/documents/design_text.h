@@ -6,9 +6,9 @@
 #include <iosfwd>
 #include <string>
 
-#include "commands/design_file.h"
 #include "design/evaluation.h"
 #include "dialogue/texts.h"
+#include "documents/design_file.h"
 
 namespace trafoc {
 

@@ -1,6 +1,6 @@
-#include "commands/plot_frame.h"
+#include "pictures/plot_frame.h"
 
-#include "commands/picture_parts.h"
+#include "pictures/picture_parts.h"
 
 namespace trafoc {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <span>
 
-#include "commands/design_file.h"
 #include "design/evaluation.h"
+#include "documents/design_file.h"
 #include "render/drawing.h"
 
 namespace trafoc {

@@ -5,8 +5,8 @@
 // a band of its thickness, the insulation between windings), the usable height, and the
 // reserve left or the overflow of a window that is too small.
 
-#include "commands/design_file.h"
 #include "design/evaluation.h"
+#include "documents/design_file.h"
 #include "render/drawing.h"
 
 namespace trafoc {

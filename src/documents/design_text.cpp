@@ -1,4 +1,4 @@
-#include "commands/design_text.h"
+#include "documents/design_text.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "commands/table_file.h"
+#include "documents/table_file.h"
 
 #include <cerrno>
 #include <charconv>
@@ -390,17 +390,6 @@ std::string tableCsv(const DesignTables& tables, TableKind kind) {
 std::optional<std::string> readTable(std::string_view text, std::string_view name, TableKind kind,
                                      DesignTables& tables) {
     return TableReader(name, kind).read(text, tables);
-}
-
-std::optional<std::string> loadTableFile(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return "cannot read " + quotedText(path) + ": " + std::strerror(errno);
-    text.assign(kLargestTableFile + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad()) return "cannot read " + quotedText(path);
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    if (text.size() > kLargestTableFile) return quotedText(path) + ": larger than 1 MiB";
-    return std::nullopt;
 }
 
 }  // namespace trafoc
