@@ -7,18 +7,18 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <istream>
 
 namespace trafoc {
 
 namespace {
 
-// At most one byte beyond the largest design file from `fd`, so that a file, a pipe or a
-// device of any length costs no more memory than a design file may hold. The system's reason
-// when a read fails.
-std::optional<std::string> readAtMost(int fd, std::string& text) {
-    constexpr std::size_t kMost = kLargestDesignFile + 1;
+// At most one byte beyond `largest` from `fd`, so that a file, a pipe or a device of any
+// length costs no more memory than the document may hold. The system's reason when a read
+// fails (a folder: "Is a directory").
+std::optional<std::string> readAtMost(int fd, std::string& text,
+                                      std::size_t largest = kLargestDesignFile) {
+    const std::size_t kMost = largest + 1;
     text.clear();
     std::string block(64 * 1024, '\0');
     while (text.size() < kMost) {
@@ -59,12 +59,11 @@ Read<DesignEntries> loadDesignFile(const std::string& path, std::istream* input,
 }
 
 std::optional<std::string> loadTableFile(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return "cannot read " + quotedText(path) + ": " + std::strerror(errno);
-    text.assign(kLargestTableFile + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad()) return "cannot read " + quotedText(path);
-    text.resize(static_cast<std::size_t>(file.gcount()));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return "cannot read " + quotedText(path) + ": " + std::strerror(errno);
+    auto reason = readAtMost(fd, text, kLargestTableFile);
+    ::close(fd);
+    if (reason) return "cannot read " + quotedText(path) + ": " + *reason;
     if (text.size() > kLargestTableFile) return quotedText(path) + ": larger than 1 MiB";
     return std::nullopt;
 }

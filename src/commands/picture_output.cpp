@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "commands/exit_status.h"
+#include "console/message_text.h"
 #include "documents/command_values.h"
 #include "documents/design_file.h"
 #include "documents/design_text.h"
@@ -69,10 +70,7 @@ class ScratchFile {
 
 // The helper's messages, one line, without its trailing end of line.
 std::string firstLine(const std::string& text) {
-    std::string line = text.substr(0, text.find('\n'));
-    for (char& c : line)
-        if (static_cast<unsigned char>(c) < 0x20) c = '?';
-    return line;
+    return withoutControls(text.substr(0, text.find('\n')));
 }
 
 std::string renderThroughHelper(const Drawing& drawing, PictureFormat format,

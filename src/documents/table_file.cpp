@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/decimal_conversion.h"
+#include "console/message_text.h"
 
 namespace trafoc {
 
@@ -290,8 +291,9 @@ class TableReader {
                     if (code.size() > kLongestTypeCode)
                         return fail(line.number, column,
                                     "longer than " + std::to_string(kLongestTypeCode) + " bytes");
-                    for (char c : code)
-                        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                    // C0 and DEL, and the C1 controls a terminal takes as escapes.
+                    for (std::size_t at = 0; at < code.size(); ++at)
+                        if (controlLength(code, at) != 0)
                             return fail(line.number, column, "a control character");
                     const int row = static_cast<int>(r);
                     if (const auto [it, fresh] = rowOfCode.emplace(code, row); !fresh)

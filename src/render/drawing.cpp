@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "console/decimal_conversion.h"
+#include "console/message_text.h"
 
 namespace trafoc {
 
@@ -285,11 +286,8 @@ std::string serialiseDrawing(const Drawing& drawing) {
             out += t->bold ? " bold " : " normal ";
             out += roleText(t->role);
             space();
-            // One line of text: a control character could not be read back.
-            for (char c : t->text) {
-                const auto byte = static_cast<unsigned char>(c);
-                out += byte < 0x20 || byte == 0x7f ? '?' : c;
-            }
+            // One line of text: a control character (C0, DEL or C1) could not be read back.
+            out += withoutControls(t->text);
         }
         out += '\n';
     }

@@ -160,6 +160,61 @@ TEST(HostileInput, FaultsOfADesignFileNameTheirField) {
     }
 }
 
+// What the JSON parser would take for the end, or build without bound: a NUL byte and what
+// follows it is text after the document; nesting far deeper than a design file's is refused
+// before anything is built (8 MiB of '[' took 1.4 GB).
+TEST(HostileInput, DesignFileEndsWithItsDocumentAndIsAFewLevelsDeep) {
+    const std::string worked = workedFile("", "");
+    auto nested = [](std::size_t depth) {
+        return std::string(depth, '[') + "1.2" + std::string(depth, ']');
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {worked + std::string(1, '\0') + "anything",
+         "design file: not valid JSON (at byte " + std::to_string(worked.size() + 1) + ")"},
+        {worked + "\n" + std::string(1, '\0'),
+         "design file: not valid JSON (at byte " + std::to_string(worked.size() + 2) + ")"},
+        {worked + " trailing", "design file: not valid JSON (at byte"},
+        {workedFile("1.2", nested(40)), "design file: nested deeper than 32 levels"},
+        {std::string(8 << 20, '['), "design file: nested deeper than 32 levels"},
+        {std::string(1 << 20, '[') + std::string(1 << 20, '{'),
+         "design file: nested deeper than 32 levels"},
+    };
+    TempDir dir;
+    for (const auto& [text, named] : cases) {
+        SCOPED_TRACE(named);
+        test::writeFile(dir.file("design.json"), text);
+        expectOneLineError(runBinary({"calc", "--design", dir.file("design.json")}), 2, named);
+    }
+    // Nesting within the limit is read as the field's value (here of the wrong type).
+    expectOneLineError(runBinary({"calc", "--design", "-"}, workedFile("1.2", nested(3))), 2,
+                       "choices.fluxDensity");
+}
+
+// A type code with a C1 control (U+009B is a terminal's one-byte CSI) is refused as the C0
+// controls are; a folder given as a table says why it cannot be read.
+TEST(HostileInput, OwnTablesWithC1ControlsOrFoldersAreRefusedInOneLine) {
+    TempDir dir;
+    const std::string header =
+        "typeCode,ratedPower,ironSection,familyConstant,magneticPathLength,meanTurnLength,"
+        "coreMass,efficiency,buildHeight,layerLength,coolingSurface\n";
+    for (const char* code : {"A\xc2\x9b"
+                             "31m",
+                             "\xc2\x85", "A\x1b[2J"}) {
+        SCOPED_TRACE(code);
+        test::writeFile(dir.file("cores.csv"),
+                        header + code + ",14,4,4.5,16,12.6,0.5,0.7,9,30,77\n");
+        for (const char* command : {"calc", "search"}) {
+            expectOneLineError(
+                runBinary({command, "--secondary", "12:1", "--core-table", dir.file("cores.csv")}),
+                2, "line 2, column 1 (typeCode): a control character");
+        }
+    }
+    for (const char* option : {"--core-table", "--wire-table"})
+        expectOneLineError(
+            runBinary({"calc", "--secondary", "12:1", "--flux", "1.2", option, dir.path()}), 2,
+            std::string(option) + ": cannot read '" + dir.path() + "': Is a directory");
+}
+
 TEST(HostileInput, FileNamesWithControlCharactersAreShownAsText) {
     TempDir dir;
     const std::string name = dir.file("\x1b[2J\x1b]0;owned\x07\n.prn");

@@ -99,6 +99,8 @@ TEST(TableFile, EveryRuleHasAFailingFileAndItsOneLineMessage) {
          "t.csv, line 2, column 1 (typeCode): longer than 32 bytes"},
         {TableKind::Cores, kCoreHeader + "\"A\x1B\",14,4,4.5,16,12.6,0.5,0.7,9,30,77\n",
          "t.csv, line 2, column 1 (typeCode): a control character"},
+        {TableKind::Cores, kCoreHeader + "A\xC2\x9B,14,4,4.5,16,12.6,0.5,0.7,9,30,77\n",
+         "t.csv, line 2, column 1 (typeCode): a control character"},
         {TableKind::Cores, kCoreHeader + "A\xFF,14,4,4.5,16,12.6,0.5,0.7,9,30,77\n",
          "t.csv, line 2, column 1 (typeCode): not UTF-8 text"},
         {TableKind::Cores, kCoreHeader + "\"A,14,4,4.5,16,12.6,0.5,0.7,9,30,77\n",
