@@ -271,6 +271,12 @@ class TableReader {
         if (!std::isfinite(out))
             return fail(line.number, column, "not a finite number: " + quotedText(text));
         if (!(out > 0)) return fail(line.number, column, "not above 0: " + quotedText(text));
+        // Far beyond any core or wire, a figure would carry the design's figures beyond a
+        // double (a window reserve or a current density of inf).
+        if (out < kLeastTableValue)
+            return fail(line.number, column, "below 0.000001: " + quotedText(text));
+        if (out > kMostTableValue)
+            return fail(line.number, column, "above 1000000: " + quotedText(text));
         return std::nullopt;
     }
 

@@ -215,6 +215,40 @@ TEST(HostileInput, OwnTablesWithC1ControlsOrFoldersAreRefusedInOneLine) {
             std::string(option) + ": cannot read '" + dir.path() + "': Is a directory");
 }
 
+// A table whose figures would carry a design beyond a double (a window reserve or a current
+// density of inf, told as a fit) is refused naming the row and the column.
+TEST(HostileInput, TableFiguresThatMakeADesignNonFiniteAreRefusedWithTheRow) {
+    TempDir dir;
+    const std::string header =
+        "typeCode,ratedPower,ironSection,familyConstant,magneticPathLength,meanTurnLength,"
+        "coreMass,efficiency,buildHeight,layerLength,coolingSurface\n";
+    const struct {
+        std::string row;
+        std::string named;
+    } cases[] = {
+        {"26 001,84,4.5,20,25.2,14.6,0.85,0.84,1.7976931348623157e308,65,148",
+         "line 2, column 9 (buildHeight): above 1000000: '1.7976931348623157e308'"},
+        {"26 001,84,4.5,20,25.2,4.9e-324,0.85,0.84,22,65,148",
+         "line 2, column 6 (meanTurnLength): below 0.000001: '4.9e-324'"},
+        {"26 001,1e7,4.5,20,25.2,14.6,0.85,0.84,22,65,148",
+         "line 2, column 2 (ratedPower): above 1000000: '1e7'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        test::writeFile(dir.file("cores.csv"), header + c.row + "\n");
+        for (const char* format : {"text", "json", "svg"})
+            expectOneLineError(
+                runBinary({"calc", "--secondary", "12:1", "--flux", "1.2", "--core-table",
+                           dir.file("cores.csv"), "--format", format}),
+                2, c.named);
+    }
+    test::writeFile(dir.file("wires.csv"),
+                    "wireDiameter,insulatedDiameter,resistancePerMetre\n0.5,0.55,1e-9\n");
+    expectOneLineError(runBinary({"calc", "--secondary", "12:1", "--flux", "1.2", "--wire-table",
+                                  dir.file("wires.csv")}),
+                       2, "line 2, column 3 (resistancePerMetre): below 0.000001: '1e-9'");
+}
+
 TEST(HostileInput, FileNamesWithControlCharactersAreShownAsText) {
     TempDir dir;
     const std::string name = dir.file("\x1b[2J\x1b]0;owned\x07\n.prn");
