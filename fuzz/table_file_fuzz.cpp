@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else {
             summary << refusalMessage(entries, e);
         }
-        fuzz::requireFiniteOutput(summary.str());
+        fuzz::requireFiniteText(summary.str(), fuzz::typeCodes(tables));
+        fuzz::requireFiniteJson(designDocument(entries, e));
     }
     return 0;
 }
