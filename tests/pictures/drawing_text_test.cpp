@@ -183,6 +183,28 @@ TEST(DrawingClip, ShapesBeyondTheSheetPaintAsTheirPartOnIt) {
     }
 }
 
+// A C1 control in a text (a type code's) is written as '?' as C0 controls are, in the SVG and
+// in the drawing's own text form, which then reads back.
+TEST(SvgWriter, ControlCharactersOfTextsAreWrittenAsQuestionMarks) {
+    EXPECT_EQ(xmlEscaped("A\xc2\x9b"
+                         "31m \x1b <\xc2\xa0>"),
+              "A?31m ? &lt;\xc2\xa0&gt;");
+    Drawing d;
+    d.width = 100;
+    d.height = 50;
+    d.add(Text{{1, 20},
+               "core A\xc2\x9b"
+               "1",
+               12,
+               Anchor::Start,
+               Ink::Text,
+               false,
+               ""});
+    const auto back = parseDrawing(serialiseDrawing(d));
+    ASSERT_TRUE(std::holds_alternative<Drawing>(back)) << std::get<std::string>(back);
+    EXPECT_EQ(std::get<Text>(std::get<Drawing>(back).shapes.at(0)).text, "core A?1");
+}
+
 TEST(SvgWriter, ValidSvgWithViewBoxAndEachShapeOneElement) {
     const Drawing d = everyShape();
     const SvgDocument svg = readSvg(svgDocument(d));
