@@ -65,7 +65,7 @@ for t in "${targets[@]}"; do
         note=" (did not run: build/fuzz/campaign-$t.log)"
         failed=1
     fi
-    printf 'campaign: %-13s %12d inputs on %2d cores, %d findings%s\n' "$t" "$ran" "${jobs[$t]}" \
+    printf 'campaign: %-13s %12d inputs in %2d jobs, %d findings%s\n' "$t" "$ran" "${jobs[$t]}" \
         "$findings" "$note"
     all=$((all + ran))
     found=$((found + findings))

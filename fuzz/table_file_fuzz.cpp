@@ -22,7 +22,11 @@ namespace {
 
 using namespace trafoc;
 
-bool positive(double x) { return std::isfinite(x) && x > 0; }
+// Every value within the table's range (above 0, and never so large or small that a design's
+// figures pass the range of a double).
+bool positive(double x) {
+    return std::isfinite(x) && x >= kLeastTableValue && x <= kMostTableValue;
+}
 
 void requireRules(const DesignTables& t, TableKind kind) {
     if (kind == TableKind::Cores) {

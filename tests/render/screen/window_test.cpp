@@ -487,10 +487,12 @@ TEST_F(DesktopWindow, DisplayGoingAwayEndsTheDialogueInOneLine) {
     server = -1;
     EXPECT_EQ(waitFor(window, 20s), 1);
     window = -1;
-    EXPECT_EQ(test::readFile(errors), "trafoc-window: the display " + display +
-                                          " went away; the window is gone\n"
-                                          "trafoc: 1 report appended to " +
-                                          printer + "\n");
+    // The program's two lines (a sanitizer build may add its statistics after them).
+    const auto lines = test::splitLines(test::readFile(errors));
+    ASSERT_GE(lines.size(), 2u) << test::readFile(errors);
+    EXPECT_EQ(lines[0], "trafoc-window: the display " + display + " went away; the window is gone");
+    EXPECT_EQ(lines[1], "trafoc: 1 report appended to " + printer);
+    for (std::size_t i = 2; i < lines.size(); ++i) EXPECT_FALSE(lines[i].starts_with("trafoc"));
 }
 #endif
 
