@@ -2,6 +2,7 @@
 # test (the normal build, then the AddressSanitizer + UndefinedBehaviorSanitizer build).
 .PHONY: all deps build run test test-default test-sanitize bench fuzz fuzz-build fuzz-ci fuzz-report \
         fuzz-key-script fuzz-command-line fuzz-decimal fuzz-commands fuzz-drawing fuzz-coverage \
+        fuzz-campaign \
         screenshots clean install package startup web bench-web
 
 all: build
@@ -115,6 +116,14 @@ fuzz-ci: fuzz-build
 	set -- $$others; \
 	share=$$(( ($(FUZZ_CI_SECONDS) - $(FUZZ_CI_KEYSTROKE_SECONDS)) / $$# )); \
 	for t in $$others; do ./fuzz/run_fuzzer.sh $$t $$share $(FUZZ_FLAGS) || exit 1; done
+
+# A campaign: every fuzz target at once over FUZZ_CAMPAIGN_CORES cores (default: all of the
+# machine's), FUZZ_CAMPAIGN_INPUTS inputs in all, an equal share each; one line a target with
+# the inputs it ran and its findings. Status 1 on any finding (inputs in build/fuzz/findings/).
+FUZZ_CAMPAIGN_INPUTS ?= 50000000
+FUZZ_CAMPAIGN_CORES ?= $(shell nproc)
+fuzz-campaign: fuzz-build
+	./fuzz/campaign.sh $(FUZZ_CAMPAIGN_INPUTS) $(FUZZ_CAMPAIGN_CORES)
 
 # How much of each layer the corpora of all fuzz targets reach, by source line: the committed
 # seeds and former findings, or with FUZZ_GROWN=1 the corpora a run grew in build/fuzz/.

@@ -26,14 +26,17 @@ namespace {
 void say(const std::string& message) { complain("trafoc", message); }
 
 // The text into `path` whole or not at all ("-": standard output). "" when done, else the
-// message.
-std::string writeWhole(const std::string& path, std::string_view text) {
+// message; `noRoom` tells a file whose device had no room left (the helper's status for it).
+std::string writeWhole(const std::string& path, std::string_view text, bool& noRoom) {
+    noRoom = false;
     if (path == "-") {
         const int error = writeAll(STDOUT_FILENO, text);
         return error == 0 ? "" : std::string("standard output: ") + std::strerror(error);
     }
-    const std::string failure = writeWholeFile(path, text);
-    return failure.empty() ? "" : path + ": " + failure;
+    AtomicFile file(path);
+    if (file.open() && file.write(text) && file.commit()) return "";
+    noRoom = file.noRoom();
+    return path + ": " + file.reason();
 }
 
 int renderTextHere(const RenderReportOptions& options) {
@@ -51,9 +54,10 @@ int renderTextHere(const RenderReportOptions& options) {
         return kStatusOutputFailed;
     }
     rendering.finish();
-    if (const std::string failure = writeWhole(options.output, text); !failure.empty()) {
+    bool noRoom = false;
+    if (const std::string failure = writeWhole(options.output, text, noRoom); !failure.empty()) {
         say(failure);
-        return kStatusOutputFailed;
+        return noRoom ? kRenderStatusNoRoom : kStatusOutputFailed;
     }
     if (rendering.pageLimitReached()) {
         say(inputName + ": more than " + std::to_string(options.maxPages) +

@@ -124,7 +124,7 @@ class FieldWalk : public nlohmann::json_sax<Json> {
     bool start_object(std::size_t) override {
         value();
         frames_.emplace_back().object = true;
-        return true;
+        return withinDepth();
     }
     bool key(string_t& name) override {
         Frame& frame = frames_.back();
@@ -139,7 +139,7 @@ class FieldWalk : public nlohmann::json_sax<Json> {
     bool start_array(std::size_t) override {
         value();
         frames_.emplace_back();
-        return true;
+        return withinDepth();
     }
     bool end_array() override { return end(); }
     bool parse_error(std::size_t, const std::string&,
@@ -163,6 +163,14 @@ class FieldWalk : public nlohmann::json_sax<Json> {
     bool value() {
         if (!frames_.empty() && !frames_.back().object) ++frames_.back().index;
         return true;
+    }
+    // A design file is a few levels deep: a deeper one is refused before the parser builds it
+    // (a file of nothing but '[' would cost it some 170 bytes a level).
+    bool withinDepth() {
+        if (frames_.size() <= kMostDesignFileDepth) return true;
+        problem =
+            "design file: nested deeper than " + std::to_string(kMostDesignFileDepth) + " levels";
+        return false;
     }
     bool end() {
         frames_.pop_back();
@@ -475,6 +483,10 @@ OrderedJson designDocument(const DesignEntries& entries, const Evaluation& evalu
 
 Read<DesignEntries> readDesignFile(std::string_view text, const TableSource& given) {
     if (text.size() > kLargestDesignFile) return std::string("design file: larger than 8 MiB");
+    // The parser would take a NUL byte for the end of the text and what follows for nothing:
+    // text after the document is refused wherever it begins.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+        return "design file: not valid JSON (at byte " + std::to_string(nul + 1) + ")";
     FieldWalk walk;
     if (!Json::sax_parse(text.begin(), text.end(), &walk) && walk.problem) return *walk.problem;
     Json document;

@@ -93,6 +93,11 @@ int main(int argc, char** argv) {
             try {
                 run(*console);
             } catch (const WindowClosed&) {
+            } catch (const DisplayLost& lost) {
+                // As on an ending signal: the dialogue unwound, and where the reports went is
+                // told after this line.
+                complain(kProgram, lost.what());
+                return kStatusOutputFailed;
             }
             return kStatusFits;
         });

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "console/message_text.h"
 #include "platform/signals.h"
 
 extern char** environ;
@@ -39,10 +40,7 @@ class Words {
 
 // The helper's messages, one line, without its trailing end of line.
 std::string firstLine(const std::string& text) {
-    std::string line = text.substr(0, text.find('\n'));
-    for (char& c : line)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    return line;
+    return withoutControls(text.substr(0, text.find('\n')));
 }
 
 // The signals that end the program, blocked while a helper is started and listed, so that none

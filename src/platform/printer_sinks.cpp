@@ -367,6 +367,11 @@ bool CommandSink::waitForExit() {
     return true;
 }
 
+std::optional<int> CommandSink::exitStatus() const {
+    if (!reaped_ || !WIFEXITED(status_)) return std::nullopt;
+    return WEXITSTATUS(status_);
+}
+
 PrinterFault CommandSink::exitFault() const {
     return reaped_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 0 ? PrinterFault::None
                                                                       : PrinterFault::CommandFailed;
