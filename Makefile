@@ -60,7 +60,8 @@ FUZZ_FLAGS ?=
 fuzz-build:
 	cmake --preset fuzz
 	cmake --build --preset fuzz
-	for t in report_fuzz design_file_fuzz calc_command_fuzz drawing_fuzz table_file_fuzz; do \
+	for t in report_fuzz design_file_fuzz calc_command_fuzz drawing_fuzz table_file_fuzz \
+	         mas_document_fuzz; do \
 	    if ninja -C build/fuzz -t targets all | grep -q "^$$t: phony"; then \
 	        cmake --build build/fuzz --target $$t || exit 1; \
 	    fi; \
@@ -80,6 +81,7 @@ fuzz-commands: fuzz-build
 	./fuzz/run_fuzzer.sh design_file $(FUZZ_SECONDS) $(FUZZ_FLAGS)
 	./fuzz/run_fuzzer.sh calc_command $(FUZZ_SECONDS) $(FUZZ_FLAGS)
 	./fuzz/run_fuzzer.sh table_file $(FUZZ_SECONDS) $(FUZZ_FLAGS)
+	./fuzz/run_fuzzer.sh mas_document $(FUZZ_SECONDS) $(FUZZ_FLAGS)
 
 # The drawing reader of trafoc-render --picture, FUZZ_SECONDS.
 fuzz-drawing: fuzz-build
@@ -93,7 +95,8 @@ FUZZ_CI_KEYSTROKE_SECONDS ?= 60
 fuzz-ci: fuzz-build
 	./fuzz/run_fuzzer.sh keystroke $(FUZZ_CI_KEYSTROKE_SECONDS) $(FUZZ_FLAGS)
 	others=""; \
-	for t in key_script command_line decimal report design_file calc_command drawing table_file; do \
+	for t in key_script command_line decimal report design_file calc_command drawing table_file \
+	         mas_document; do \
 	    if [ -x build/fuzz/fuzz/$${t}_fuzz ]; then others="$$others $$t"; fi; \
 	done; \
 	set -- $$others; \
@@ -107,7 +110,8 @@ fuzz-coverage:
 	FUZZ_GROWN=$(FUZZ_GROWN) ./fuzz/coverage.sh
 
 # The README's screenshots (docs/screenshots/), rendered from the dialogue, and the pictures of
-# the worked design: its winding window and a sweep of the current density.
+# the worked design: its winding window, a sweep of the current density and the first page of
+# its design sheet.
 screenshots:
 	cmake --preset default
 	cmake --build --preset default --target screen_screenshots trafoc trafoc-render
@@ -117,6 +121,9 @@ screenshots:
 	    --format png -o docs/screenshots/window-worked.png
 	./build/default/trafoc sweep --secondary 12:1 --core 10 --flux 1.2 \
 	    --vary current-density recommended:5:0.1 --format png -o docs/screenshots/sweep-current-density.png
+	./build/default/trafoc calc --secondary 12:1 --core 10 --flux 1.2 --current-density 3.2 \
+	    --format sheet -o build/default/sheet-worked.pdf
+	pdftoppm -r 96 -png -f 1 -l 1 -singlefile build/default/sheet-worked.pdf docs/screenshots/sheet-worked
 
 # Installing (the optimised build): PREFIX (default /usr/local) and DESTDIR as usual, e.g.
 # make install PREFIX=/usr DESTDIR=/tmp/stage

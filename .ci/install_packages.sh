@@ -27,7 +27,8 @@ packages=(cmake ninja-build g++ make pkg-config libncurses-dev libgtest-dev libg
           libcairo2-dev fonts-dejavu-core libcli11-dev nlohmann-json3-dev poppler-utils
           console-setup-linux libpng-dev zlib1g-dev libsdl2-dev xvfb xdotool x11-apps
           dpkg-dev man-db groff-base mandoc binutils file
-          libpango1.0-dev libxml2-dev librsvg2-bin emscripten chromium nodejs lintian)
+          libpango1.0-dev libxml2-dev librsvg2-bin emscripten chromium nodejs lintian
+          ngspice python3-jsonschema)
 install_missing "${packages[@]}"
 # npm for the browser tests' one package; a Node.js from elsewhere brings its own npm, which
 # Debian's npm package would conflict with.

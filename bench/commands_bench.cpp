@@ -8,6 +8,8 @@
 #include "commands/calc.h"
 #include "commands/search.h"
 #include "design/evaluation.h"
+#include "design/search.h"
+#include "design/working_figures.h"
 
 namespace {
 
@@ -27,9 +29,10 @@ CalcOptions workedCalc() {
 void calcWorkedDesign(benchmark::State& state) {
     const CalcOptions options = workedCalc();
     std::ostringstream err;
+    const CommandVoice voice(err, "calc");
     for (auto _ : state) {
         std::ostringstream out;
-        benchmark::DoNotOptimize(runCalc(options, out, err));
+        benchmark::DoNotOptimize(runCalc(options, out, voice));
         benchmark::DoNotOptimize(out.str().size());
     }
 }
@@ -40,9 +43,10 @@ void calcWorkedDesignJson(benchmark::State& state) {
     CalcOptions options = workedCalc();
     options.format = "json";
     std::ostringstream err;
+    const CommandVoice voice(err, "calc");
     for (auto _ : state) {
         std::ostringstream out;
-        benchmark::DoNotOptimize(runCalc(options, out, err));
+        benchmark::DoNotOptimize(runCalc(options, out, voice));
         benchmark::DoNotOptimize(out.str().size());
     }
 }
@@ -63,11 +67,61 @@ void searchDefaultGrids(benchmark::State& state) {
     options.windings.secondaries = {"12:1"};
     options.interleave = "either";
     std::ostringstream err;
+    const CommandVoice voice(err, "search");
     for (auto _ : state) {
         std::ostringstream out;
-        benchmark::DoNotOptimize(runSearch(options, out, err));
+        benchmark::DoNotOptimize(runSearch(options, out, voice));
     }
 }
 BENCHMARK(searchDefaultGrids)->Unit(benchmark::kMillisecond);
+
+// What the second look costs the default search (`trafoc search --secondary 12:1`): by default
+// every design that fits has its working temperature reckoned for the class B limit, and each
+// listed design shows it; with `--max-temperature none` the search is as it was before the
+// second look (the listed designs still show their temperature).
+void searchDefault(benchmark::State& state, const char* maxTemperature) {
+    SearchOptions options;
+    options.windings.secondaries = {"12:1"};
+    if (maxTemperature != nullptr) options.working.maxTemperature = maxTemperature;
+    std::ostringstream err;
+    const CommandVoice voice(err, "search");
+    for (auto _ : state) {
+        std::ostringstream out;
+        benchmark::DoNotOptimize(runSearch(options, out, voice));
+    }
+}
+BENCHMARK_CAPTURE(searchDefault, withTemperatureLimit, nullptr)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(searchDefault, withoutTemperatureLimit, "none")->Unit(benchmark::kMillisecond);
+
+// The engine's search alone over the same grids, with and without the limit.
+void searchEngine(benchmark::State& state, bool limited) {
+    SearchSpace space;
+    space.request.secondaries[0] = {12, 1};
+    space.flux = {false, 2, 100, 160, 1};
+    space.density = {true, 2, 0, 500, 5};
+    space.each = Each::Core;
+    if (limited) space.limits[static_cast<std::size_t>(Limit::MaxTemperature)] = 120.0;
+    for (auto _ : state) benchmark::DoNotOptimize(searchDesigns(space).met);
+}
+BENCHMARK_CAPTURE(searchEngine, withTemperatureLimit, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(searchEngine, withoutTemperatureLimit, false)->Unit(benchmark::kMillisecond);
+
+// The second look at one design: the working temperature alone (what the search reckons for
+// every design), and every figure (what calc shows).
+void workingTemperatureOfWorkedDesign(benchmark::State& state) {
+    DesignRequest request;
+    request.secondaries[0] = {12, 1};
+    const Evaluation e = evaluateDesign(request, {10, 1.2, 3.2, true});
+    for (auto _ : state) benchmark::DoNotOptimize(workingTemperature(e.design, 25).temperature);
+}
+BENCHMARK(workingTemperatureOfWorkedDesign);
+
+void workingFiguresOfWorkedDesign(benchmark::State& state) {
+    DesignRequest request;
+    request.secondaries[0] = {12, 1};
+    const Evaluation e = evaluateDesign(request, {10, 1.2, 3.2, true});
+    for (auto _ : state) benchmark::DoNotOptimize(computeWorkingFigures(e, {}).temperature);
+}
+BENCHMARK(workingFiguresOfWorkedDesign);
 
 }  // namespace

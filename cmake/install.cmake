@@ -35,8 +35,14 @@ foreach(helper IN LISTS TRAFOC_HELPERS)
 endforeach()
 # As Debian ships them: the man page and the changelog compressed (gzip -9n: no name, no time),
 # a copyright file beside each package's documentation.
-configure_file(${CMAKE_SOURCE_DIR}/docs/debian/changelog.in ${CMAKE_BINARY_DIR}/docs/changelog
-               @ONLY)
+# The changelog has an entry for every release, the newest first: it must be this version's.
+file(STRINGS ${CMAKE_SOURCE_DIR}/docs/debian/changelog trafoc_newest_release LIMIT_COUNT 1)
+if(NOT trafoc_newest_release MATCHES "^trafoc \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "docs/debian/changelog begins with '${trafoc_newest_release}', "
+                      "not with the entry of version ${PROJECT_VERSION}")
+endif()
+configure_file(${CMAKE_SOURCE_DIR}/docs/debian/changelog ${CMAKE_BINARY_DIR}/docs/changelog
+               COPYONLY)
 find_program(TRAFOC_GZIP gzip REQUIRED)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/docs/trafoc.1.gz ${CMAKE_BINARY_DIR}/docs/changelog.gz
@@ -77,6 +83,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME trafoc)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "trafoc")
+# A placeholder address (example.org is reserved for examples) until the project has its own.
 set(CPACK_PACKAGE_CONTACT "trafoc maintainers <trafoc@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "design single-phase mains transformers on C-cores")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -96,20 +103,24 @@ set(CPACK_DEBIAN_CORE_PACKAGE_NAME trafoc)
 set(CPACK_DEBIAN_CORE_FILE_NAME DEB-DEFAULT)
 # CPack puts the summary above each description and indents the lines.
 set(CPACK_DEBIAN_CORE_DESCRIPTION
-    "A full-screen dialogue in the terminal (in Czech, explained in English in the
-manual) that designs single-phase 50 Hz mains transformers of 0.6 to 2600 W
-on C-cores from a built-in table: turns, wires, layers and interleaves, the
-window check, losses, efficiency, temperature rise and no-load figures, and a
-printed report for FX-80 compatible printers. The subcommands calc, search and
-sweep design without the dialogue with the same arithmetic.")
+    "A full-screen dialogue in the terminal, in Czech or in English, that designs
+single-phase mains transformers of 0.6 to 2600 W on C-cores for 50 Hz mains or
+any frequency from 16 to 400 Hz, with the built-in core and wire tables or
+tables of one's own (CSV, also as spreadsheets save them): turns, wires,
+layers and interleaves, the window check, losses, efficiency, temperature rise
+and no-load figures, and a printed report for FX-80 compatible printers. The
+subcommands calc, search and sweep design without the dialogue with the same
+arithmetic, as text, JSON, CSV or SVG pictures. The same program also runs as
+one offline browser page, built from the sources (not in this package).")
 set(CPACK_DEBIAN_DESKTOP_PACKAGE_NAME trafoc-desktop)
 set(CPACK_DEBIAN_DESKTOP_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_DESKTOP_PACKAGE_DEPENDS "trafoc (= ${PROJECT_VERSION}), fonts-dejavu-core")
 set(CPACK_DEBIAN_DESKTOP_DESCRIPTION
     "The desktop window and the PDF and PNG pages of trafoc: the helpers that link
-SDL2 and cairo, trafoc-window (the dialogue in a desktop window, trafoc
---window) and trafoc-render (the printed report as PDF or PNG pages, trafoc
---printer-format pdf and trafoc render-report).")
+SDL2 and cairo, trafoc-window (the dialogue in a desktop window, in Czech or in
+English, trafoc --window) and trafoc-render (the printed report as PDF or PNG
+pages, trafoc --printer-format pdf and trafoc render-report, and the pictures
+and design sheets of a design as PDF or PNG).")
 if(trafoc_built_helpers)
   set(CPACK_DEBIAN_CORE_PACKAGE_SUGGESTS trafoc-desktop)
 endif()

@@ -45,17 +45,21 @@ list(APPEND web_layer_sources
   ${CMAKE_SOURCE_DIR}/src/render/page_text.cpp
   ${CMAKE_SOURCE_DIR}/src/render/drawing.cpp
   ${CMAKE_SOURCE_DIR}/src/render/svg_writer.cpp
+  ${CMAKE_SOURCE_DIR}/src/render/paper.cpp
   ${trafoc_font_source})
 # calc, search and sweep for the designer view: their command line as the program has it (the
-# page's own file output and helper lookup in src/web/).
-foreach(name design_commands calc search sweep tables table_options document_files picture_output)
+# page's own file output and helper lookup in src/platform/browser/).
+foreach(name argument_check design_commands calc search sweep tables table_options document_files
+        picture_output circuit_export sheet_output)
   list(APPEND web_layer_sources ${CMAKE_SOURCE_DIR}/src/commands/${name}.cpp)
 endforeach()
 # Design files and the command line report bad input by C++ exceptions (nlohmann-json, CLI11):
 # their sources catch them, the engine's are built without.
 foreach(source documents/design_file documents/command_values documents/table_file
+        commands/argument_check
         commands/design_commands commands/calc commands/search commands/sweep commands/tables
-        commands/table_options commands/document_files)
+        commands/table_options commands/document_files commands/circuit_export
+        commands/sheet_output documents/mas_document)
   set_source_files_properties(${CMAKE_SOURCE_DIR}/src/${source}.cpp PROPERTIES
                               COMPILE_OPTIONS -fexceptions)
 endforeach()
@@ -66,6 +70,8 @@ file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/web/*.cpp
      ${CMAKE_SOURCE_DIR}/src/platform/browser/*.cpp)
 
 add_executable(trafoc_web ${web_layer_sources} ${web_sources})
+# The SPICE and MAS documents name the program's version.
+target_compile_definitions(trafoc_web PRIVATE TRAFOC_VERSION="${PROJECT_VERSION}")
 target_include_directories(trafoc_web PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_include_directories(trafoc_web SYSTEM PRIVATE ${web_includes})
 # The dialogue waits for keys inside its stages; Asyncify lets such a wait give the browser

@@ -4,15 +4,19 @@
 
 # The options of each command. The dialogue's are those of trafoc without a subcommand.
 _trafoc_options_dialogue='--keys --keys-file --dump --dump-format --dump-dir --now --printer
-    --printer-format --export --window --language --help --version'
+    --printer-format --export --window --language --frequency --loss-number --core-table
+    --wire-table --help --version'
 _trafoc_options_calc='--primary --secondary --core --flux --current-density --interleave
     --design --format -o --output --picture --core-table --wire-table --frequency --loss-number
-    --help'
+    --spice-temperature --spice-name --title --language --paper --ambient --thermal-class
+    --max-temperature --mains-tolerance --help'
 _trafoc_options_search='--primary --secondary --cores --flux --current-density --interleave
     --max-rise --min-efficiency --min-reserve --max-regulation --by --each --top --format -o --output
-    --core-table --wire-table --frequency --loss-number --help'
+    --core-table --wire-table --frequency --loss-number --ambient --thermal-class --max-temperature
+    --mains-tolerance --help'
 _trafoc_options_sweep='--primary --secondary --core --vary --flux --current-density
-    --interleave --format -o --output --core-table --wire-table --frequency --loss-number --help'
+    --interleave --format -o --output --core-table --wire-table --frequency --loss-number
+    --ambient --thermal-class --max-temperature --mains-tolerance --help'
 _trafoc_options_render_report='-o --output --format --paper --dpi --max-pages --help'
 _trafoc_options_tables='--help'
 _trafoc_subcommands='dialogue calc search sweep render-report tables'
@@ -22,7 +26,8 @@ _trafoc_takes_value=' --keys --keys-file --dump --dump-format --dump-dir --now -
     --printer-format --printer-timeout --export --language --primary --secondary --core --cores --flux
     --current-density --interleave --design --format --max-rise --min-efficiency --min-reserve
     --max-regulation --by --each --top --vary -o --output --paper --dpi --max-pages --picture --core-table
-    --wire-table --frequency --loss-number '
+    --wire-table --frequency --loss-number --spice-temperature --spice-name --title --ambient
+    --thermal-class --max-temperature --mains-tolerance '
 
 # COMPREPLY from a word list, one word a line, for the word being completed (one word a line
 # also for file names, which are never split or expanded again).
@@ -46,7 +51,9 @@ _trafoc_value() {
     --printer-format) _trafoc_words $'raw\npdf\ntext' "$cur" ;;
     --language) _trafoc_words $'cs\nen' "$cur" ;;
     --paper) _trafoc_words $'a4\nletter' "$cur" ;;
-    --by) _trafoc_words $'core\nloss\nrise\nefficiency\ncopper\nmass' "$cur" ;;
+    --by) _trafoc_words $'core\nloss\nrise\nefficiency\ncopper\nmass\ntemperature' "$cur" ;;
+    --thermal-class) _trafoc_words $'A\nE\nB\nF\nH' "$cur" ;;
+    --max-temperature) _trafoc_words 'none' "$cur" ;;
     --each) _trafoc_words $'core\ndesign' "$cur" ;;
     --interleave)
         if [[ $command == search ]]; then
@@ -59,10 +66,12 @@ _trafoc_value() {
         case $command in
         sweep) _trafoc_words $'csv\njson\nsvg\npdf\npng' "$cur" ;;
         render-report) _trafoc_words $'pdf\npng\ntext' "$cur" ;;
-        search) _trafoc_words $'text\njson\nsvg' "$cur" ;;
-        *) _trafoc_words $'text\njson\nsvg\npdf\npng' "$cur" ;;
+        search) _trafoc_words $'text\njson\ncsv\nsvg' "$cur" ;;
+        *) _trafoc_words $'text\njson\nsvg\npdf\npng\nspice\nmas\nsheet' "$cur" ;;
         esac
         ;;
+    --spice-temperature) _trafoc_words $'working\ncold' "$cur" ;;
+    --spice-name | --title) COMPREPLY=() ;;
     --core) _trafoc_words $'auto\nsuggested' "$cur" ;;
     --current-density)
         if [[ $command == search ]]; then

@@ -37,6 +37,12 @@ case $name in
         dict=fuzz/report.dict
         max_len=8192
         ;;
+    mas_document)
+        # A MAS document of trafoc's is some 5 kB.
+        folders=(fuzz/mas_document_corpus fuzz/mas_document_regressions)
+        dict=fuzz/mas_document.dict
+        max_len=16384
+        ;;
     *)
         folders=("fuzz/${name}_corpus" "fuzz/${name}_regressions")
         dict=fuzz/${name}.dict

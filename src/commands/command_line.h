@@ -1,13 +1,15 @@
 #pragma once
-// The command line of trafoc: one CLI11 app for the program and every subcommand. `trafoc` with
-// no subcommand, or `trafoc dialogue`, is the dialogue: with no options it runs in the terminal;
-// --keys or --keys-file runs it from a script of keystrokes and writes screens as text. calc,
-// search and sweep declare their options in their own files (addCalcCommand, ...) and are run by
-// runDesignCommand (commands/design_commands.h).
+// The command line of trafoc. `trafoc` with no subcommand, or `trafoc dialogue`, is the
+// dialogue: with no options it runs in the terminal; --keys or --keys-file runs it from a script
+// of keystrokes and writes screens as text. `render-report` renders a saved printer stream. The
+// program's CLI11 app here holds the dialogue and render-report and lists calc, search, sweep and
+// tables for --help; those four are read and run by runDesignCommand (commands/design_commands.h)
+// on an app of their own, each declaring its options in its own file (addCalcCommand, ...).
 //
-// The dialogue and render-report each have a struct of their options (DialogueOptions) and, in
-// command_line.cpp, a function that declares them on the app and one that checks what was given
-// and fills the struct. Only the options of the subcommand being run are declared.
+// The dialogue and render-report each have a struct of their options (DialogueOptions,
+// RenderReportOptions) and, in command_line.cpp, a function that declares them on the app and
+// one that checks what was given and fills the struct. Only the options of the subcommand being
+// run are declared. Every message is said by the one writer of commands/command_result.h.
 
 #include <chrono>
 #include <optional>
@@ -17,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "commands/table_options.h"
 #include "console/devices.h"
 #include "platform/printer_formats.h"
 
@@ -45,6 +48,9 @@ struct DialogueOptions {
     // --printer-timeout, not shown by --help: how long a printer may stall or a printer command
     // may take (tests of time-outs shorten it); otherwise kPrinterTimeout.
     std::optional<std::chrono::milliseconds> printerTimeout;
+    // --frequency, --loss-number, --core-table, --wire-table: the mains, the core iron and the
+    // tables of every design of the run, as calc takes them (empty: 50 Hz, 2.8 W/kg, built in).
+    TableOptions tables;
 
     // A scripted run: keys from --keys or --keys-file instead of the terminal.
     bool scripted() const { return keysText.has_value() || keysFile.has_value(); }

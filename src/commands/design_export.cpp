@@ -15,7 +15,7 @@ std::optional<std::string> writeDesignFile(const std::string& path,
 
 void DesignExport::resultsShown(const DesignRequest& request, const DesignChoices& choices,
                                 const Evaluation& e) {
-    const DesignEntries entries{request, choices};
+    const DesignEntries entries{request, choices, tables_};
     std::optional<std::string> failed;
     try {
         failed = writeDesignFile(path_, designDocument(entries, e));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogue/flow.h"
+#include "documents/table_file.h"
 
 namespace trafoc {
 
@@ -19,7 +20,9 @@ std::optional<std::string> writeDesignFile(const std::string& path,
 
 class DesignExport : public DesignObserver {
   public:
-    explicit DesignExport(std::string path) : path_(std::move(path)) {}
+    // `tables`: the tables the run designs with, recorded in every file (own ones by their text).
+    explicit DesignExport(std::string path, TableSource tables = {})
+        : path_(std::move(path)), tables_(std::move(tables)) {}
 
     // Writes the design file of the design shown; never throws for a failed write.
     void resultsShown(const DesignRequest& request, const DesignChoices& choices,
@@ -30,6 +33,7 @@ class DesignExport : public DesignObserver {
 
   private:
     std::string path_;
+    TableSource tables_;
     std::optional<std::string> failure_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <cmath>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "design/search.h"
 #include "documents/design_file.h"
 #include "documents/design_text.h"
+#include "documents/working_text.h"
 #include "pictures/search_plot.h"
 
 namespace trafoc {
@@ -21,11 +23,12 @@ namespace {
 constexpr int kMostListed = 1000;
 
 // The option of each limit, in the order of Limit.
-constexpr const char* kLimitOptions[kLimitCount] = {"--max-rise", "--min-efficiency",
-                                                    "--min-reserve", "--max-regulation"};
+constexpr const char* kLimitOptions[kLimitCount] = {
+    "--max-rise", "--min-efficiency", "--min-reserve", "--max-regulation", "--max-temperature"};
 
 // The name of each ranking for --by and the JSON document, in the order of Ranking.
-constexpr const char* kRankingNames[] = {"core", "loss", "rise", "efficiency", "copper", "mass"};
+constexpr const char* kRankingNames[] = {"core",   "loss", "rise",       "efficiency",
+                                         "copper", "mass", "temperature"};
 
 const char* rankingText(Ranking by) {
     switch (by) {
@@ -41,9 +44,17 @@ const char* rankingText(Ranking by) {
             return "the least copper";
         case Ranking::Mass:
             return "the least weight (core and copper)";
+        case Ranking::Temperature:
+            return "the lowest working temperature";
     }
     return "";
 }
+
+// The settings of a search: its space, and the working conditions of the designs it lists.
+struct Settings {
+    SearchSpace space;
+    WorkingConditions working;
+};
 
 // What the search found, with how many designs each refusal rule and each limit excluded, by
 // name.
@@ -59,13 +70,18 @@ Read<std::optional<double>> readLimit(const char* option, const std::optional<st
     return std::optional<double>(*value);
 }
 
-Read<SearchSpace> readSettings(const SearchOptions& o, const TableSource& tables) {
-    SearchSpace s;
+Read<Settings> readSettings(const SearchOptions& o, const TableSource& tables) {
+    Settings settings;
+    SearchSpace& s = settings.space;
     s.tables = &tables.tables;
     auto request = readRequest(o.windings);
     if (auto* error = std::get_if<std::string>(&request)) return *error;
     s.request = std::get<DesignRequest>(request);
     if (auto refused = readMains(o.tables, s.request)) return *refused;
+    auto working = readWorkingConditions(o.working);
+    if (auto* error = std::get_if<std::string>(&working)) return *error;
+    settings.working = std::get<WorkingConditions>(working);
+    s.ambient = settings.working.ambient;
     const int rows = tables.tables.coreCount();
     auto cores =
         o.cores.empty() ? Read<CoreRange>(CoreRange{1, rows}) : readCoreRange(o.cores, rows);
@@ -82,11 +98,13 @@ Read<SearchSpace> readSettings(const SearchOptions& o, const TableSource& tables
     s.interleave = std::get<Interleaving>(interleave);
     const std::optional<std::string>* limits[] = {&o.maxRise, &o.minEfficiency, &o.minReserve,
                                                   &o.maxRegulation};
-    for (std::size_t i = 0; i < kLimitCount; ++i) {
+    for (std::size_t i = 0; i < std::size(limits); ++i) {
         auto limit = readLimit(kLimitOptions[i], *limits[i]);
         if (auto* error = std::get_if<std::string>(&limit)) return *error;
         s.limits[i] = std::get<std::optional<double>>(limit);
     }
+    // The working temperature's limit: the class's by default, or none.
+    s.limits[static_cast<std::size_t>(Limit::MaxTemperature)] = settings.working.limit.degrees();
     bool known = false;
     for (std::size_t i = 0; i < std::size(kRankingNames); ++i) {
         if (o.by == kRankingNames[i]) {
@@ -95,7 +113,7 @@ Read<SearchSpace> readSettings(const SearchOptions& o, const TableSource& tables
         }
     }
     if (!known)
-        return "--by: expected core, loss, rise, efficiency, copper or mass, got " +
+        return "--by: expected core, loss, rise, efficiency, copper, mass or temperature, got " +
                quotedText(o.by);
     if (o.each == "core") {
         s.each = Each::Core;
@@ -117,7 +135,7 @@ Read<SearchSpace> readSettings(const SearchOptions& o, const TableSource& tables
     if (estimate > static_cast<double>(o.mostDesigns))
         return "--flux, --current-density: the grids would give up to " + exactNumber(estimate) +
                " designs, more than " + std::to_string(o.mostDesigns) + "; use larger steps";
-    return s;
+    return settings;
 }
 
 // The progress of a long search on a terminal: nothing in the first second, then a line
@@ -127,8 +145,8 @@ class ProgressLine {
     using Time = std::chrono::steady_clock::time_point;
 
   public:
-    ProgressLine(std::ostream& err, std::function<Time()> now)
-        : err_(err), now_(std::move(now)), start_(now_()) {}
+    ProgressLine(const CommandVoice& voice, std::function<Time()> now)
+        : err_(voice.stream()), prefix_(voice.prefix()), now_(std::move(now)), start_(now_()) {}
     ~ProgressLine() {
         if (shown_) err_ << "\r\033[K" << std::flush;
     }
@@ -142,26 +160,27 @@ class ProgressLine {
         last_ = now;
         shown_ = true;
         const long long percent = total > 0 ? done * 100 / total : 100;
-        err_ << "\rtrafoc search: " << percent << " % (" << evaluated << " designs evaluated)"
+        err_ << '\r' << prefix_ << percent << " % (" << evaluated << " designs evaluated)"
              << std::flush;
     }
 
   private:
     std::ostream& err_;
+    std::string prefix_;
     std::function<Time()> now_;
     Time start_;
     Time last_{};
     bool shown_ = false;
 };
 
-Outcome search(SearchSpace s, std::ostream& err, const SearchProgress& progress) {
+Outcome search(SearchSpace s, const CommandVoice& voice, const SearchProgress& progress) {
     std::optional<ProgressLine> line;
     if (progress.listener) {
         s.progress = [&](long long done, long long total, long long) {
             progress.listener(done, total);
         };
     } else if (progress.shown) {
-        line.emplace(err, progress.now);
+        line.emplace(voice, progress.now);
         s.progress = [&](long long done, long long total, long long evaluated) {
             line->update(done, total, evaluated);
         };
@@ -211,16 +230,24 @@ std::string cell(const std::string& text, std::size_t width) {
 
 // The figure of each limit, its unit and what is closest to it, in the order of Limit.
 constexpr const char* kLimitFigures[kLimitCount] = {"the lowest rise", "the highest efficiency",
-                                                    "the highest reserve", "the lowest regulation"};
-constexpr const char* kLimitUnits[kLimitCount] = {"K", "%", "%", "%"};
+                                                    "the highest reserve", "the lowest regulation",
+                                                    "the lowest working temperature"};
+constexpr const char* kLimitUnits[kLimitCount] = {"K", "%", "%", "%", "C"};
 constexpr const char* kLimitKeys[kLimitCount] = {"maxRise", "minEfficiency", "minReserve",
-                                                 "maxRegulation"};
+                                                 "maxRegulation", "maxTemperature"};
 
-double limitValue(std::size_t limit, const Evaluation& e) {
+double limitValue(std::size_t limit, const Evaluation& e, double ambient) {
     const DesignState& d = e.design;
     const double figures[kLimitCount] = {d.temperatureRise, d.transformerEfficiency, d.buildReserve,
-                                         e.voltageRegulation};
+                                         e.voltageRegulation, searchTemperature(e, ambient)};
     return figures[limit];
+}
+
+// A figure of a limit as the text shows it: a design in runaway has no working temperature.
+std::string limitValueText(std::size_t limit, const Evaluation& e, double ambient) {
+    const double value = limitValue(limit, e, ambient);
+    if (!std::isfinite(value)) return "none (thermal runaway)";
+    return shownNumber(value) + " " + kLimitUnits[limit];
 }
 
 // "core 20, 1.3 T, 2.5 A/mm2, with interleaves"
@@ -231,7 +258,7 @@ std::string designNamed(const SearchCandidate& c) {
 }
 
 // The constraints as given: "--max-rise 30 and --min-efficiency 95".
-std::string constraintsText(const SearchSpace& s) {
+std::string constraintsText(const SearchSpace& s, const WorkingConditions& working) {
     std::string text;
     std::size_t given = 0;
     for (std::size_t i = 0; i < kLimitCount; ++i) given += s.limits[i].has_value();
@@ -240,13 +267,29 @@ std::string constraintsText(const SearchSpace& s) {
         if (!s.limits[i]) continue;
         if (named > 0) text += named + 1 == given ? " and " : ", ";
         text += std::string(kLimitOptions[i]) + " " + exactNumber(*s.limits[i]);
+        if (i == static_cast<std::size_t>(Limit::MaxTemperature) &&
+            working.limit.kind == TemperatureLimit::Kind::Class)
+            text += " (thermal class " + std::string(thermalClassName(working.limit.thermalClass)) +
+                    ")";
         ++named;
     }
     return text;
 }
 
+// "73.399 C (rise 48.399 K)", or runaway; with the warning where it is above the limit.
+std::string workingTemperatureText(const Evaluation& e, const WorkingConditions& working) {
+    const WorkingTemperature t = workingTemperature(e.design, working.ambient);
+    if (t.runaway) return "none, thermal runaway";
+    std::string text = shownNumber(t.temperature) + " C (rise " +
+                       shownNumber(t.temperature - working.ambient) + " K)";
+    if (aboveLimit(t, working.limit.degrees()))
+        text += ", above the limit of " + temperatureLimitText(working.limit);
+    return text;
+}
+
 void writeRows(std::ostream& out, const SearchSpace& s,
-               const std::vector<const SearchCandidate*>& rows, const char* first, bool withKeys) {
+               const std::vector<const SearchCandidate*>& rows, const char* first,
+               const WorkingConditions& working) {
     out << first
         << "  Core  Type    Flux [T]  J [A/mm2]  Interl.  Loss [W]  Eff. [%]  Rise [K]"
            "  Reserve [%]  Regul. [%]  Core [kg]  Copper [kg]\n";
@@ -265,14 +308,41 @@ void writeRows(std::ostream& out, const SearchSpace& s,
             << cell(shownNumber(c->evaluation.voltageRegulation), 12)
             << cell(shownNumber(d.chosenCore.coreMass), 11)
             << cell(shownNumber(c->evaluation.copperMass), 13) << '\n';
-        out << "      keys: "
-            << (withKeys ? dialogueKeys({s.request, c->choices}, c->evaluation)
-                         : std::string(kNoDialogueKeys))
+        out << "      working temperature: " << workingTemperatureText(c->evaluation, working)
             << '\n';
+        out << "      keys: " << dialogueKeys({s.request, c->choices}, c->evaluation) << '\n';
     }
     if (outside)
         out << "\n* outside the recommended flux densities, " << exactNumber(kLeastRecommendedFlux)
             << " to " << exactNumber(kMostRecommendedFlux) << " T\n";
+}
+
+// The listed designs as CSV, one a row with every column the text and the JSON have, at full
+// precision, for a spreadsheet: rank, core, type, choices, figures, masses and the keys.
+void writeCsv(std::ostream& out, const SearchSpace& s, const TableSource& tables,
+              const Outcome& outcome) {
+    out << "rank,coreNumber,typeCode,ratedPower,fluxDensity,currentDensity,interleaved,"
+           "outsideRecommendation,totalLoss,coreLoss,copperLoss,transformerEfficiency,"
+           "temperatureRise,buildReserve,voltageRegulation,inputPower,noLoadCurrent,turnsPerVolt,"
+           "coreMass,copperMass,mass,keys\n";
+    int rank = 0;
+    for (const SearchCandidate& c : outcome.result.best) {
+        const DesignState& d = c.evaluation.design;
+        const double coreMass = d.chosenCore.coreMass;
+        out << ++rank << ',' << exactNumber(c.choices.coreNumber) << ','
+            << csvText(d.chosenCore.typeCode) << ',' << exactNumber(d.chosenCore.ratedPower) << ','
+            << exactNumber(d.fluxDensity) << ',' << exactNumber(d.currentDensity) << ','
+            << (c.choices.interleaved ? "yes" : "no") << ','
+            << (outsideRecommendedFlux(c.choices.fluxDensity) ? "yes" : "no") << ','
+            << exactNumber(d.totalLoss) << ',' << exactNumber(d.coreLoss) << ','
+            << exactNumber(d.copperLoss) << ',' << exactNumber(d.transformerEfficiency) << ','
+            << exactNumber(d.temperatureRise) << ',' << exactNumber(d.buildReserve) << ','
+            << exactNumber(c.evaluation.voltageRegulation) << ',' << exactNumber(d.inputPower)
+            << ',' << exactNumber(d.noLoadCurrent) << ',' << exactNumber(d.turnsPerVolt) << ','
+            << exactNumber(coreMass) << ',' << exactNumber(c.evaluation.copperMass) << ','
+            << exactNumber(coreMass + c.evaluation.copperMass) << ','
+            << csvText(dialogueKeys({s.request, c.choices, tables}, c.evaluation)) << '\n';
+    }
 }
 
 // The core the table suggests for the power (what calc --core auto starts from).
@@ -282,15 +352,16 @@ void writeSuggestion(std::ostream& out, const SearchSpace& s) {
             << " for the secondary power (calc --core auto starts there).\n";
 }
 
-void writeText(std::ostream& out, const SearchSpace& s, const TableSource& tables,
+void writeText(std::ostream& out, const Settings& settings, const TableSource& tables,
                const Outcome& outcome) {
+    const SearchSpace& s = settings.space;
     const SearchResult& r = outcome.result;
     out << "Evaluated " << r.evaluated << " designs: cores " << s.cores.first << " to "
         << s.cores.last << ", flux densities " << gridText(s.flux, "T") << ", current densities "
         << gridText(s.density, "A/mm2") << ", " << waysText(s.interleave) << ".\n";
     const DesignEntries made{s.request, {}, tables};
-    if (const std::string basis = designBasisText(made); !basis.empty()) out << basis << '\n';
-    const bool withKeys = dialogueCanDesign(made);
+    if (const std::string basis = designBasisText(made); !basis.empty())
+        out << basis << '\n' << "Keys: " << kDialogueKeysNeedTheOptions << ".\n";
     out << r.met << " of them meet the constraints";
     if (r.best.empty()) {
         out << ".\n";
@@ -304,7 +375,7 @@ void writeText(std::ostream& out, const SearchSpace& s, const TableSource& table
         if (!closest.empty()) {
             out << "Of the " << r.fitted << " designs that fit, these came closest (" << which
                 << "):\n\n";
-            writeRows(out, s, closest, "    ", withKeys);
+            writeRows(out, s, closest, "    ", settings.working);
         }
         writeSuggestion(out, s);
         return;
@@ -313,23 +384,23 @@ void writeText(std::ostream& out, const SearchSpace& s, const TableSource& table
         << rankingText(s.by) << ":\n\n";
     std::vector<const SearchCandidate*> rows;
     for (const SearchCandidate& c : r.best) rows.push_back(&c);
-    writeRows(out, s, rows, "Rank", withKeys);
+    writeRows(out, s, rows, "Rank", settings.working);
     writeSuggestion(out, s);
 }
 
 // The one line on standard error when no design meets the constraints.
-std::string noDesignText(const SearchSpace& s, const Outcome& outcome) {
+std::string noDesignText(const Settings& settings, const Outcome& outcome) {
+    const SearchSpace& s = settings.space;
     const SearchResult& r = outcome.result;
     if (r.fitted > 0) {
-        std::string text = "no design meets " + constraintsText(s) + "; of the " +
+        std::string text = "no design meets " + constraintsText(s, settings.working) + "; of the " +
                            std::to_string(r.fitted) + " designs that fit";
         const char* joint = ", ";
         for (std::size_t i = 0; i < kLimitCount; ++i) {
             if (!r.closest[i]) continue;
             const SearchCandidate& c = *r.closest[i];
             text += joint + std::string(kLimitFigures[i]) + " is " +
-                    shownNumber(limitValue(i, c.evaluation)) + " " + kLimitUnits[i] + " (" +
-                    designNamed(c) + ")";
+                    limitValueText(i, c.evaluation, s.ambient) + " (" + designNamed(c) + ")";
             joint = "; ";
         }
         return text;
@@ -352,9 +423,10 @@ nlohmann::ordered_json gridDocument(const DecimalGrid& grid) {
     return document;
 }
 
-nlohmann::ordered_json searchDocument(const SearchSpace& s, const TableSource& tables,
+nlohmann::ordered_json searchDocument(const Settings& settings, const TableSource& tables,
                                       const Outcome& outcome) {
-    const bool withKeys = dialogueCanDesign({s.request, {}, tables});
+    const SearchSpace& s = settings.space;
+    const bool withOptions = !dialogueCanDesign({s.request, {}, tables});
     const SearchResult& r = outcome.result;
     nlohmann::ordered_json constraints = nlohmann::ordered_json::object();
     for (std::size_t i = 0; i < kLimitCount; ++i)
@@ -362,10 +434,10 @@ nlohmann::ordered_json searchDocument(const SearchSpace& s, const TableSource& t
     nlohmann::ordered_json designs = nlohmann::ordered_json::array();
     int rank = 0;
     for (const SearchCandidate& c : r.best) {
-        const DesignEntries entries{s.request, c.choices, tables};
+        const DesignEntries entries{s.request, c.choices, tables, settings.working};
         const double coreMass = c.evaluation.design.chosenCore.coreMass;
         nlohmann::ordered_json design = {{"rank", ++rank}};
-        if (withKeys) design["keys"] = dialogueKeys(entries, c.evaluation);
+        design["keys"] = dialogueKeys(entries, c.evaluation);
         design["outsideRecommendation"] = outsideRecommendedFlux(c.choices.fluxDensity);
         design["coreMass"] = coreMass;
         design["copperMass"] = c.evaluation.copperMass;
@@ -393,7 +465,7 @@ nlohmann::ordered_json searchDocument(const SearchSpace& s, const TableSource& t
         {"met", r.met},
         {"excluded", excluded}};
     if (r.met == 0) document["mostExcludedBy"] = mostExcluding(outcome).first;
-    if (!withKeys) document["keys"] = kNoDialogueKeys;
+    if (withOptions) document["keysNote"] = kDialogueKeysNeedTheOptions;
     document["fitted"] = r.fitted;
     document["designs"] = designs;
     if (r.met == 0 && r.fitted > 0) {
@@ -401,9 +473,12 @@ nlohmann::ordered_json searchDocument(const SearchSpace& s, const TableSource& t
         for (std::size_t i = 0; i < kLimitCount; ++i) {
             if (!r.closest[i]) continue;
             const SearchCandidate& c = *r.closest[i];
-            const DesignEntries entries{s.request, c.choices, tables};
-            nlohmann::ordered_json reached = {{"reached", limitValue(i, c.evaluation)}};
-            if (withKeys) reached["keys"] = dialogueKeys(entries, c.evaluation);
+            const DesignEntries entries{s.request, c.choices, tables, settings.working};
+            // A design in runaway reached no working temperature: no figure is written.
+            const double value = limitValue(i, c.evaluation, s.ambient);
+            nlohmann::ordered_json reached = nlohmann::ordered_json::object();
+            if (std::isfinite(value)) reached["reached"] = value;
+            reached["keys"] = dialogueKeys(entries, c.evaluation);
             reached["design"] = designDocument(entries, c.evaluation);
             closest[kLimitKeys[i]] = std::move(reached);
         }
@@ -444,10 +519,13 @@ void addSearchCommand(CLI::App& app, SearchOptions& options) {
         ->add_option("--max-regulation", options.maxRegulation,
                      "largest rise of a no-load voltage over its nominal voltage [%]")
         ->type_name("%");
+    addWorkingOptions(*search, options.working,
+                      "no design above it is listed (--max-temperature none: no limit)");
     search
         ->add_option("--by", options.by,
                      "ranking: core (the smallest rated core, then the lowest loss; default), "
-                     "loss, rise, efficiency, copper, mass (core and copper)")
+                     "loss, rise, efficiency, copper, mass (core and copper), temperature (the "
+                     "working temperature)")
         ->type_name("RANKING");
     search
         ->add_option("--each", options.each,
@@ -456,59 +534,67 @@ void addSearchCommand(CLI::App& app, SearchOptions& options) {
         ->type_name("core|design");
     search->add_option("--top", options.top, "how many designs to list, 1 to 1000 (default 10)")
         ->type_name("N");
-    search->add_option("--format", options.format, "text (default), json, or a scatter as svg")
-        ->type_name("text|json|svg");
+    search
+        ->add_option("--format", options.format,
+                     "text (default), json, csv (every column of the listed designs, for a "
+                     "spreadsheet), or a scatter as svg")
+        ->type_name("text|json|csv|svg");
     addPictureOutputOption(*search, options.pictures);
     addTableOptions(*search, options.tables);
 }
 
-int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err) {
-    if (options.format != "text" && options.format != "json" && options.format != "svg") {
-        err << "trafoc search: --format: expected text, json or svg, got "
-            << quotedText(options.format) << '\n';
-        return kStatusUsage;
-    }
-    if (const std::string problem = pictureOptionsProblem(options.format, options.pictures);
-        !problem.empty()) {
-        err << "trafoc search: " << problem << '\n';
-        return kStatusUsage;
-    }
+namespace {
+
+CommandResult runSearchOn(const SearchOptions& options, std::ostream& out,
+                          const CommandVoice& voice) {
+    if (options.format != "text" && options.format != "json" && options.format != "csv" &&
+        options.format != "svg")
+        return {kStatusUsage,
+                "--format: expected text, json, csv or svg, got " + quotedText(options.format)};
+    if (std::string problem = pictureOptionsProblem(options.format, options.pictures);
+        !problem.empty())
+        return {kStatusUsage, std::move(problem)};
     auto tables = readTableOptions(options.tables);
-    if (auto* error = std::get_if<std::string>(&tables)) {
-        err << "trafoc search: " << *error << '\n';
-        return kStatusUsage;
-    }
+    if (auto* error = std::get_if<std::string>(&tables)) return {kStatusUsage, std::move(*error)};
     const TableSource& source = std::get<TableSource>(tables);
     auto read = readSettings(options, source);
-    if (auto* error = std::get_if<std::string>(&read)) {
-        err << "trafoc search: " << *error << '\n';
-        return kStatusUsage;
-    }
-    const SearchSpace& s = std::get<SearchSpace>(read);
-    const Outcome outcome = search(s, err, options.progress);
+    if (auto* error = std::get_if<std::string>(&read)) return {kStatusUsage, std::move(*error)};
+    const Settings& settings = std::get<Settings>(read);
+    const SearchSpace& s = settings.space;
+    const Outcome outcome = search(s, voice, options.progress);
     if (options.format == "svg") {
         std::vector<SearchPlotDesign> listed;
         for (const SearchCandidate& c : outcome.result.best)
             listed.push_back({c.choices, c.evaluation});
-        const std::string failure =
-            writePicture(searchPlot(s.request, s.by, rankingText(s.by), listed), PictureFormat::Svg,
-                         options.pictures.output, out);
-        if (!failure.empty()) {
-            err << "trafoc search: " << failure << '\n';
-            return kStatusOutputFailed;
-        }
+        if (std::string failure =
+                writePicture(searchPlot(s.request, s.by, rankingText(s.by), listed, s.ambient),
+                             PictureFormat::Svg, options.pictures.output, out);
+            !failure.empty())
+            return {kStatusOutputFailed, std::move(failure)};
     } else if (options.format == "json") {
-        out << searchDocument(s, source, outcome).dump(2) << '\n';
+        out << searchDocument(settings, source, outcome).dump(2) << '\n';
+    } else if (options.format == "csv") {
+        writeCsv(out, settings.space, source, outcome);
     } else {
-        writeText(out, s, source, outcome);
+        writeText(out, settings, source, outcome);
     }
-    if (outcome.result.met == 0) err << "trafoc search: " << noDesignText(s, outcome) << '\n';
+    if (outcome.result.met == 0) voice.tell(noDesignText(settings, outcome));
     out.flush();
-    if (!out) {
-        err << "trafoc search: cannot write the output\n";
-        return kStatusOutputFailed;
-    }
-    return outcome.result.met > 0 ? kStatusFits : kStatusRefused;
+    if (!out) return {kStatusOutputFailed, "cannot write the output"};
+    return {outcome.result.met > 0 ? kStatusFits : kStatusRefused, ""};
+}
+
+}  // namespace
+
+CommandResult runSearch(const SearchOptions& given, std::ostream& out, const CommandVoice& voice) {
+    SearchOptions options = given;
+    auto format =
+        chosenFormat(given.format, given.pictures, "text", {"text", "json", "csv", "svg"});
+    if (const auto* message = std::get_if<CommandMessage>(&format))
+        return {kStatusUsage, message->text};
+    options.format = std::get<std::string>(format);
+    return writeCommandOutput(options.format, options.pictures, out,
+                              [&](std::ostream& to) { return runSearchOn(options, to, voice); });
 }
 
 }  // namespace trafoc

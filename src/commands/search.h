@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "commands/command_result.h"
 #include "commands/picture_output.h"
 #include "commands/table_options.h"
 #include "documents/command_values.h"
@@ -43,12 +44,15 @@ struct SearchOptions {
     std::string interleave = "yes";                     // --interleave yes|no|either
     // The constraints; not given: none (an empty value is an error, not "no constraint").
     std::optional<std::string> maxRise, minEfficiency, minReserve, maxRegulation;
-    std::string by = "core";      // --by core|loss|rise|efficiency|copper|mass
-    std::string each = "core";    // --each core|design
-    std::string top = "10";       // --top N
-    std::string format = "text";  // --format text|json|svg
-    PictureOptions pictures;      // -o FILE
-    TableOptions tables;          // --core-table, --wire-table, --frequency, --loss-number
+    // --ambient, --thermal-class, --max-temperature (a constraint too: by default the class's
+    // limit, none turns it off), --mains-tolerance.
+    WorkingTexts working;
+    std::string by = "core";    // --by core|loss|rise|efficiency|copper|mass|temperature
+    std::string each = "core";  // --each core|design
+    std::string top = "10";     // --top N
+    std::string format;         // --format text|json|csv|svg; empty: from -o FILE, else text
+    PictureOptions pictures;    // -o FILE
+    TableOptions tables;        // --core-table, --wire-table, --frequency, --loss-number
     long long mostDesigns = kMostSearchDesigns;  // not an option
     // Not options: how a long search shows its progress (DesignCommandLimits).
     SearchProgress progress;
@@ -59,6 +63,7 @@ void addSearchCommand(CLI::App& app, SearchOptions& options);
 
 // Runs the search: 0 when a design meets the constraints, 3 when none does (the constraint
 // that excluded the most designs named), 2 a wrong option.
-int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err);
+// The progress of a long search is shown on the voice's stream.
+CommandResult runSearch(const SearchOptions& options, std::ostream& out, const CommandVoice& voice);
 
 }  // namespace trafoc

@@ -1,6 +1,7 @@
 #include "commands/sweep.h"
 
 #include <CLI/CLI.hpp>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ Read<Settings> readSettings(const SweepOptions& o) {
     if (auto* error = std::get_if<std::string>(&request)) return *error;
     s.entries.request = std::get<DesignRequest>(request);
     if (auto refused = readMains(o.tables, s.entries.request)) return *refused;
+    auto working = readWorkingConditions(o.working);
+    if (auto* error = std::get_if<std::string>(&working)) return *error;
+    s.entries.working = std::get<WorkingConditions>(working);
     auto core = readCore(o.core, s.entries.request, s.entries.tables.tables);
     if (auto* error = std::get_if<std::string>(&core)) return *error;
     s.entries.choices.coreNumber = std::get<double>(core);
@@ -112,52 +116,68 @@ void sweep(const Settings& s, Take take) {
 
 void writeCsvHeader(std::ostream& out, const Settings& s) {
     out << (s.varyFlux ? "fluxDensity" : "currentDensity")
-        << ",transformerEfficiency,temperatureRise,coreLoss,copperLoss,buildReserve,missingShare,"
-           "status\n";
+        << ",transformerEfficiency,temperatureRise,workingTemperature,coreLoss,copperLoss,"
+           "buildReserve,missingShare,status\n";
 }
 
-// --core auto: the suggested core, else the next larger one on which a design of the range fits.
+// The fixed choices with the varied quantity at the start of the range (where the range starts
+// from the recommendation: each core's own recommended current density).
+DesignChoices choicesAtStart(const Settings& s) {
+    DesignChoices c = s.entries.choices;
+    if (s.varyFlux) {
+        c.fluxDensity = s.grid.value(s.grid.start);
+    } else if (s.grid.fromRecommendation) {
+        c.currentDensity.reset();
+    } else {
+        c.currentDensity = s.grid.value(s.grid.start);
+    }
+    return c;
+}
+
+// --core auto: the core calc --core auto takes for the design at the start of the range.
 CoreTaking takeSweepCore(Settings& s) {
-    CoreTaking taking = takeFittingCore(
-        s.entries.request,
-        [&](int core) {
-            Settings tried = s;
-            tried.entries.choices.coreNumber = core;
-            std::optional<Evaluation> first;
-            std::optional<Evaluation> fitting;
-            sweep(tried, [&](const Point& p) {
-                if (!first) first = p.evaluation;
-                if (!p.evaluation.fits()) return true;
-                fitting = p.evaluation;
-                return false;
-            });
-            return fitting ? *fitting : *first;
-        },
-        s.entries.tables.tables);
+    CoreTaking taking =
+        takeFittingCore(s.entries.request, choicesAtStart(s), s.entries.tables.tables);
     s.entries.choices.coreNumber = taking.taken;
     return taking;
 }
 
 std::string sweepWhere(const Settings& s) {
-    const DesignChoices& c = s.entries.choices;
-    if (s.varyFlux)
-        return "somewhere along the range at " +
-               (c.currentDensity ? exactNumber(*c.currentDensity) + " A/mm2"
-                                 : std::string("the recommended current density"));
-    return "somewhere along the range at " + exactNumber(c.fluxDensity) + " T";
+    return choicesWhere(choicesAtStart(s)) + ", the start of the range";
 }
 
-void writeCsvRow(std::ostream& out, const Point& p) {
+// A range that starts from the recommended current density and whose STOP lies below the value
+// it starts from holds no design: what to say, or nothing.
+std::optional<std::string> emptyRange(const Settings& s) {
+    if (s.varyFlux || !s.grid.fromRecommendation) return std::nullopt;
+    const DesignChoices& c = s.entries.choices;
+    const Evaluation turns = evaluateThroughTurns(s.entries.request, c.coreNumber, c.fluxDensity,
+                                                  s.entries.tables.tables);
+    // Refused before the current density: the sweep's one point says why.
+    if (!turns.fits() || currentDensityRangeEmpty(turns.design.recommendedCurrentDensity))
+        return std::nullopt;
+    const double recommended = turns.design.recommendedCurrentDensity;
+    if (s.grid.countFrom(s.grid.unitsOf(recommended)) > 0) return std::nullopt;
+    return "--vary: the range is empty: it starts from the recommended current density of core " +
+           exactNumber(c.coreNumber) + " at " + exactNumber(c.fluxDensity) + " T, " +
+           shownNumber(recommended) + " A/mm2, above its STOP " +
+           exactNumber(s.grid.value(s.grid.stop)) + " A/mm2";
+}
+
+void writeCsvRow(std::ostream& out, const Point& p, double ambient) {
     const Evaluation& e = p.evaluation;
     const DesignState& d = e.design;
     if (p.value) out << exactNumber(*p.value);
     out << ',';
     if (e.fits()) {
+        // A design in runaway has no working temperature: its cell stays empty.
+        const WorkingTemperature t = workingTemperature(d, ambient);
         out << exactNumber(d.transformerEfficiency) << ',' << exactNumber(d.temperatureRise) << ','
+            << (t.runaway ? std::string() : exactNumber(t.temperature)) << ','
             << exactNumber(d.coreLoss) << ',' << exactNumber(d.copperLoss) << ','
             << exactNumber(d.buildReserve) << ',';
     } else {
-        out << ",,,,,";
+        out << ",,,,,,";
     }
     if (e.refusal == Refusal::WindowTooSmall) out << exactNumber(e.missingShare);
     out << ',' << refusalName(e.refusal) << '\n';
@@ -225,9 +245,9 @@ void addSweepCommand(CLI::App& app, SweepOptions& options) {
     addWindingOptions(*sweep, options.windings);
     sweep
         ->add_option("--core", options.core,
-                     "core number 1 to 36; auto: the core the table suggests for the power, "
-                     "else the next larger core on which a design of the range fits "
-                     "(default); suggested: the core the table suggests")
+                     "core number 1 to 36; auto: the core calc --core auto takes for the "
+                     "design at the start of the range (default); suggested: the core the "
+                     "table suggests")
         ->type_name("N|auto|suggested");
     sweep
         ->add_option("--vary", options.vary,
@@ -249,28 +269,26 @@ void addSweepCommand(CLI::App& app, SweepOptions& options) {
         ->type_name("csv|json|svg|pdf|png");
     addPictureOutputOption(*sweep, options.pictures);
     addTableOptions(*sweep, options.tables);
+    addWorkingOptions(*sweep, options.working, "the plot marks it beside the working temperature");
 }
 
-int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) {
+namespace {
+
+CommandResult runSweepOn(const SweepOptions& options, std::ostream& out,
+                         const CommandVoice& voice) {
     const auto pictureFormat = pictureFormatNamed(options.format);
-    if (options.format != "csv" && options.format != "json" && !pictureFormat) {
-        err << "trafoc sweep: --format: expected csv, json, svg, pdf or png, got "
-            << quotedText(options.format) << '\n';
-        return kStatusUsage;
-    }
-    if (const std::string problem = pictureOptionsProblem(options.format, options.pictures);
-        !problem.empty()) {
-        err << "trafoc sweep: " << problem << '\n';
-        return kStatusUsage;
-    }
+    if (options.format != "csv" && options.format != "json" && !pictureFormat)
+        return {kStatusUsage,
+                "--format: expected csv, json, svg, pdf or png, got " + quotedText(options.format)};
+    if (std::string problem = pictureOptionsProblem(options.format, options.pictures);
+        !problem.empty())
+        return {kStatusUsage, std::move(problem)};
     auto read = readSettings(options);
-    if (auto* error = std::get_if<std::string>(&read)) {
-        err << "trafoc sweep: " << *error << '\n';
-        return kStatusUsage;
-    }
+    if (auto* error = std::get_if<std::string>(&read)) return {kStatusUsage, std::move(*error)};
     Settings& s = std::get<Settings>(read);
     std::optional<CoreTaking> taking;
     if (s.autoCore) taking = takeSweepCore(s);
+    if (auto empty = emptyRange(s)) return {kStatusUsage, std::move(*empty)};
     // Each row is written as soon as its design is evaluated; an output that fails stops the
     // sweep. A picture needs every point at once.
     bool anyFits = false;
@@ -281,12 +299,10 @@ int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) 
             points.push_back(p);
             return true;
         });
-        const std::string failure = writePicture(sweepPlot(s.entries, s.varyFlux, points),
-                                                 *pictureFormat, options.pictures.output, out);
-        if (!failure.empty()) {
-            err << "trafoc sweep: " << failure << '\n';
-            return kStatusOutputFailed;
-        }
+        if (std::string failure = writePicture(sweepPlot(s.entries, s.varyFlux, points),
+                                               *pictureFormat, options.pictures.output, out);
+            !failure.empty())
+            return {kStatusOutputFailed, std::move(failure)};
     } else if (options.format == "json") {
         JsonSweep document(out, s);
         sweep(s, [&](const Point& p) {
@@ -303,26 +319,36 @@ int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err) 
     } else {
         // The table stays a plain table: the core taken is said on standard error.
         if (taking && taking->reason == CoreReason::LargerFits)
-            err << "trafoc sweep: " << coreTakingText(*taking, sweepWhere(s)) << '\n';
+            voice.tell(coreTakingText(*taking, sweepWhere(s)));
         writeCsvHeader(out, s);
         sweep(s, [&](const Point& p) {
             anyFits = anyFits || p.evaluation.fits();
-            writeCsvRow(out, p);
+            writeCsvRow(out, p, s.entries.working.ambient);
             return static_cast<bool>(out);
         });
     }
     out.flush();
-    if (!out) {
-        err << "trafoc sweep: cannot write the output\n";
-        return kStatusOutputFailed;
-    }
-    if (anyFits) return kStatusFits;
-    err << "trafoc sweep: no design along the range fits";
+    if (!out) return {kStatusOutputFailed, "cannot write the output"};
+    if (anyFits) return {kStatusFits, ""};
+    std::string refused = "no design along the range fits";
     if (taking && taking->reason == CoreReason::NoneFits)
-        err << " on any core from " << taking->suggested << " to " << taking->lastCore
-            << " (--core auto)";
-    err << '\n';
-    return kStatusRefused;
+        refused += " on core " + std::to_string(taking->taken) + ", and no core from " +
+                   std::to_string(taking->suggested) + " to " + std::to_string(taking->lastCore) +
+                   " fits at its start (--core auto)";
+    return {kStatusRefused, refused};
+}
+
+}  // namespace
+
+CommandResult runSweep(const SweepOptions& given, std::ostream& out, const CommandVoice& voice) {
+    SweepOptions options = given;
+    auto format =
+        chosenFormat(given.format, given.pictures, "csv", {"csv", "json", "svg", "pdf", "png"});
+    if (const auto* message = std::get_if<CommandMessage>(&format))
+        return {kStatusUsage, message->text};
+    options.format = std::get<std::string>(format);
+    return writeCommandOutput(options.format, options.pictures, out,
+                              [&](std::ostream& to) { return runSweepOn(options, to, voice); });
 }
 
 }  // namespace trafoc

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_result.h"
 #include "commands/picture_output.h"
 #include "commands/table_options.h"
 #include "documents/command_values.h"
@@ -26,9 +27,10 @@ struct SweepOptions {
     std::string flux;                // --flux T: fixed when the current density varies
     std::string currentDensity;      // fixed when the flux density varies; empty: recommended
     std::string interleave = "yes";  // --interleave yes|no
-    std::string format = "csv";      // --format csv|json|svg|pdf|png
+    std::string format;              // --format csv|json|svg|pdf|png; empty: from -o FILE, else csv
     PictureOptions pictures;         // -o FILE
     TableOptions tables;             // --core-table, --wire-table, --frequency, --loss-number
+    WorkingTexts working;  // --ambient, --thermal-class, --max-temperature, --mains-tolerance
     long long mostDesigns = kMostSweepDesigns;  // not an option
 };
 
@@ -36,7 +38,7 @@ struct SweepOptions {
 void addSweepCommand(CLI::App& app, SweepOptions& options);
 
 // Evaluates the designs along the range: 0 when at least one fits, 3 when none does, 2 a
-// wrong option.
-int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err);
+// wrong option. Which core --core auto takes is said through `voice` before the rows.
+CommandResult runSweep(const SweepOptions& options, std::ostream& out, const CommandVoice& voice);
 
 }  // namespace trafoc

@@ -37,6 +37,31 @@ void addTableOptions(CLI::App& command, TableOptions& options) {
         ->type_name("W/KG");
 }
 
+void addWorkingOptions(CLI::App& command, WorkingTexts& options, const char* limitWhat) {
+    command
+        .add_option("--ambient", options.ambient,
+                    "ambient temperature [C], -40 to 70 (default 25): the working temperature "
+                    "of the windings is reckoned from it")
+        ->type_name("C");
+    command
+        .add_option("--thermal-class", options.thermalClass,
+                    std::string("the insulation's thermal class, the limit of the average "
+                                "winding temperature: A 100, E 115, B 120 (default), F 140, "
+                                "H 165 C; ") +
+                        limitWhat)
+        ->type_name("A|E|B|F|H");
+    command
+        .add_option("--max-temperature", options.maxTemperature,
+                    "the limit of the average winding temperature [C] instead of the class's, "
+                    "or none")
+        ->type_name("C|none");
+    command
+        .add_option("--mains-tolerance", options.mainsTolerance,
+                    "the highest mains above nominal [%], 0 to 25 (default 10), for the flux "
+                    "density and no-load current at high mains")
+        ->type_name("%");
+}
+
 Read<TableSource> readTableOptions(const TableOptions& options) {
     TableSource source;
     struct Given {

@@ -26,6 +26,10 @@ struct TableOptions {
 // Registers --primary and --secondary.
 void addWindingOptions(CLI::App& command, WindingOptions& options);
 
+// Registers --ambient, --thermal-class, --max-temperature and --mains-tolerance; `limitWhat`
+// says what the limit does on this subcommand.
+void addWorkingOptions(CLI::App& command, WorkingTexts& options, const char* limitWhat);
+
 // Registers the four options on a subcommand.
 void addTableOptions(CLI::App& command, TableOptions& options);
 

@@ -219,13 +219,15 @@ std::string_view coreReasonName(CoreReason reason) {
             return "none-suggested";
         case CoreReason::NotTried:
             return "not-tried";
+        case CoreReason::NoneWithinLimit:
+            return "none-within-limit";
     }
     return "unknown";
 }
 
 CoreTaking takeFittingCore(const DesignRequest& request,
                            const std::function<Evaluation(int core)>& evaluateOn,
-                           const DesignTables& tables) {
+                           const DesignTables& tables, const CoreAcceptance& acceptable) {
     CoreTaking taking;
     taking.lastCore = tables.coreCount();
     DesignState design;
@@ -236,34 +238,51 @@ CoreTaking takeFittingCore(const DesignRequest& request,
         taking.reason = CoreReason::NoneSuggested;
         return taking;
     }
+    auto passes = [&](const Evaluation& e) { return e.fits() && (!acceptable || acceptable(e)); };
     taking.suggestedEvaluation = evaluateOn(taking.suggested);
     taking.taken = taking.suggested;
     taking.takenEvaluation = taking.suggestedEvaluation;
-    if (taking.suggestedEvaluation.fits()) {
+    if (passes(taking.suggestedEvaluation)) {
         taking.reason = CoreReason::SuggestedFits;
         return taking;
     }
     // A refusal of the request itself (the secondaries, the primary voltage, the power) comes
     // before the core and refuses every core alike.
-    if (taking.suggestedEvaluation.refusal < Refusal::CoreNumber) {
+    if (!taking.suggestedEvaluation.fits() &&
+        taking.suggestedEvaluation.refusal < Refusal::CoreNumber) {
         taking.reason = CoreReason::NotTried;
         return taking;
     }
+    taking.suggestedFailsCheck = taking.suggestedEvaluation.fits();
+    // The first core that fits, for when none passes the check.
+    int firstFitting = taking.suggestedFailsCheck ? taking.suggested : 0;
+    Evaluation firstFittingEvaluation;
+    if (firstFitting) firstFittingEvaluation = taking.suggestedEvaluation;
     for (int core = taking.suggested + 1; core <= tables.coreCount(); ++core) {
         Evaluation e = evaluateOn(core);
-        if (e.fits()) {
+        if (passes(e)) {
             taking.taken = core;
             taking.takenEvaluation = std::move(e);
             taking.reason = CoreReason::LargerFits;
             return taking;
         }
+        if (e.fits() && firstFitting == 0) {
+            firstFitting = core;
+            firstFittingEvaluation = std::move(e);
+        }
+    }
+    if (firstFitting) {
+        taking.taken = firstFitting;
+        taking.takenEvaluation = std::move(firstFittingEvaluation);
+        taking.reason = CoreReason::NoneWithinLimit;
+        return taking;
     }
     taking.reason = CoreReason::NoneFits;
     return taking;
 }
 
 CoreTaking takeFittingCore(const DesignRequest& request, const DesignChoices& choices,
-                           const DesignTables& tables) {
+                           const DesignTables& tables, const CoreAcceptance& acceptable) {
     return takeFittingCore(
         request,
         [&](int core) {
@@ -271,7 +290,7 @@ CoreTaking takeFittingCore(const DesignRequest& request, const DesignChoices& ch
             c.coreNumber = core;
             return evaluateDesign(request, c, tables);
         },
-        tables);
+        tables, acceptable);
 }
 
 }  // namespace trafoc

@@ -126,14 +126,21 @@ bool someCoreCanCarry(const DesignState& design, const WindingSet& windings,
 
 // The core a design takes when the operator leaves the choice to the program: the core the table
 // suggests for the secondary power (the first rated for it), else the next larger core that
-// fits, as an operator who sees the window too small takes a larger core.
+// fits, as an operator who sees the window too small takes a larger core. Where a design must
+// also pass a check beyond fitting (its working temperature within a limit), the core taken is
+// the first from the suggested on that fits and passes it, else the first that fits.
 enum class CoreReason {
-    SuggestedFits,  // the suggested core fits
-    LargerFits,     // the suggested core does not fit; a larger one does
-    NoneFits,       // neither the suggested core nor a larger one fits: the suggested is kept
-    NoneSuggested,  // no core of the table is rated for the power
-    NotTried,       // the request is refused before any core: the suggested core is kept
+    SuggestedFits,    // the suggested core fits (and passes the check)
+    LargerFits,       // the suggested core does not fit (or fails the check); a larger one does
+    NoneFits,         // neither the suggested core nor a larger one fits: the suggested is kept
+    NoneSuggested,    // no core of the table is rated for the power
+    NotTried,         // the request is refused before any core: the suggested core is kept
+    NoneWithinLimit,  // cores fit, but none passes the check: the first that fits is taken
 };
+
+// The check beyond fitting that a core's design must pass to be taken; none: every design that
+// fits passes.
+using CoreAcceptance = std::function<bool(const Evaluation& fitting)>;
 
 // A stable name of each reason ("larger-fits", ...), for design files.
 std::string_view coreReasonName(CoreReason reason);
@@ -145,17 +152,21 @@ struct CoreTaking {
     CoreReason reason = CoreReason::NoneSuggested;
     Evaluation suggestedEvaluation;  // the suggested core's design (why it was passed over)
     Evaluation takenEvaluation;      // the taken core's design
+    // Whether the suggested core's design fits but fails the check (why it was passed over).
+    bool suggestedFailsCheck = false;
 };
 
 // The core for a request from the suggested one on: `evaluateOn(core)` gives the design a core
 // would carry (for a range of designs, the one that fits, if any does).
 CoreTaking takeFittingCore(const DesignRequest& request,
                            const std::function<Evaluation(int core)>& evaluateOn,
-                           const DesignTables& tables = builtInTables());
+                           const DesignTables& tables = builtInTables(),
+                           const CoreAcceptance& acceptable = {});
 
 // The same for one design: the choices' flux density, current density (the recommended density
 // of each core when none is given) and interleaving; the choices' core number is not read.
 CoreTaking takeFittingCore(const DesignRequest& request, const DesignChoices& choices,
-                           const DesignTables& tables = builtInTables());
+                           const DesignTables& tables = builtInTables(),
+                           const CoreAcceptance& acceptable = {});
 
 }  // namespace trafoc

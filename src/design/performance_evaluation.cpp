@@ -8,7 +8,6 @@ namespace trafoc {
 namespace {
 
 // The constants of the loss and magnetising formulas, held in single precision.
-inline constexpr double kCentimetresToMetres = static_cast<double>(0.01f);
 inline constexpr double kCoreLossAllowance = static_cast<double>(1.1f);
 inline constexpr double kReferenceFluxSquared = 2.25;  // (1.5 T)^2
 inline constexpr double kFieldA0 = static_cast<double>(0.81f);
@@ -21,6 +20,25 @@ inline constexpr double kCopperKgPerMetreAndSquareMillimetre = 8.9e-3;
 inline constexpr double kPi = 3.14159265358979323846;
 
 }  // namespace
+
+double coreLossAt(double fluxDensity, double lossNumber, double coreMass) {
+    const double b = fluxDensity;
+    return ((((b * lossNumber) * b) * coreMass) * kCoreLossAllowance) / kReferenceFluxSquared;
+}
+
+double magnetizingFieldAt(double fluxDensity) {
+    const double b = fluxDensity;
+    return ((-kFieldA0 + b * kFieldA1) - (b * kFieldA2) * b) + ((b * kFieldA3) * b) * b;
+}
+
+NoLoadCurrents noLoadCurrentsAt(double coreLoss, double primaryVoltage, double magneticPathLength,
+                                double magnetizingField, double primaryTurns) {
+    NoLoadCurrents i;
+    i.active = coreLoss / primaryVoltage;
+    i.magnetizing = (magneticPathLength * magnetizingField) / primaryTurns;
+    i.total = std::sqrt(i.magnetizing * i.magnetizing + i.active * i.active);
+    return i;
+}
 
 void computePerformance(DesignState& design, WindingSet& windings) {
     const CoreRecord& core = design.chosenCore;
@@ -47,29 +65,32 @@ void computePerformance(DesignState& design, WindingSet& windings) {
         design.copperLoss = w.current * w.voltageDrop + design.copperLoss;
     }
 
-    const double b = design.fluxDensity;
-    design.coreLoss = ((((b * design.lossNumber) * b) * core.coreMass) * kCoreLossAllowance) /
-                      kReferenceFluxSquared;
+    design.coreLoss = coreLossAt(design.fluxDensity, design.lossNumber, core.coreMass);
     design.totalLoss = design.coreLoss + design.copperLoss;
     design.transformerEfficiency =
         (design.secondaryPower * 100) / (design.totalLoss + design.secondaryPower);
-    design.temperatureRise = (1080 * design.totalLoss) / core.coolingSurface;
-    design.magnetizingField =
-        ((-kFieldA0 + b * kFieldA1) - (b * kFieldA2) * b) + ((b * kFieldA3) * b) * b;
-    design.activeNoLoadCurrent = design.coreLoss / primary.voltage;
-    design.magnetizingCurrent = (core.magneticPathLength * design.magnetizingField) / primary.turns;
-    design.noLoadCurrent = std::sqrt(design.magnetizingCurrent * design.magnetizingCurrent +
-                                     design.activeNoLoadCurrent * design.activeNoLoadCurrent);
+    design.temperatureRise = (kRiseCoefficient * design.totalLoss) / core.coolingSurface;
+    design.magnetizingField = magnetizingFieldAt(design.fluxDensity);
+    const NoLoadCurrents noLoad =
+        noLoadCurrentsAt(design.coreLoss, primary.voltage, core.magneticPathLength,
+                         design.magnetizingField, primary.turns);
+    design.activeNoLoadCurrent = noLoad.active;
+    design.magnetizingCurrent = noLoad.magnetizing;
+    design.noLoadCurrent = noLoad.total;
+}
+
+double wireLength(const DesignState& design, const Winding& winding) {
+    return design.chosenCore.meanTurnLength * kCentimetresToMetres * winding.turns;
+}
+
+double windingCopperMass(const DesignState& design, const Winding& winding) {
+    const double section = kPi / 4 * winding.wireDiameter * winding.wireDiameter;  // mm2
+    return wireLength(design, winding) * section * kCopperKgPerMetreAndSquareMillimetre;
 }
 
 double copperMass(const DesignState& design, const WindingSet& windings) {
     double mass = 0;
-    for (int k = 0; k <= windings.lastIndex(); ++k) {
-        const Winding& w = windings[k];
-        const double section = kPi / 4 * w.wireDiameter * w.wireDiameter;  // mm2
-        const double length = design.chosenCore.meanTurnLength * kCentimetresToMetres * w.turns;
-        mass += length * section * kCopperKgPerMetreAndSquareMillimetre;
-    }
+    for (int k = 0; k <= windings.lastIndex(); ++k) mass += windingCopperMass(design, windings[k]);
     return std::isfinite(mass) ? mass : std::numeric_limits<double>::max();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "design/electrical_design.h"
 
@@ -54,12 +55,14 @@ class BestList {
     std::vector<SearchCandidate> heap_;
 };
 
-// Whether a design that fits meets every limit; each one it fails is counted.
-bool meetsLimits(const SearchSpace& space, const Evaluation& e, SearchResult& result) {
+// Whether a design that fits meets every limit; each one it fails is counted. `temperature` is
+// its working temperature where a limit or the ranking reads it.
+bool meetsLimits(const SearchSpace& space, const Evaluation& e, double temperature,
+                 SearchResult& result) {
     const DesignState& d = e.design;
     const double figures[kLimitCount] = {d.temperatureRise, d.transformerEfficiency, d.buildReserve,
-                                         e.voltageRegulation};
-    constexpr bool upper[kLimitCount] = {true, false, false, true};
+                                         e.voltageRegulation, temperature};
+    constexpr bool upper[kLimitCount] = {true, false, false, true, true};
     bool meets = true;
     for (std::size_t i = 0; i < kLimitCount; ++i) {
         const std::optional<double>& limit = space.limits[i];
@@ -74,7 +77,7 @@ bool meetsLimits(const SearchSpace& space, const Evaluation& e, SearchResult& re
 }
 
 // The figure a limit reads, signed so that smaller is closer to meeting it.
-double limitFigure(Limit limit, const Evaluation& e) {
+double limitFigure(Limit limit, const Evaluation& e, double temperature) {
     const DesignState& d = e.design;
     switch (limit) {
         case Limit::MaxRise:
@@ -85,6 +88,8 @@ double limitFigure(Limit limit, const Evaluation& e) {
             return -d.buildReserve;
         case Limit::MaxRegulation:
             return e.voltageRegulation;
+        case Limit::MaxTemperature:
+            return temperature;
     }
     return 0;
 }
@@ -110,7 +115,12 @@ long long DecimalGrid::countFrom(long long first) const {
 
 long long DecimalGrid::largestCount() const { return countFrom(fromRecommendation ? 0 : start); }
 
-void rankingKeys(Ranking by, const Evaluation& e, double& first, double& second) {
+double searchTemperature(const Evaluation& e, double ambient) {
+    const WorkingTemperature working = workingTemperature(e.design, ambient);
+    return working.runaway ? std::numeric_limits<double>::infinity() : working.temperature;
+}
+
+void rankingKeys(Ranking by, const Evaluation& e, double& first, double& second, double ambient) {
     const DesignState& d = e.design;
     second = 0;
     switch (by) {
@@ -133,6 +143,9 @@ void rankingKeys(Ranking by, const Evaluation& e, double& first, double& second)
         case Ranking::Mass:
             first = d.chosenCore.coreMass + e.copperMass;
             return;
+        case Ranking::Temperature:
+            first = searchTemperature(e, ambient);
+            return;
     }
 }
 
@@ -149,6 +162,9 @@ SearchResult searchDesigns(const SearchSpace& space) {
     // them; else only for the designs the best list keeps.
     const bool deriveEach = space.by == Ranking::Copper || space.by == Ranking::Mass ||
                             space.limits[static_cast<std::size_t>(Limit::MaxRegulation)];
+    // The working temperature likewise, where its limit or the ranking reads it.
+    const bool temperatureEach = space.by == Ranking::Temperature ||
+                                 space.limits[static_cast<std::size_t>(Limit::MaxTemperature)];
     const long long pairs = static_cast<long long>(space.cores.last - space.cores.first + 1) *
                             flux.countFrom(flux.start);
     long long pairsDone = 0;
@@ -170,10 +186,11 @@ SearchResult searchDesigns(const SearchSpace& space) {
             coreBest = std::move(c);
         }
     };
-    auto approach = [&](const Evaluation& e, const DesignChoices& choices, long long order) {
+    auto approach = [&](const Evaluation& e, const DesignChoices& choices, long long order,
+                        double temperature) {
         for (std::size_t i = 0; i < kLimitCount; ++i) {
             if (!space.limits[i]) continue;
-            const double figure = limitFigure(static_cast<Limit>(i), e);
+            const double figure = limitFigure(static_cast<Limit>(i), e, temperature);
             std::optional<SearchCandidate>& closest = result.closest[i];
             if (closest && !(figure < closest->first)) continue;
             SearchCandidate c;
@@ -223,14 +240,17 @@ SearchResult searchDesigns(const SearchSpace& space) {
                     ++result.fitted;
                     const DesignChoices choices{static_cast<double>(core), fluxDensity, density,
                                                 interleaved};
-                    if (!meetsLimits(space, e, result)) {
-                        if (result.met == 0) approach(e, choices, order);
+                    const double temperature =
+                        temperatureEach ? searchTemperature(e, space.ambient) : 0;
+                    if (!meetsLimits(space, e, temperature, result)) {
+                        if (result.met == 0) approach(e, choices, order, temperature);
                         continue;
                     }
                     ++result.met;
-                    double key1 = 0;
+                    double key1 = temperature;
                     double key2 = 0;
-                    rankingKeys(space.by, e, key1, key2);
+                    if (space.by != Ranking::Temperature)
+                        rankingKeys(space.by, e, key1, key2, space.ambient);
                     if (!keep(key1, key2, order)) continue;
                     SearchCandidate c;
                     c.choices = choices;

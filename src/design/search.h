@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "design/evaluation.h"
+#include "design/working_figures.h"
 
 namespace trafoc {
 
@@ -44,12 +45,13 @@ enum class Interleaving { Yes, No, Either };
 // What the best designs are ranked by; each key smaller is better, ties by the order of
 // evaluation (core, flux density, current density, with interleaves before without).
 enum class Ranking {
-    Core,        // the smallest rated core, then the lowest total loss
-    Loss,        // the lowest total loss
-    Rise,        // the lowest temperature rise
-    Efficiency,  // the highest efficiency
-    Copper,      // the least copper
-    Mass,        // the least weight: core mass and copper mass
+    Core,         // the smallest rated core, then the lowest total loss
+    Loss,         // the lowest total loss
+    Rise,         // the lowest temperature rise
+    Efficiency,   // the highest efficiency
+    Copper,       // the least copper
+    Mass,         // the least weight: core mass and copper mass
+    Temperature,  // the lowest working temperature (runaway last)
 };
 
 // What the best list holds: the best design of each core, or the best designs whatever their
@@ -63,12 +65,13 @@ bool outsideRecommendedFlux(double fluxDensity);
 
 // The limits a design must meet, in the order of SearchSpace::limits.
 enum class Limit {
-    MaxRise,        // temperature rise [K] at most
-    MinEfficiency,  // efficiency [%] at least
-    MinReserve,     // window reserve [%] at least
-    MaxRegulation,  // voltage regulation [%] at most
+    MaxRise,         // temperature rise [K] at most
+    MinEfficiency,   // efficiency [%] at least
+    MinReserve,      // window reserve [%] at least
+    MaxRegulation,   // voltage regulation [%] at most
+    MaxTemperature,  // working temperature [°C] at most (a design in runaway fails it)
 };
-inline constexpr std::size_t kLimitCount = 4;
+inline constexpr std::size_t kLimitCount = 5;
 
 inline constexpr std::size_t kRefusalCount = static_cast<std::size_t>(Refusal::Unevaluable) + 1;
 
@@ -82,6 +85,9 @@ struct SearchSpace {
     Ranking by = Ranking::Core;
     Each each = Each::Design;
     std::size_t top = 10;  // the most designs kept, at least 1
+    // The ambient temperature [°C] the working temperature is reckoned from (its limit and its
+    // ranking read it).
+    double ambient = kDefaultAmbient;
     // The tables the designs are made with; the cores range over their rows.
     const DesignTables* tables = &builtInTables();
     // Called before each core and flux density, and at the end, with the pairs of core and flux
@@ -109,12 +115,19 @@ struct SearchResult {
     std::vector<SearchCandidate> best;  // the best `top` designs, best first
     long long fitted = 0;               // designs that fit (before the limits)
     // For each limit given: of the designs that fit, the one that came closest to it (the
-    // lowest rise, the highest efficiency, the highest reserve, the lowest regulation).
+    // lowest rise, the highest efficiency, the highest reserve, the lowest regulation, the lowest
+    // working temperature).
     std::array<std::optional<SearchCandidate>, kLimitCount> closest{};
 };
 
-// The ranking's keys of a design that fits.
-void rankingKeys(Ranking by, const Evaluation& evaluation, double& first, double& second);
+// The ranking's keys of a design that fits; the working temperature is reckoned from the ambient
+// [°C] (a design in runaway has an infinite one).
+void rankingKeys(Ranking by, const Evaluation& evaluation, double& first, double& second,
+                 double ambient = kDefaultAmbient);
+
+// The working temperature [°C] a search ranks and limits a design that fits by: infinite in
+// runaway.
+double searchTemperature(const Evaluation& evaluation, double ambient);
 
 // Walks every core, flux density, current density and way of interleaving of the space. A core
 // and flux density refused before the current density count as one refused design for each

@@ -50,6 +50,16 @@ double insulationBetweenWindings(const WindingSet& windings) {
     return windings.secondaryCount * 2 * kVarnishedClothThickness;
 }
 
+double radialBuild(const Winding& winding) {
+    return winding.insulatedDiameter * winding.layers +
+           winding.interleaveThickness * winding.interleaveCount;
+}
+
+double insulationAtBoundary(const WindingSet& windings) {
+    const int last = windings.lastIndex();
+    return last > 0 ? insulationBetweenWindings(windings) / last : 0;
+}
+
 void calculateBuild(DesignState& design, const WindingSet& windings) {
     design.windingBuild = 0;
     const int last = windings.lastIndex();

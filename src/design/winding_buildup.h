@@ -30,6 +30,13 @@ void removeInterleaves(WindingSet& windings);
 // varnished cloth at each boundary between neighbouring windings, the count taken as entered.
 double insulationBetweenWindings(const WindingSet& windings);
 
+// The radial build of one winding [mm]: its layers of insulated wire and its interleave sheets.
+double radialBuild(const Winding& winding);
+
+// The insulation the build-up lays at each boundary between neighbouring windings [mm]: the
+// insulation between windings shared equally among the boundaries (0 without a boundary).
+double insulationAtBoundary(const WindingSet& windings);
+
 // windingBuild (layers, interleaves and two 0.1 mm sheets between neighbouring windings) and
 // availableBuild (90 % of the window's build height).
 void calculateBuild(DesignState& design, const WindingSet& windings);

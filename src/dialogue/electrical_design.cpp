@@ -191,7 +191,7 @@ FlowStage sizeConductors(Dialogue& dialogue) {
 
     // The wires are chosen first; the overload warning clears the screen, so a winding without
     // a wire shows nothing of the rows before it.
-    const int failing = sizeWindings(dialogue.design, windings);
+    const int failing = sizeWindings(dialogue.design, windings, *dialogue.tables);
     if (failing >= 0) {
         showOverloadWarning(dialogue, failing);
         return FlowStage::StartUp;

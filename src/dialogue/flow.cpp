@@ -80,6 +80,8 @@ DesignRequest enteredRequest(const Dialogue& dialogue) {
     DesignRequest request;
     request.primaryVoltage = w[0].voltage;
     request.secondaryCount = w.secondaryCount;
+    request.frequency = dialogue.design.frequency;
+    request.lossNumber = dialogue.design.lossNumber;
     for (int k = 1; k <= w.lastIndex(); ++k)
         request.secondaries[static_cast<std::size_t>(k - 1)] = {w[k].voltage, w[k].current};
     return request;

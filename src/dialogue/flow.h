@@ -9,7 +9,9 @@
 #include "design/date_time_text.h"
 #include "design/design_state.h"
 #include "design/evaluation.h"
+#include "design/winding_entry.h"
 #include "dialogue/texts.h"
+#include "tables/design_tables.h"
 
 namespace trafoc {
 
@@ -56,6 +58,11 @@ struct Dialogue {
     // interleaves either way, so the windings cannot tell it).
     bool interleaved = true;
     DesignObserver* observer = nullptr;
+    // The mains every design of the run is made for, the loss number of its core iron and the
+    // core and wire tables it is made with; a new design starts from them again.
+    double frequency = kMainsFrequency;
+    double lossNumber = kLossNumber;
+    const DesignTables* tables = &builtInTables();
 };
 
 // The text of a key in the dialogue's language.
@@ -69,8 +76,8 @@ void showReturnPromptAt(Dialogue& dialogue, int row, int column);
 void adviseAndWait(Dialogue& dialogue, std::initializer_list<TextKey> advice);
 bool readYesNo(Dialogue& dialogue);
 
-// The entries that give the dialogue's current design: the request as entered and the choices
-// of core, flux density, current density and interleaving.
+// The entries that give the dialogue's current design: the request as entered (on the run's
+// mains and iron) and the choices of core, flux density, current density and interleaving.
 DesignRequest enteredRequest(const Dialogue& dialogue);
 DesignChoices enteredChoices(const Dialogue& dialogue);
 

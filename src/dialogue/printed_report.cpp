@@ -5,6 +5,7 @@
 #include "console/colours.h"
 #include "console/prompts.h"
 #include "design/date_time_text.h"
+#include "design/winding_entry.h"
 #include "dialogue/result_lines.h"
 #include "dialogue/winding_prescription.h"
 
@@ -136,6 +137,14 @@ void printResultList(PrinterStream& out, const DesignState& design, Language lan
     out.printBlanks(5);
     out.printText(design.chosenCore.typeCode);
     out.endLine();
+    // A design for other mains than the 50 Hz of every other design says so before the loss
+    // number of its iron at that frequency.
+    if (design.frequency != kMainsFrequency) {
+        out.printText(text(language, TextKey::ReportMainsFrequency));
+        printResultValue(out, design.frequency);
+        out.printText(text(language, TextKey::UnitHertz));
+        out.endLine();
+    }
     for (const ResultLine& line : kResultLines) {
         out.printBlanks(2);
         out.printText(text(language, line.label));

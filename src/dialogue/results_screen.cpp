@@ -118,9 +118,11 @@ FlowStage showResults(Dialogue& dialogue) {
     console.moveTo(29, 28);
     console.setForeground(colour::kLightMagenta);
     console.printText(say(dialogue, TextKey::ContinuePrompt));
-    if (dialogue.observer != nullptr)
-        dialogue.observer->resultsShown(enteredRequest(dialogue), enteredChoices(dialogue),
-                                        fittingEvaluation(dialogue.design, dialogue.windings));
+    if (dialogue.observer != nullptr) {
+        Evaluation shown = fittingEvaluation(dialogue.design, dialogue.windings);
+        shown.tables = dialogue.tables;
+        dialogue.observer->resultsShown(enteredRequest(dialogue), enteredChoices(dialogue), shown);
+    }
     console.waitForKey(kKeyReturn);
     return FlowStage::MainMenu;
 }

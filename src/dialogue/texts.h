@@ -130,6 +130,8 @@ enum class TextKey {
     ReportBetweenWindings,
     ReportCoreTypeC,
     ReportWindowReserve,
+    ReportMainsFrequency,
+    UnitHertz,
     // the terminal too small for the screen: its size needed, then the request to enlarge it
     TerminalTooSmall,
     TerminalSizeUnit,

@@ -49,6 +49,8 @@ FlowStage startUp(Dialogue& dialogue) {
     Console& console = dialogue.console;
     console.showTextScreen();
     startDesign(dialogue.design, dialogue.windings);
+    dialogue.design.frequency = dialogue.frequency;
+    dialogue.design.lossNumber = dialogue.lossNumber;
 
     drawTitleBand(console, say(dialogue, TextKey::ProgramTitle));
     console.endLine();

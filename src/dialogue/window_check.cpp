@@ -42,7 +42,7 @@ FlowStage showWindowTooSmall(Dialogue& dialogue) {
     console.printNumber(missingShare(design.windingBuild, design.availableBuild));
     console.printText("% )");
     console.endLine();
-    const bool anotherCore = someCoreCanCarry(design, dialogue.windings);
+    const bool anotherCore = someCoreCanCarry(design, dialogue.windings, *dialogue.tables);
     if (anotherCore)
         adviseAndWait(dialogue, {TextKey::ChooseLargerCore});
     else

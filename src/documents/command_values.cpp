@@ -255,4 +255,49 @@ Read<int> readCount(std::string_view option, std::string_view text, int least, i
     return n;
 }
 
+bool ambientAccepted(double ambient) { return ambient >= kLeastAmbient && ambient <= kMostAmbient; }
+
+bool mainsToleranceAccepted(double tolerance) {
+    return tolerance >= kLeastMainsTolerance && tolerance <= kMostMainsTolerance;
+}
+
+Read<WorkingConditions> readWorkingConditions(const WorkingTexts& t) {
+    WorkingConditions c;
+    if (t.ambient) {
+        const auto ambient = parseNumber(*t.ambient);
+        if (!ambient || !ambientAccepted(*ambient))
+            return "--ambient: expected a temperature from -40 to 70 C, got " +
+                   quotedText(*t.ambient);
+        c.ambient = *ambient;
+    }
+    if (t.thermalClass && t.maxTemperature)
+        return std::string(
+            "--thermal-class and --max-temperature both set the temperature limit; give one");
+    if (t.thermalClass) {
+        const auto named = thermalClassNamed(*t.thermalClass);
+        if (!named)
+            return "--thermal-class: expected A, E, B, F or H, got " + quotedText(*t.thermalClass);
+        c.limit = {TemperatureLimit::Kind::Class, *named, 0};
+    }
+    if (t.maxTemperature) {
+        if (*t.maxTemperature == "none") {
+            c.limit = {TemperatureLimit::Kind::None, kDefaultThermalClass, 0};
+        } else {
+            const auto limit = parseNumber(*t.maxTemperature);
+            if (!limit)
+                return "--max-temperature: expected a temperature in C or none, got " +
+                       quotedText(*t.maxTemperature);
+            c.limit = {TemperatureLimit::Kind::Temperature, kDefaultThermalClass, *limit};
+        }
+    }
+    if (t.mainsTolerance) {
+        const auto tolerance = parseNumber(*t.mainsTolerance);
+        if (!tolerance || !mainsToleranceAccepted(*tolerance))
+            return "--mains-tolerance: expected a share from 0 to 25 %, got " +
+                   quotedText(*t.mainsTolerance);
+        c.mainsTolerance = *tolerance;
+    }
+    return c;
+}
+
 }  // namespace trafoc

@@ -11,6 +11,7 @@
 
 #include "design/evaluation.h"
 #include "design/search.h"
+#include "design/working_figures.h"
 
 namespace trafoc {
 
@@ -73,6 +74,21 @@ Read<CoreRange> readCoreRange(std::string_view text, int coreCount = kCoreCount)
 // Whether a frequency may be designed for, and a loss number taken.
 bool frequencyAccepted(double frequency);
 bool lossNumberAccepted(double lossNumber);
+
+// --ambient C, --thermal-class A|E|B|F|H, --max-temperature C|none and --mains-tolerance %, as
+// given (none: not given).
+struct WorkingTexts {
+    std::optional<std::string> ambient, thermalClass, maxTemperature, mainsTolerance;
+};
+
+// The working conditions they give: the ambient from -40 to 70 °C (default 25), the limit a class
+// (default B) or a finite temperature or none (not both a class and a temperature), the mains
+// tolerance from 0 to 25 % (default 10).
+Read<WorkingConditions> readWorkingConditions(const WorkingTexts& texts);
+
+// Whether a value is taken for the ambient [°C] and for the mains tolerance [%].
+bool ambientAccepted(double ambient);
+bool mainsToleranceAccepted(double tolerance);
 
 // A whole number from `least` to `most`.
 Read<int> readCount(std::string_view option, std::string_view text, int least, int most);

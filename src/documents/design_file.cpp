@@ -15,6 +15,8 @@
 
 #include "console/message_text.h"
 #include "design/core_choice.h"
+#include "documents/mas_document.h"
+#include "documents/working_text.h"
 
 namespace trafoc {
 
@@ -85,7 +87,7 @@ OrderedJson requestDocument(const DesignRequest& request) {
     return document;
 }
 
-OrderedJson choicesDocument(const DesignChoices& choices) {
+OrderedJson choicesDocument(const DesignChoices& choices, const WorkingConditions& working) {
     OrderedJson document = {{"coreNumber", countValue(choices.coreNumber)},
                             {"fluxDensity", choices.fluxDensity}};
     if (choices.currentDensity) {
@@ -94,6 +96,7 @@ OrderedJson choicesDocument(const DesignChoices& choices) {
         document["currentDensity"] = "recommended";
     }
     document["interleaved"] = choices.interleaved;
+    addWorkingChoices(document, working);
     return document;
 }
 
@@ -175,7 +178,11 @@ class FieldWalk : public nlohmann::json_sax<Json> {
                 text += shownKey(frame.key);
             } else {
                 const bool last = &frame == &frames_.back();
-                text += "[" + std::to_string(frame.index + (pending && last ? 1 : 0)) + "]";
+                // Appended piece by piece: "[" + a temporary string is what GCC 12's -Wrestrict
+                // takes for an overlapping copy at -O3.
+                text += '[';
+                text += std::to_string(frame.index + (pending && last ? 1 : 0));
+                text += ']';
             }
         }
         return text.empty() ? "the document" : text;
@@ -328,14 +335,53 @@ class Reader {
         return true;
     }
 
+    // The working conditions among the choices; each one missing keeps its default.
+    bool working(const Json& value, WorkingConditions& out) {
+        out = {};
+        if (const Json* ambient = field(value, "choices.", "ambient", false)) {
+            if (!number(*ambient, "choices.ambient", out.ambient)) return false;
+            if (!ambientAccepted(out.ambient))
+                return fail("choices.ambient", "out of range (-40 to 70 C)");
+        }
+        const Json* named = field(value, "choices.", "thermalClass", false);
+        const Json* limit = field(value, "choices.", "maxTemperature", false);
+        if (named && limit)
+            return fail("choices.maxTemperature", "given with choices.thermalClass; give one");
+        if (named) {
+            const auto c =
+                named->is_string() ? thermalClassNamed(named->get<std::string>()) : std::nullopt;
+            if (!c) return fail("choices.thermalClass", "out of range (A, E, B, F or H)");
+            out.limit = {TemperatureLimit::Kind::Class, *c, 0};
+        }
+        if (limit) {
+            if (limit->is_string() && limit->get<std::string>() == "none") {
+                out.limit.kind = TemperatureLimit::Kind::None;
+            } else if (limit->is_string()) {
+                return fail("choices.maxTemperature", "wrong type (expected a number or \"none\")");
+            } else {
+                out.limit.kind = TemperatureLimit::Kind::Temperature;
+                if (!number(*limit, "choices.maxTemperature", out.limit.temperature)) return false;
+            }
+        }
+        if (const Json* tolerance = field(value, "choices.", "mainsTolerance", false)) {
+            if (!number(*tolerance, "choices.mainsTolerance", out.mainsTolerance)) return false;
+            if (!mainsToleranceAccepted(out.mainsTolerance))
+                return fail("choices.mainsTolerance", "out of range (0 to 25 %)");
+        }
+        return true;
+    }
+
     bool choices(const Json& value, const DesignRequest& request, const DesignTables& tables,
-                 DesignChoices& out) {
+                 DesignChoices& out, WorkingConditions& conditions, bool& givenAuto) {
         if (!object(value, "choices",
-                    {"coreNumber", "fluxDensity", "currentDensity", "interleaved"}))
+                    {"coreNumber", "fluxDensity", "currentDensity", "interleaved", "ambient",
+                     "thermalClass", "maxTemperature", "mainsTolerance"}))
             return false;
+        if (!working(value, conditions)) return false;
         const Json* core = field(value, "choices.", "coreNumber", true);
         if (!core) return false;
         const bool autoCore = core->is_string() && core->get<std::string>() == "auto";
+        givenAuto = autoCore;
         if (autoCore || (core->is_string() && core->get<std::string>() == "suggested")) {
             out.coreNumber = markedCore(request, tables);
         } else if (core->is_string()) {
@@ -365,18 +411,29 @@ class Reader {
                 return fail("choices.interleaved", "wrong type (expected true or false)");
             out.interleaved = interleaved->get<bool>();
         }
-        // "auto": the suggested core, else the next larger one that fits these choices.
-        if (autoCore) out.coreNumber = takeFittingCore(request, out, tables).taken;
+        // "auto": the suggested core, else the next larger one that fits these choices (within
+        // the temperature limit where a core does).
+        if (autoCore)
+            out.coreNumber =
+                takeFittingCore(request, out, tables, withinTemperatureLimit(conditions)).taken;
         return true;
     }
 };
 
 }  // namespace
 
+CoreAcceptance withinTemperatureLimit(const WorkingConditions& conditions) {
+    const std::optional<double> limit = conditions.limit.degrees();
+    if (!limit) return {};
+    return [limit, ambient = conditions.ambient](const Evaluation& e) {
+        return !aboveLimit(workingTemperature(e.design, ambient), limit);
+    };
+}
+
 OrderedJson designDocument(const DesignEntries& entries, const Evaluation& evaluation) {
     OrderedJson document = {{"format", std::string(kDesignFormat)},
                             {"request", requestDocument(entries.request)},
-                            {"choices", choicesDocument(entries.choices)},
+                            {"choices", choicesDocument(entries.choices, entries.working)},
                             {"status", std::string(refusalName(evaluation.refusal))}};
     const DesignState& d = evaluation.design;
     switch (evaluation.refusal) {
@@ -406,6 +463,9 @@ OrderedJson designDocument(const DesignEntries& entries, const Evaluation& evalu
         document["design"] = stateDocument(d);
         document["derived"] = {{"copperMass", evaluation.copperMass},
                                {"voltageRegulation", evaluation.voltageRegulation}};
+        const WorkingFigures working = computeWorkingFigures(evaluation, entries.working);
+        document["working"] = workingDocument(working);
+        document["warnings"] = workingWarnings(working);
     }
     if (entries.tables.coreCsv) document["coreTable"] = *entries.tables.coreCsv;
     if (entries.tables.wireCsv) document["wireTable"] = *entries.tables.wireCsv;
@@ -424,6 +484,8 @@ Read<DesignEntries> readDesignFile(std::string_view text, const TableSource& giv
     } catch (const Json::exception&) {
         return std::string("design file: not valid JSON");
     }
+    // A MAS document (of trafoc's or from another magnetics tool) in place of a design file.
+    if (isMasDocument(document)) return readMasDocument(document, given);
     Reader reader;
     DesignEntries entries;
     const std::set<std::string> known = {"format",
@@ -437,6 +499,8 @@ Read<DesignEntries> readDesignFile(std::string_view text, const TableSource& giv
                                          "windings",
                                          "design",
                                          "derived",
+                                         "working",
+                                         "warnings",
                                          "coreTable",
                                          "wireTable",
                                          "coreChoice"};
@@ -455,7 +519,8 @@ Read<DesignEntries> readDesignFile(std::string_view text, const TableSource& giv
     if (!reader.error) reader.tables(document, given, entries.tables);
     if (!reader.error) {
         if (const Json* choices = reader.field(document, "", "choices", true))
-            reader.choices(*choices, entries.request, entries.tables.tables, entries.choices);
+            reader.choices(*choices, entries.request, entries.tables.tables, entries.choices,
+                           entries.working, entries.autoCore);
     }
     if (!reader.error) reader.recordedCore(document, entries.tables.tables);
     if (reader.error) return *reader.error;

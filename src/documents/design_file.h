@@ -25,6 +25,10 @@ struct DesignEntries {
     DesignRequest request;
     DesignChoices choices;
     TableSource tables = {};
+    // The ambient, the temperature limit and the mains tolerance of the second look.
+    WorkingConditions working = {};
+    // Read from a file whose choices.coreNumber is "auto": the core taken for the choices.
+    bool autoCore = false;
     bool operator==(const DesignEntries&) const = default;
 };
 
@@ -36,11 +40,17 @@ struct DesignEntries {
 // same document as before there were others.
 nlohmann::ordered_json designDocument(const DesignEntries& entries, const Evaluation& evaluation);
 
+// --core auto's check beyond fitting: the design's working temperature within the limit of the
+// conditions (every design that fits passes where the limit is off).
+CoreAcceptance withinTemperatureLimit(const WorkingConditions& conditions);
+
 // The entries of a design file. "coreNumber" may be "auto" (the core the table suggests for the
 // secondary power, else the next larger one that fits the other choices, resolved here) or
 // "suggested" (the suggested core, fitting or not), and "currentDensity" "recommended". A
 // message naming the field (missing, wrong type, not a finite number, out of range, unknown
-// field) otherwise. "coreChoice", written by calc, is not read.
+// field) otherwise. "coreChoice", written by calc, is not read, nor are "working" and
+// "warnings"; the choices' "ambient", "thermalClass" or "maxTemperature" and "mainsTolerance"
+// are (a file without them has the defaults: 25 °C, class B, 10 %).
 // The tables are the ones the file records, each replaced by the own table of `given` where it
 // has one; the core row the file records must be that row of the tables.
 Read<DesignEntries> readDesignFile(std::string_view text, const TableSource& given = {});

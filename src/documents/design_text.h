@@ -32,7 +32,8 @@ std::string refusalMessage(const DesignEntries& entries, const Evaluation& e);
 std::string dialogueKeys(const DesignEntries& entries, const Evaluation& e,
                          Language language = Language::Czech);
 
-// Whether the dialogue can make the design: the built-in tables, 50 Hz and the iron's 2.8 W/kg.
+// Whether the design is made as the dialogue makes it unless told otherwise: the built-in
+// tables, 50 Hz and the iron's 2.8 W/kg.
 bool dialogueCanDesign(const DesignEntries& entries);
 
 // For a design the dialogue cannot make: the lines (without the last end of line) that name the
@@ -40,9 +41,10 @@ bool dialogueCanDesign(const DesignEntries& entries);
 // the temperature-rise model are the core table's. Empty otherwise.
 std::string designBasisText(const DesignEntries& entries);
 
-// The note a search gives instead of the keys of a design the dialogue cannot make.
-inline constexpr const char* kNoDialogueKeys =
-    "none: the dialogue designs with its built-in tables at 50 Hz and 2.8 W/kg";
+// The note a search gives with the keys of designs made with own tables or for other mains.
+inline constexpr const char* kDialogueKeysNeedTheOptions =
+    "the keys give these designs in the dialogue run with the same --core-table, --wire-table, "
+    "--frequency and --loss-number";
 
 // The material of winding k's interleave sheets in English ("paper K30, 0.03 mm").
 std::string interleaveMaterial(const Winding& winding);

@@ -49,20 +49,6 @@ std::string shortest(double value) {
     return std::string(buffer, result.ptr);
 }
 
-// A text written as one CSV value: quoted where it would not read back as itself.
-std::string csvText(std::string_view text) {
-    const bool plain = !text.empty() && text.find_first_of(",\"") == std::string_view::npos &&
-                       text.front() != ' ' && text.front() != '\t' && text.front() != '#' &&
-                       text.back() != ' ' && text.back() != '\t';
-    if (plain) return std::string(text);
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
 // The length of the valid UTF-8 sequence at `at`, or 0 when it is none.
 std::size_t utf8Length(std::string_view text, std::size_t at) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -120,8 +106,11 @@ class TableReader {
             text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
             ++number;
             if (line.ends_with('\r')) line.remove_suffix(1);
-            if (auto error = checkText(number, line)) return error;
             const std::string_view content = trimmed(line);
+            // The header tells how the file separates its values.
+            if (lines.empty() && !content.empty() && content.front() != '#')
+                separator_ = separatorOf(line);
+            if (auto error = checkText(number, line)) return error;
             if (content.empty() || content.front() == '#') continue;
             Line parsed;
             parsed.number = number;
@@ -143,6 +132,9 @@ class TableReader {
   private:
     std::string_view name_;
     TableKind kind_;
+    // ',' with decimal points; ';' (as spreadsheets save CSV where the decimal mark is a comma)
+    // with decimal commas or points.
+    char separator_ = ',';
     // The column of each field of the table, by the order of the header's values: the index in
     // the kind's columns, -1 for the type code.
     std::vector<int> order_;
@@ -173,13 +165,23 @@ class TableReader {
         return place + ": " + what;
     }
 
+    // ';' when the header holds one outside quotes, else ','.
+    static char separatorOf(std::string_view header) {
+        bool quoted = false;
+        for (char c : header) {
+            if (c == '"') quoted = !quoted;
+            if (c == ';' && !quoted) return ';';
+        }
+        return ',';
+    }
+
     // Valid UTF-8 throughout; the column is that of the value holding the first fault.
     std::optional<std::string> checkText(int number, std::string_view line) const {
         int column = 1;
         for (std::size_t i = 0; i < line.size();) {
             const std::size_t length = utf8Length(line, i);
             if (length == 0) return fail(number, column, "not UTF-8 text");
-            if (line[i] == ',') ++column;
+            if (line[i] == separator_) ++column;
             i += length;
         }
         return std::nullopt;
@@ -208,16 +210,16 @@ class TableReader {
                     value += line[i++];
                 }
                 while (i < line.size() && blank(line[i])) ++i;
-                if (i < line.size() && line[i] != ',')
+                if (i < line.size() && line[i] != separator_)
                     return fail(number, column, "text after the closing quote");
             } else {
-                const std::size_t end = std::min(line.find(',', i), line.size());
+                const std::size_t end = std::min(line.find(separator_, i), line.size());
                 value = std::string(trimmed(line.substr(i, end - i)));
                 i = end;
             }
             values.push_back(std::move(value));
             if (i >= line.size()) return std::nullopt;
-            ++i;  // the comma
+            ++i;  // the separator
         }
     }
 
@@ -260,8 +262,15 @@ class TableReader {
     std::optional<std::string> number(const Line& line, std::size_t i, double& out) const {
         const std::string& text = line.values[i];
         const int column = static_cast<int>(i) + 1;
-        const char* end = text.data() + text.size();
-        const auto result = readDecimal(text.data(), end, out);
+        // In a file separated by ';' one decimal comma stands for the point (never both).
+        std::string decimal = text;
+        if (separator_ == ';' && decimal.find('.') == std::string::npos) {
+            const std::size_t comma = decimal.find(',');
+            if (comma != std::string::npos && decimal.find(',', comma + 1) == std::string::npos)
+                decimal[comma] = '.';
+        }
+        const char* end = decimal.data() + decimal.size();
+        const auto result = readDecimal(decimal.data(), end, out);
         if (text.empty()) return fail(line.number, column, "no value");
         if (result.ec == std::errc::result_out_of_range && result.ptr == end)
             return fail(line.number, column, "beyond the range of a double: " + quotedText(text));
@@ -350,6 +359,19 @@ class TableReader {
 
 }  // namespace
 
+std::string csvText(std::string_view text) {
+    const bool plain = !text.empty() && text.find_first_of(",;\"\r\n") == std::string_view::npos &&
+                       text.front() != ' ' && text.front() != '\t' && text.front() != '#' &&
+                       text.back() != ' ' && text.back() != '\t';
+    if (plain) return std::string(text);
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
 bool TableSource::operator==(const TableSource& other) const {
     auto same = [](const std::shared_ptr<const std::string>& a,
                    const std::shared_ptr<const std::string>& b) {
@@ -366,7 +388,10 @@ std::string tableCsv(const DesignTables& tables, TableKind kind) {
         text += '\n';
         for (const CoreRecord& core : tables.cores()) {
             text += csvText(core.typeCode);
-            for (const NumberColumn& c : kCoreColumns) text += "," + shortest(core.*c.core);
+            for (const NumberColumn& c : kCoreColumns) {
+                text += ',';
+                text += shortest(core.*c.core);
+            }
             text += '\n';
         }
         return text;

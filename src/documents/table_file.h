@@ -3,7 +3,10 @@
 // --core-table / --wire-table read an own one. The header row names the columns with the field
 // names of the design files, in any order; a line whose first character (after blanks) is "#"
 // is a comment, blank lines are skipped; UTF-8 with or without a byte-order mark, lines ended
-// by LF or CR LF; a value may be quoted ("..." with "" for a quote). Rows are numbered from 1
+// by LF or CR LF; a value may be quoted ("..." with "" for a quote). Values are separated by
+// commas, or, in a file whose header holds a semicolon, by semicolons, and numbers may then
+// have a decimal comma ("1,5"): the CSV a spreadsheet saves where the decimal mark is a comma,
+// told apart file by file. Rows are numbered from 1
 // in file order. Every rule the calculations rely on is checked as the table is read, and the
 // first one broken is named in one line with the line and the column.
 
@@ -40,6 +43,10 @@ inline constexpr int kMostTableRows = 10'000;
 // The table of `tables` as CSV: the header row, then every row, each number written in the
 // fewest digits that read back as the same double.
 std::string tableCsv(const DesignTables& tables, TableKind kind);
+
+// A text as one CSV value: quoted ("..." with "" for a quote) where it would not read back as
+// itself.
+std::string csvText(std::string_view text);
 
 // Reads the text of a table file into `tables` (its cores or its wires); `name` is how the
 // messages name the file. The message of the first rule broken, or nothing.

@@ -33,6 +33,8 @@ Across acrossOf(Ranking key) {
             return {"copper mass [kg]", true};
         case Ranking::Mass:
             return {"core and copper mass [kg]", true};
+        case Ranking::Temperature:
+            return {"working temperature [C]", true};
         case Ranking::Core:
         case Ranking::Efficiency:
             break;
@@ -40,9 +42,11 @@ Across acrossOf(Ranking key) {
     return {"core mass [kg]", key == Ranking::Core};
 }
 
-double acrossValue(Ranking key, const Evaluation& e) {
+double acrossValue(Ranking key, const Evaluation& e, double ambient) {
     const DesignState& d = e.design;
     switch (key) {
+        case Ranking::Temperature:
+            return searchTemperature(e, ambient);
         case Ranking::Loss:
             return d.totalLoss;
         case Ranking::Rise:
@@ -61,7 +65,7 @@ double acrossValue(Ranking key, const Evaluation& e) {
 }  // namespace
 
 Drawing searchPlot(const DesignRequest& request, Ranking key, const std::string& keyText,
-                   std::span<const SearchPlotDesign> designs) {
+                   std::span<const SearchPlotDesign> designs, double ambient) {
     Drawing drawing;
     drawing.width = kLeft + kWidth + 40;
     drawing.height = kTop + kHeight + 70;
@@ -73,9 +77,16 @@ Drawing searchPlot(const DesignRequest& request, Ranking key, const std::string&
     double xHigh = -xLow;
     double yLow = xLow;
     double yHigh = -xLow;
-    for (const SearchPlotDesign& d : designs) {
-        const double x = acrossValue(key, d.evaluation);
-        const double y = d.evaluation.design.transformerEfficiency;
+    std::vector<double> xs;
+    for (const SearchPlotDesign& d : designs) xs.push_back(acrossValue(key, d.evaluation, ambient));
+    double hottest = 0;
+    for (double x : xs)
+        if (std::isfinite(x)) hottest = std::max(hottest, x);
+    for (double& x : xs)
+        if (!std::isfinite(x)) x = hottest;
+    for (std::size_t i = 0; i < designs.size(); ++i) {
+        const double x = xs[i];
+        const double y = designs[i].evaluation.design.transformerEfficiency;
         xLow = std::min(xLow, x);
         xHigh = std::max(xHigh, x);
         yLow = std::min(yLow, y);
@@ -92,26 +103,23 @@ Drawing searchPlot(const DesignRequest& request, Ranking key, const std::string&
               std::string(across.title) + (across.isKey ? "  (ranking)" : ""), true);
     // The ranking's axis drawn in the marker's colour.
     if (key == Ranking::Efficiency) {
-        drawing.add(Line{{frame.left, frame.top},
-                         {frame.left, frame.top + frame.height},
-                         Ink::Orange,
-                         3,
-                         false,
-                         "key-axis"});
+        drawing.add(Line{.from = {frame.left, frame.top},
+                         .to = {frame.left, frame.top + frame.height},
+                         .ink = Ink::Orange,
+                         .width = 3,
+                         .role = "key-axis"});
     } else if (across.isKey) {
-        drawing.add(Line{{frame.left, frame.top + frame.height},
-                         {frame.left + frame.width, frame.top + frame.height},
-                         Ink::Orange,
-                         3,
-                         false,
-                         "key-axis"});
+        drawing.add(Line{.from = {frame.left, frame.top + frame.height},
+                         .to = {frame.left + frame.width, frame.top + frame.height},
+                         .ink = Ink::Orange,
+                         .width = 3,
+                         .role = "key-axis"});
     }
 
     // Worst first, so that the best lie on top; designs at one spot share one label.
     std::vector<Position> at;
-    for (const SearchPlotDesign& d : designs)
-        at.push_back({frame.x(acrossValue(key, d.evaluation)),
-                      frame.y(d.evaluation.design.transformerEfficiency)});
+    for (std::size_t i = 0; i < designs.size(); ++i)
+        at.push_back({frame.x(xs[i]), frame.y(designs[i].evaluation.design.transformerEfficiency)});
     std::vector<std::string> labels(designs.size());
     for (std::size_t i = 0; i < designs.size(); ++i) {
         std::size_t leader = i;
@@ -126,28 +134,35 @@ Drawing searchPlot(const DesignRequest& request, Ranking key, const std::string&
     for (std::size_t i = designs.size(); i-- > 0;) {
         const double x = at[i].x;
         const double y = at[i].y;
-        if (i == 0) drawing.add(Rect{x - 8, y - 8, 16, 16, std::nullopt, Ink::Orange, 2, "best"});
-        drawing.add(Rect{x - 3.5, y - 3.5, 7, 7, i == 0 ? Ink::Orange : Ink::Navy, std::nullopt, 1,
-                         "design"});
+        if (i == 0)
+            drawing.add(Rect{.x = x - 8,
+                             .y = y - 8,
+                             .width = 16,
+                             .height = 16,
+                             .stroke = Ink::Orange,
+                             .strokeWidth = 2,
+                             .role = "best"});
+        drawing.add(Rect{.x = x - 3.5,
+                         .y = y - 3.5,
+                         .width = 7,
+                         .height = 7,
+                         .fill = i == 0 ? Ink::Orange : Ink::Navy,
+                         .role = "design"});
         if (!labels[i].empty())
-            drawing.add(
-                Text{{x + 9, y - 6}, labels[i], 10, Anchor::Start, Ink::Text, false, "rank"});
+            drawing.add(Text{.at = {x + 9, y - 6}, .text = labels[i], .size = 10, .role = "rank"});
     }
     if (!designs.empty()) {
         const SearchPlotDesign& best = designs.front();
         const DesignState& d = best.evaluation.design;
-        drawing.add(Text{{kLeft, frame.top + frame.height + 56},
-                         "best: core " + figureText(best.choices.coreNumber) + " (" +
-                             std::string(d.chosenCore.typeCode) + "), " +
-                             figureText(d.fluxDensity) + " T, " + figureText(d.currentDensity) +
-                             " A/mm2, " +
-                             (best.choices.interleaved ? "interleaved" : "no interleaves") +
-                             ", efficiency " + figureText(d.transformerEfficiency) + " %",
-                         12,
-                         Anchor::Start,
-                         Ink::Orange,
-                         false,
-                         "best-text"});
+        drawing.add(Text{.at = {kLeft, frame.top + frame.height + 56},
+                         .text = "best: core " + figureText(best.choices.coreNumber) + " (" +
+                                 std::string(d.chosenCore.typeCode) + "), " +
+                                 figureText(d.fluxDensity) + " T, " + figureText(d.currentDensity) +
+                                 " A/mm2, " +
+                                 (best.choices.interleaved ? "interleaved" : "no interleaves") +
+                                 ", efficiency " + figureText(d.transformerEfficiency) + " %",
+                         .ink = Ink::Orange,
+                         .role = "best-text"});
     }
     return drawing;
 }

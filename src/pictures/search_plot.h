@@ -19,8 +19,10 @@ struct SearchPlotDesign {
     Evaluation evaluation;  // a design that fits
 };
 
-// `designs` best first. Roles: "design" (a point), "best", "rank", "key-axis".
+// `designs` best first; the working temperature is reckoned from `ambient` [°C] (a design in
+// runaway is drawn at the hottest of the others). Roles: "design" (a point), "best", "rank",
+// "key-axis".
 Drawing searchPlot(const DesignRequest& request, Ranking key, const std::string& keyText,
-                   std::span<const SearchPlotDesign> designs);
+                   std::span<const SearchPlotDesign> designs, double ambient = kDefaultAmbient);
 
 }  // namespace trafoc

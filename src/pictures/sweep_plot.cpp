@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "design/electrical_design.h"
+#include "design/working_figures.h"
 #include "pictures/picture_parts.h"
 #include "pictures/plot_frame.h"
 
@@ -24,14 +25,23 @@ constexpr std::size_t kMostReasonLines = 8;
 
 struct Figure {
     const char* title;
-    double DesignState::*member;
+    double DesignState::*member;  // null: the working temperature
 };
 constexpr Figure kFigures[] = {
     {"efficiency [%]", &DesignState::transformerEfficiency},
     {"temperature rise [K]", &DesignState::temperatureRise},
+    {"working temperature [C]", nullptr},
     {"total loss [W]", &DesignState::totalLoss},
     {"window reserve [%]", &DesignState::buildReserve},
 };
+
+// The figure of a design that fits; none for a working temperature in runaway.
+std::optional<double> figureOf(const Figure& f, const Evaluation& e, double ambient) {
+    if (f.member != nullptr) return e.design.*f.member;
+    const WorkingTemperature t = workingTemperature(e.design, ambient);
+    if (t.runaway) return std::nullopt;
+    return t.temperature;
+}
 
 // Neighbouring refused points of one rule, as one line below the plot.
 struct RefusedRun {
@@ -95,6 +105,8 @@ Drawing sweepPlot(const DesignEntries& fixed, bool varyFlux, std::span<const Swe
     fixedText += fixed.choices.interleaved ? ", interleaved" : ", without interleaves";
     addHeading(drawing, title, fixed.request, "at " + fixedText);
 
+    const double ambient = fixed.working.ambient;
+    const std::optional<double> limit = fixed.working.limit.degrees();
     double panelTop = kTop;
     PlotFrame last;
     for (std::size_t figure = 0; figure < std::size(kFigures); ++figure) {
@@ -103,9 +115,15 @@ Drawing sweepPlot(const DesignEntries& fixed, bool varyFlux, std::span<const Swe
         double yHigh = -yLow;
         for (const SweepSample& s : samples) {
             if (!s.value || !s.evaluation.fits()) continue;
-            const double v = s.evaluation.design.*f.member;
-            yLow = std::min(yLow, v);
-            yHigh = std::max(yHigh, v);
+            const std::optional<double> v = figureOf(f, s.evaluation, ambient);
+            if (!v) continue;
+            yLow = std::min(yLow, *v);
+            yHigh = std::max(yHigh, *v);
+        }
+        // The temperature limit in sight, so that the distance to it shows.
+        if (f.member == nullptr && limit && yHigh >= yLow) {
+            yLow = std::min(yLow, *limit);
+            yHigh = std::max(yHigh, *limit);
         }
         if (!(yHigh >= yLow)) {
             yLow = 0;
@@ -133,8 +151,22 @@ Drawing sweepPlot(const DesignEntries& fixed, bool varyFlux, std::span<const Swe
             if (run.size() > 1) drawing.add(Polyline{run, Ink::Navy, 1.8, "curve"});
             run.clear();
         };
+        // The temperature limit dashed.
+        if (f.member == nullptr && limit && *limit >= frame.yLow && *limit <= frame.yHigh)
+            drawing.add(Line{{frame.left, frame.y(*limit)},
+                             {frame.left + frame.width, frame.y(*limit)},
+                             Ink::Red,
+                             1,
+                             true,
+                             "limit"});
         for (const SweepSample& s : samples) {
             if (!s.value) continue;
+            const std::optional<double> v =
+                s.evaluation.fits() ? figureOf(f, s.evaluation, ambient) : std::nullopt;
+            if (s.evaluation.fits() && !v) {
+                flush();  // runaway: a gap in this plot only
+                continue;
+            }
             if (!s.evaluation.fits()) {
                 flush();
                 const double x = frame.x(*s.value);
@@ -146,7 +178,7 @@ Drawing sweepPlot(const DesignEntries& fixed, bool varyFlux, std::span<const Swe
                                  "refused"});
                 continue;
             }
-            const Position p{frame.x(*s.value), frame.y(s.evaluation.design.*f.member)};
+            const Position p{frame.x(*s.value), frame.y(*v)};
             run.push_back(p);
             if (samples.size() <= 60)
                 drawing.add(Rect{p.x - 2, p.y - 2, 4, 4, Ink::Navy, std::nullopt, 1, "point"});

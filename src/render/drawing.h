@@ -69,38 +69,38 @@ struct Position {
 // reader of the picture can find its parts. Letters, digits and '-' only; empty for none.
 struct Rect {
     double x = 0, y = 0, width = 0, height = 0;
-    std::optional<Ink> fill;
-    std::optional<Ink> stroke;
+    std::optional<Ink> fill = std::nullopt;
+    std::optional<Ink> stroke = std::nullopt;
     double strokeWidth = 1;
-    std::string role;
+    std::string role = {};
     bool operator==(const Rect&) const = default;
 };
 
 struct Line {
-    Position from, to;
+    Position from = {}, to = {};
     Ink ink = Ink::Text;
     double width = 1;
     bool dashed = false;
-    std::string role;
+    std::string role = {};
     bool operator==(const Line&) const = default;
 };
 
 struct Polyline {
-    std::vector<Position> points;
+    std::vector<Position> points = {};
     Ink ink = Ink::Text;
     double width = 1;
-    std::string role;
+    std::string role = {};
     bool operator==(const Polyline&) const = default;
 };
 
 struct Text {
-    Position at;  // the anchor on the baseline
-    std::string text;
+    Position at = {};  // the anchor on the baseline
+    std::string text = {};
     double size = 12;  // the font size
     Anchor anchor = Anchor::Start;
     Ink ink = Ink::Text;
     bool bold = false;
-    std::string role;
+    std::string role = {};
     bool operator==(const Text&) const = default;
 };
 
@@ -142,6 +142,11 @@ std::string serialiseDrawing(const Drawing& drawing);
 
 // Reads that text back: the drawing, or a one-line message naming the line and what is wrong.
 std::variant<Drawing, std::string> parseDrawing(std::string_view text);
+
+// The pages of a document: one drawing after another in the text form above, each with its
+// own end line; at most `mostPages` of them. The message names the page.
+inline constexpr std::size_t kMostDrawingPages = 100;
+std::variant<std::vector<Drawing>, std::string> parseDrawings(std::string_view text);
 
 // Whether a role is well formed (empty, or letters, digits and '-', at most 40 of them).
 bool validRole(std::string_view role);

@@ -312,3 +312,40 @@ TEST(CalcText, NamesTheEstimatedAndTheComputedInputPower) {
 
 }  // namespace
 }  // namespace trafoc
+
+namespace trafoc {
+namespace {
+
+// A design file that leaves the core to the program ("coreNumber": "auto") is told the core taken
+// and why, as calc --core auto tells it, in the text and in the JSON.
+TEST(CalcDesignFile, AutoCoreSaysWhichCoreItTook) {
+    test::TempDir dir;
+    for (const char* flux : {"1.2", "0.8"}) {
+        SCOPED_TRACE(flux);
+        const std::string file = dir.file(std::string("auto-") + flux + ".json");
+        test::writeFile(file, std::string(R"({"format": "trafoc-design/1", "request": )") +
+                                  R"({"primaryVoltage": 220, "secondaries": )" +
+                                  R"([{"voltage": 12, "current": 1}]}, "choices": )" +
+                                  R"({"coreNumber": "auto", "fluxDensity": )" + flux + "}}");
+        const test::CommandRun fromFile = test::runCommand({"calc", "--design", file});
+        const test::CommandRun given =
+            test::runCommand({"calc", "--secondary", "12:1", "--flux", flux, "--core", "auto"});
+        ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+        EXPECT_TRUE(fromFile.out.starts_with("Core 1")) << fromFile.out;
+        EXPECT_EQ(fromFile.out, given.out);
+        const test::CommandRun json =
+            test::runCommand({"calc", "--design", file, "--format", "json"});
+        const auto doc = nlohmann::json::parse(json.out);
+        EXPECT_EQ(doc["coreChoice"]["taken"], doc["choices"]["coreNumber"]);
+    }
+    // A file with its core given tells no choice.
+    const std::string fixed = dir.file("fixed.json");
+    test::writeFile(fixed, R"({"format": "trafoc-design/1", "request": {"primaryVoltage": 220,
+        "secondaries": [{"voltage": 12, "current": 1}]}, "choices": {"coreNumber": 10,
+        "fluxDensity": 1.2}})");
+    const test::CommandRun plain = test::runCommand({"calc", "--design", fixed});
+    EXPECT_TRUE(plain.out.starts_with("Transformer on C-core 10")) << plain.out;
+}
+
+}  // namespace
+}  // namespace trafoc

@@ -112,8 +112,80 @@ TEST(CoreAuto, SweepOnWhichNoCoreFitsIsOneLine) {
         runBinary({"sweep", "--secondary", "12:1", "--vary", "flux", "1.7:1.8:0.1"});
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.err,
-              "trafoc sweep: no design along the range fits on any core from 10 to 36 (--core "
-              "auto)\n");
+              "trafoc sweep: no design along the range fits on core 10, and no core from 10 to 36 "
+              "fits at its start (--core auto)\n");
+}
+
+// The core calc --core auto takes for a design, from its JSON.
+int calcAutoCore(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"calc", "--format", "json"};
+    all.insert(all.end(), args.begin(), args.end());
+    const test::RunResult run = runBinary(all);
+    const auto doc = nlohmann::json::parse(run.out);
+    return doc["coreChoice"]["taken"].get<int>();
+}
+
+// sweep's --core auto is calc's for the sweep's fixed values with the varied quantity at START,
+// each core's own recommended current density where START is `recommended`. 12 V 1 A from 0.8 T
+// on: the suggested core 10 fits somewhere along the range, but at 0.8 T only core 16 does.
+TEST(CoreAuto, SweepTakesCalcsCoreForTheStartOfTheRange) {
+    struct Case {
+        std::vector<std::string> sweep;
+        std::vector<std::string> calcAtStart;
+        int core;
+    };
+    const Case cases[] = {
+        {{"--secondary", "12:1", "--vary", "flux", "0.8:1.6:0.1"},
+         {"--secondary", "12:1", "--flux", "0.8"},
+         16},
+        {{"--secondary", "12:1", "--vary", "flux", "1.0:1.6:0.1", "--current-density", "4"},
+         {"--secondary", "12:1", "--flux", "1.0", "--current-density", "4"},
+         10},
+        {{"--secondary", "12:1", "--flux", "0.9", "--vary", "current-density", "recommended:5:0.1"},
+         {"--secondary", "12:1", "--flux", "0.9"},
+         14},
+        {{"--primary", "230", "--secondary", "15:2", "--secondary", "15:2", "--vary", "flux",
+          "1.0:1.2:0.1"},
+         {"--primary", "230", "--secondary", "15:2", "--secondary", "15:2", "--flux", "1.0"},
+         20},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"sweep", "--format", "json"};
+        args.insert(args.end(), c.sweep.begin(), c.sweep.end());
+        SCOPED_TRACE(testing::PrintToString(args));
+        const test::RunResult run = runBinary(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto doc = nlohmann::json::parse(run.out);
+        EXPECT_EQ(doc["core"], c.core);
+        EXPECT_EQ(doc["coreChoice"]["taken"], c.core);
+        EXPECT_EQ(calcAutoCore(c.calcAtStart), c.core);
+        // The first design of the sweep is calc's at START, and it fits.
+        EXPECT_EQ(doc["designs"][0]["status"], "fits");
+    }
+}
+
+// A range from the recommended current density that ends below it holds no design: one line
+// saying so, status 2, nothing on standard output, with --core auto (once aborted on an empty
+// list of designs) as with a core given.
+TEST(CoreAuto, SweepOfAnEmptyRangeSaysSo) {
+    for (const char* core : {"auto", "10"}) {
+        for (const char* format : {"csv", "json"}) {
+            SCOPED_TRACE(std::string(core) + " " + format);
+            const test::RunResult run =
+                runBinary({"sweep", "--secondary", "12:1", "--flux", "1.2", "--core", core,
+                           "--format", format, "--vary", "current-density", "recommended:3:0.5"});
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err,
+                      "trafoc sweep: --vary: the range is empty: it starts from the recommended "
+                      "current density of core 10 at 1.2 T, 3.196 A/mm2, above its STOP 3 A/mm2\n");
+        }
+    }
+    // STOP at the recommendation: one design.
+    const test::RunResult one = runBinary({"sweep", "--secondary", "12:1", "--flux", "1.2",
+                                           "--vary", "current-density", "recommended:3.196:0.5"});
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(splitLines(one.out).size(), 2u) << one.out;
 }
 
 }  // namespace

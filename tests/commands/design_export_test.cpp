@@ -13,6 +13,7 @@
 #include "documents/design_file.h"
 #include "support/rig.h"
 #include "support/run_binary.h"
+#include "support/worked_keys.h"
 
 namespace trafoc {
 namespace {
@@ -56,7 +57,7 @@ TEST(DesignExport, EveryResultsScreenIsWrittenAndGivesTheSameDesign) {
         bool interleaved;
     };
     const Case cases[] = {
-        {"\ra1\r12\r1\r10\r1.2\r3.2\r\raa\r", true},
+        {test::workedKeys("\r"), true},
         // 230 V, three and a half secondaries, no interleaves.
         {"\rn230\ra3.5\r6.3\r2\r24\r.5\r250\r.05\r16.4\r1.1\r4\r\rn\r\r", false},
     };
@@ -82,7 +83,7 @@ TEST(DesignExport, EveryResultsScreenIsWrittenAndGivesTheSameDesign) {
 // for the same entries, and of a design that fits.
 TEST(DesignExport, TheDialoguesDesignIsWrittenAsCalcWritesIt) {
     const std::string keys[] = {
-        "\ra1\r12\r1\r10\r1.2\r3.2\r\raa\r",
+        test::workedKeys("\r"),
         "\rn230\ra3.5\r6.3\r2\r24\r.5\r250\r.05\r16.4\r1.1\r4\r\rn\r\r",
         // Two secondaries at the recommended current density, then another core from the menu.
         "\ra2\r15\r2\r6.3\r1\r14\r1.6\r4.846\r\raa\r\r412\r1.6\r4.6\r\raa\r",
@@ -110,8 +111,8 @@ TEST(DesignExport, AnotherCoreFromTheMenuIsWrittenOverTheFirst) {
     rig->dialogue.observer = &exporter;
     // The worked design, then menu 4: core 12 at 1.3 T, the recommended 3.2 A/mm2 typed.
     rig->type(
-        "\ra1\r12\r1\r10\r1.2\r3.2\r\raa\r\r4"
-        "12\r1.3\r4\r\raa\r");
+        test::workedKeys("\r\r4"
+                         "12\r1.3\r4\r\raa\r"));
     ASSERT_EQ(rig->runUntilKeysEnd(), FlowStage::ShowResults);
     const DesignEntries entries = readOk(test::readFile(dir.file("export.json")));
     EXPECT_EQ(entries.choices, (DesignChoices{12, 1.3, 4, true}));
@@ -123,7 +124,7 @@ TEST(DesignExport, FailureIsKeptNotThrown) {
     DesignExport exporter("/nonexistent-folder/export.json");
     auto rig = test::makeRig();
     rig->dialogue.observer = &exporter;
-    rig->type("\ra1\r12\r1\r10\r1.2\r3.2\r\raa\r");
+    rig->type(test::workedKeys("\r"));
     ASSERT_EQ(rig->runUntilKeysEnd(), FlowStage::ShowResults);
     ASSERT_TRUE(exporter.failure().has_value());
     EXPECT_NE(exporter.failure()->find("/nonexistent-folder/export.json"), std::string::npos);
@@ -137,7 +138,7 @@ TEST(DesignExport, CalcOnTheExportedFileShowsTheScreensFigures) {
     const std::string file = dir.file("worked.json");
     const test::RunResult dialogue =
         test::runBinary({"--export", file, "--now", "1992-03-05 09:05:07", "--keys",
-                         "\\ra1\\r12\\r1\\r10\\r1.2\\r3.2\\r\\raa\\r"});
+                         test::keyScript(test::workedKeys("\r"))});
     ASSERT_EQ(dialogue.status, 0) << dialogue.err;
     const test::RunResult calc = test::runBinary({"calc", "--design", file});
     ASSERT_EQ(calc.status, 0) << calc.err;
@@ -148,9 +149,96 @@ TEST(DesignExport, CalcOnTheExportedFileShowsTheScreensFigures) {
     }
     const test::RunResult failing =
         test::runBinary({"--export", dir.file("no/such/folder.json"), "--keys",
-                         "\\ra1\\r12\\r1\\r10\\r1.2\\r3.2\\r\\raa\\r"});
+                         test::keyScript(test::workedKeys("\r"))});
     EXPECT_EQ(failing.status, 1);
     EXPECT_EQ(test::splitLines(failing.err).size(), 1u) << failing.err;
+}
+
+}  // namespace
+}  // namespace trafoc
+
+namespace trafoc {
+namespace {
+
+// The worked design at 60 Hz and 4 A/mm2 (the recommendation there is 3.8), keys ending on the
+// results screen.
+constexpr std::string_view kSixtyHertzKeys = "\\ra1\\r12\\r1\\r1\\r1.2\\r4\\r\\raa\\r";
+
+// Through the program: the dialogue takes the mains and the tables as calc does, shows them, and
+// --export records them, so that calc --design gives the dialogue's figures without the files.
+TEST(DialogueMains, FrequencyLossNumberAndOwnTablesThroughTheProgram) {
+    if (test::binaryPath().empty()) GTEST_SKIP() << "TRAFOC_BINARY not set";
+    test::TempDir dir;
+    // Two cores: the worked design's 12 005 and the next row of the built-in table.
+    const std::string shelf = dir.file("shelf.csv");
+    test::writeFile(shelf,
+                    "typeCode,ratedPower,ironSection,familyConstant,magneticPathLength,"
+                    "meanTurnLength,coreMass,efficiency,buildHeight,layerLength,coolingSurface\n"
+                    "12 005,14,4,4.5,16,12.6,0.5,0.7,9,30,77\n"
+                    "16 003,14,2,7.7,16,12,0.23,0.75,13,40,59.5\n");
+    const std::string file = dir.file("sixty.json");
+    const test::RunResult dialogue = test::runBinary(
+        {"--core-table", shelf, "--frequency", "60", "--loss-number", "3.1", "--export", file,
+         "--now", "1992-03-05 09:05:07", "--keys", std::string(kSixtyHertzKeys)});
+    ASSERT_EQ(dialogue.status, 0) << dialogue.err;
+    const test::RunResult calc = test::runBinary({"calc", "--design", file});
+    ASSERT_EQ(calc.status, 0) << calc.err;
+    EXPECT_NE(calc.out.find("Primary 220 V / 60 Hz"), std::string::npos) << calc.out;
+    EXPECT_NE(calc.out.find("an own core table of 2 rows"), std::string::npos) << calc.out;
+    // Worked by hand: 8.689 turns per volt at 60 Hz; the core loss 1.2 x 3.1 x 1.2 x 0.5 x 1.1 /
+    // 2.25 = 1.091 W with the loss number given.
+    for (const char* figure : {"8.689", "1.091", "3.100", "78.471", "46.178", "185.984"}) {
+        EXPECT_NE(dialogue.out.find(figure), std::string::npos) << figure;
+        EXPECT_NE(calc.out.find(figure), std::string::npos) << figure;
+    }
+    const nlohmann::json written = nlohmann::json::parse(test::readFile(file));
+    EXPECT_EQ(written["request"]["frequency"], 60);
+    EXPECT_EQ(written["request"]["lossNumber"], 3.1);
+    EXPECT_EQ(written["coreTable"], test::readFile(shelf));
+    EXPECT_FALSE(written.contains("wireTable"));
+
+    // The specification screen, in both languages.
+    for (const auto& [language, row] : {std::pair{"cs", " Primarni napeti je  220 V / 60 Hz"},
+                                        std::pair{"en", " Primary voltage is  220 V / 60 Hz"}}) {
+        const test::RunResult screen =
+            test::runBinary({"--language", language, "--frequency", "60", "--keys", "\\r"});
+        ASSERT_EQ(screen.status, 0) << screen.err;
+        EXPECT_EQ(test::splitLines(screen.out).at(3), row);
+    }
+}
+
+// A wrong mains value or table is one line naming the option, status 2, before any screen.
+TEST(DialogueMains, WrongValuesAndTablesAreOneLine) {
+    if (test::binaryPath().empty()) GTEST_SKIP() << "TRAFOC_BINARY not set";
+    test::TempDir dir;
+    const std::string unsorted = dir.file("unsorted.csv");
+    test::writeFile(unsorted,
+                    "typeCode,ratedPower,ironSection,familyConstant,magneticPathLength,"
+                    "meanTurnLength,coreMass,efficiency,buildHeight,layerLength,coolingSurface\n"
+                    "A-2,30,6,4.5,20,14,1,0.8,12,40,120\n"
+                    "A-1,14,4,4.5,16,12.6,0.5,0.7,9,30,77\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;
+    };
+    const Case cases[] = {
+        {{"--frequency", "500"}, "--frequency: expected a frequency from 16 to 400 Hz"},
+        {{"--loss-number", "0"}, "--loss-number: expected a loss number above 0 W/kg"},
+        {{"--core-table", dir.file("missing.csv")}, "--core-table: cannot read"},
+        {{"--core-table", unsorted}, "line 3, column 2 (ratedPower)"},
+        {{"--wire-table", ""}, "--wire-table needs a file"},
+        {{"--window", "--frequency", "1e9"}, "--frequency"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--keys", "\\r"});
+        if (c.args.front() == "--window") args.resize(3);
+        const test::RunResult run = test::runBinary(args);
+        EXPECT_EQ(run.status, 2) << c.named;
+        EXPECT_EQ(run.out, "") << c.named;
+        EXPECT_EQ(test::splitLines(run.err).size(), 1u) << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+    }
 }
 
 }  // namespace

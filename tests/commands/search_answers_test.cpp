@@ -91,9 +91,9 @@ TEST(SearchAnswers, WeightRankingAndMarksOutsideTheRecommendation) {
 }
 
 TEST(SearchAnswers, NoDesignMeetsTheConstraintsSaysHowCloseTheyCame) {
-    const std::vector<std::string> args = {"search",     "--secondary", "12:1",
-                                           "--max-rise", "20",          "--min-efficiency",
-                                           "90",         "--cores",     "10-20"};
+    const std::vector<std::string> args = {"search", "--secondary",       "12:1", "--max-rise",
+                                           "20",     "--min-efficiency",  "90",   "--cores",
+                                           "10-20",  "--max-temperature", "none"};
     const test::RunResult text = runBinary(args);
     EXPECT_EQ(text.status, 3);
     const auto lines = test::splitLines(text.err);

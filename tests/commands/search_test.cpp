@@ -231,8 +231,8 @@ TEST(Search, ConstraintsHoldForEveryListedDesign) {
 }
 
 TEST(Search, NoDesignMeetingTheConstraintsNamesTheOneThatExcludedMost) {
-    const CommandRun text =
-        runCommand({"search", "--secondary", "12:1", "--max-rise", "1", "--cores", "16-30"});
+    const CommandRun text = runCommand({"search", "--secondary", "12:1", "--max-rise", "1",
+                                        "--cores", "16-30", "--max-temperature", "none"});
     EXPECT_EQ(text.status, 3);
     EXPECT_EQ(lineCount(text.err), 1) << text.err;
     EXPECT_EQ(text.err.rfind("trafoc search: no design meets --max-rise 1; of the ", 0), 0u)
@@ -283,8 +283,8 @@ TEST(Sweep, RowsAreTheDesignsEvaluatedAlone) {
     std::string line;
     std::getline(lines, line);
     EXPECT_EQ(line,
-              "fluxDensity,transformerEfficiency,temperatureRise,coreLoss,copperLoss,"
-              "buildReserve,missingShare,status");
+              "fluxDensity,transformerEfficiency,temperatureRise,workingTemperature,coreLoss,"
+              "copperLoss,buildReserve,missingShare,status");
     DesignRequest request;
     request.secondaries[0] = {12, 1};
     int rows = 0;
@@ -296,20 +296,24 @@ TEST(Sweep, RowsAreTheDesignsEvaluatedAlone) {
         std::string cell;
         while (std::getline(row, cell, ',')) cells.push_back(cell);
         if (line.back() == ',') cells.push_back("");
-        ASSERT_EQ(cells.size(), 8u) << line;
+        ASSERT_EQ(cells.size(), 9u) << line;
         const double flux = std::stod(cells[0]);
         EXPECT_EQ(flux, (2 + rows - 1) / 10.0);
         const Evaluation e = evaluateDesign(request, {10, flux, 3.2, true});
-        EXPECT_EQ(cells[7], refusalName(e.refusal));
-        statuses.push_back(cells[7]);
+        EXPECT_EQ(cells[8], refusalName(e.refusal));
+        statuses.push_back(cells[8]);
         if (e.fits()) {
             EXPECT_EQ(std::stod(cells[1]), e.design.transformerEfficiency);
-            EXPECT_EQ(std::stod(cells[5]), e.design.buildReserve);
+            // The working temperature beside the method's rise, at 25 degrees ambient.
+            EXPECT_EQ(std::stod(cells[3]), workingTemperature(e.design, 25).temperature);
+            EXPECT_GT(std::stod(cells[3]) - 25, e.design.temperatureRise);
+            EXPECT_EQ(std::stod(cells[6]), e.design.buildReserve);
         } else {
             EXPECT_EQ(cells[1], "");
+            EXPECT_EQ(cells[3], "");
         }
         if (e.refusal == Refusal::WindowTooSmall) {
-            EXPECT_EQ(std::stod(cells[6]), e.missingShare);
+            EXPECT_EQ(std::stod(cells[7]), e.missingShare);
         }
     }
     EXPECT_EQ(rows, 16);
@@ -335,6 +339,77 @@ TEST(Sweep, CurrentDensityFromTheRecommendationAsJson) {
         runCommand({"sweep", "--secondary", "12:1", "--vary", "current-density", "2:5:0.1"});
     EXPECT_EQ(wrong.status, 2);
     EXPECT_NE(wrong.err.find("--flux: missing"), std::string::npos) << wrong.err;
+}
+
+}  // namespace
+}  // namespace trafoc
+
+namespace trafoc {
+namespace {
+
+// Splits one CSV line at its commas, quoted values kept whole (without their quotes).
+std::vector<std::string> csvValues(const std::string& line) {
+    std::vector<std::string> values(1);
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            values.emplace_back();
+        } else {
+            values.back() += c;
+        }
+    }
+    return values;
+}
+
+// search --format csv: the listed designs, one a row, every figure at full precision and the
+// same as the JSON's, with the keys; own tables and mains give the keys' note.
+TEST(Search, CsvListsTheDesignsOfTheJsonWithEveryColumn) {
+    const std::vector<std::string> base = {
+        "search", "--secondary", "24:2", "--secondary", "6.3:1", "--by", "loss", "--top", "5"};
+    std::vector<std::string> csvArgs = base;
+    csvArgs.insert(csvArgs.end(), {"--format", "csv"});
+    std::vector<std::string> jsonArgs = base;
+    jsonArgs.insert(jsonArgs.end(), {"--format", "json"});
+    const CommandRun csv = runCommand(csvArgs);
+    const CommandRun json = runCommand(jsonArgs);
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto doc = nlohmann::json::parse(json.out);
+    std::istringstream lines(csv.out);
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    const std::vector<std::string> header = csvValues(line);
+    ASSERT_EQ(header.size(), 22u) << line;
+    EXPECT_EQ(header.front(), "rank");
+    EXPECT_EQ(header.back(), "keys");
+    auto column = [&](std::string_view name) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) -
+                                        header.begin());
+    };
+    std::size_t rows = 0;
+    while (std::getline(lines, line)) {
+        const std::vector<std::string> v = csvValues(line);
+        ASSERT_EQ(v.size(), header.size()) << line;
+        const auto& listed = doc["designs"][rows];
+        const auto& design = listed["design"];
+        const auto& figures = design["design"];
+        EXPECT_EQ(std::stoi(v[column("rank")]), listed["rank"].get<int>());
+        EXPECT_EQ(std::stod(v[column("coreNumber")]),
+                  design["choices"]["coreNumber"].get<double>());
+        EXPECT_EQ(std::stod(v[column("totalLoss")]), figures["totalLoss"].get<double>());
+        EXPECT_EQ(std::stod(v[column("transformerEfficiency")]),
+                  figures["transformerEfficiency"].get<double>());
+        EXPECT_EQ(std::stod(v[column("temperatureRise")]),
+                  figures["temperatureRise"].get<double>());
+        EXPECT_EQ(std::stod(v[column("mass")]), listed["mass"].get<double>());
+        EXPECT_EQ(std::stod(v[column("copperMass")]), listed["copperMass"].get<double>());
+        EXPECT_EQ(v[column("keys")], listed["keys"].get<std::string>());
+        ++rows;
+    }
+    EXPECT_EQ(rows, doc["designs"].size());
+    EXPECT_EQ(rows, 5u);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "commands/command_run.h"
 #include "design/evaluation.h"
 #include "documents/design_text.h"
+#include "support/rig.h"
 #include "support/run_binary.h"
 
 namespace trafoc {
@@ -36,6 +37,17 @@ const std::string kShelf = kCoreHeader +
 std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
     args.insert(args.end(), more.begin(), more.end());
     return args;
+}
+
+// Turns a key script ("\\r" for RETURN) into the keys themselves.
+std::string keysOf(const std::string& script) {
+    std::string keys;
+    for (std::size_t i = 0; i < script.size(); ++i) {
+        const bool escape = script[i] == '\\' && i + 1 < script.size() && script[i + 1] == 'r';
+        keys += escape ? '\r' : script[i];
+        if (escape) ++i;
+    }
+    return keys;
 }
 
 const std::vector<std::string> kWorked = {
@@ -68,12 +80,22 @@ TEST(TablesCommand, WritesEachBuiltInTableThatReadsBackToTheSameRows) {
     EXPECT_EQ(other.err, "trafoc tables: expected cores or wires, got 'cords'\n");
 }
 
+// A table as a spreadsheet where the decimal mark is a comma saves it: ';' between the values,
+// decimal commas (the built-in tables quote no value).
+std::string asSpreadsheet(std::string text) {
+    for (char& c : text) c = c == ',' ? ';' : c == '.' ? ',' : c;
+    return text;
+}
+
 // The built-in tables written by `trafoc tables` and given back as files give the same output,
-// byte for byte, for the worked design and for designs drawn at random.
+// byte for byte, for the worked design and for designs drawn at random; so do the same tables
+// saved by a spreadsheet.
 TEST(TableOptions, BuiltInTablesFromFilesGiveTheSameOutputBitForBit) {
     test::TempDir dir;
     test::writeFile(dir.file("c.csv"), runCommand({"tables", "cores"}).out);
     test::writeFile(dir.file("w.csv"), runCommand({"tables", "wires"}).out);
+    test::writeFile(dir.file("c-sheet.csv"), asSpreadsheet(runCommand({"tables", "cores"}).out));
+    test::writeFile(dir.file("w-sheet.csv"), asSpreadsheet(runCommand({"tables", "wires"}).out));
     std::vector<std::vector<std::string>> designs = {with(kWorked, {"--format", "json"})};
     std::mt19937 random(20);
     auto pick = [&](int low, int high) { return std::uniform_int_distribution(low, high)(random); };
@@ -98,7 +120,9 @@ TEST(TableOptions, BuiltInTablesFromFilesGiveTheSameOutputBitForBit) {
         for (const auto& tables : std::vector<std::vector<std::string>>{
                  {"--core-table", dir.file("c.csv")},
                  {"--wire-table", dir.file("w.csv")},
-                 {"--core-table", dir.file("c.csv"), "--wire-table", dir.file("w.csv")}}) {
+                 {"--core-table", dir.file("c.csv"), "--wire-table", dir.file("w.csv")},
+                 {"--core-table", dir.file("c-sheet.csv"), "--wire-table",
+                  dir.file("w-sheet.csv")}}) {
             const CommandRun own = runCommand(with(args, tables));
             EXPECT_EQ(own.status, plain.status) << own.err;
             EXPECT_EQ(own.out, plain.out);
@@ -267,7 +291,7 @@ TEST(DesignFiles, ARecordedCoreThatDiffersFromATableGivenWithItIsRefused) {
     }
 }
 
-TEST(Search, OverAnOwnTableWithEveryRankingAndConstraintAndNoDialogueKeys) {
+TEST(Search, OverAnOwnTableWithEveryRankingAndConstraintAndKeysForTheDialogueOnIt) {
     test::TempDir dir;
     test::writeFile(dir.file("shelf.csv"), kShelf);
     for (const char* by : {"core", "loss", "rise", "efficiency", "copper"}) {
@@ -297,16 +321,17 @@ TEST(Search, OverAnOwnTableWithEveryRankingAndConstraintAndNoDialogueKeys) {
         ASSERT_EQ(text.status, 0) << text.err;
         EXPECT_NE(text.out.find("Evaluated"), std::string::npos);
         EXPECT_NE(text.out.find("cores 1 to 2"), std::string::npos) << text.out;
-        EXPECT_NE(text.out.find(std::string("keys: ") + kNoDialogueKeys), std::string::npos);
-        EXPECT_EQ(text.out.find("\\r"), std::string::npos) << "a key script is shown";
+        EXPECT_NE(text.out.find(std::string("Keys: ") + kDialogueKeysNeedTheOptions),
+                  std::string::npos)
+            << text.out;
+        EXPECT_NE(text.out.find("keys: \\ra1\\r12\\r1\\r"), std::string::npos) << text.out;
 
         const CommandRun json = runCommand(with(args, {"--format", "json"}));
         ASSERT_EQ(json.status, 0) << json.err;
         const auto doc = nlohmann::json::parse(json.out);
-        EXPECT_EQ(doc["keys"], kNoDialogueKeys);
+        EXPECT_EQ(doc["keysNote"], kDialogueKeysNeedTheOptions);
         ASSERT_FALSE(doc["designs"].empty());
         for (const auto& d : doc["designs"]) {
-            EXPECT_FALSE(d.contains("keys"));
             const auto& design = d["design"];
             // Each design is a design file of its own, with the table it is made with.
             EXPECT_EQ(design["coreTable"], kShelf);
@@ -325,6 +350,13 @@ TEST(Search, OverAnOwnTableWithEveryRankingAndConstraintAndNoDialogueKeys) {
                                t);
             EXPECT_EQ(design["design"]["totalLoss"].get<double>(), e.design.totalLoss);
             EXPECT_EQ(design["core"]["typeCode"], std::string(e.design.chosenCore.typeCode));
+            // Its keys, typed into the dialogue on the same table, give that design.
+            auto rig = test::makeRig();
+            rig->dialogue.tables = &t;
+            rig->type(keysOf(d["keys"].get<std::string>()));
+            ASSERT_EQ(rig->runUntilKeysEnd(), FlowStage::ShowResults) << d["keys"];
+            EXPECT_TRUE(rig->dialogue.design == e.design);
+            EXPECT_TRUE(rig->dialogue.windings == e.windings);
         }
     }
     // A design of the search, saved alone, is a design file that reproduces it without the
@@ -349,11 +381,11 @@ TEST(Search, OverAnOwnTableWithEveryRankingAndConstraintAndNoDialogueKeys) {
     EXPECT_EQ(beyond.err,
               "trafoc search: --cores: expected core numbers A-B (or one number) from 1 to 2, got "
               "'1-3'\n");
-    // Another frequency alone takes the keys away too; the dialogue's search keeps them.
+    // Another frequency alone needs the option too; the dialogue's defaults need no note.
     EXPECT_NE(runCommand({"search", "--secondary", "12:1", "--frequency", "60"})
-                  .out.find(kNoDialogueKeys),
+                  .out.find(kDialogueKeysNeedTheOptions),
               std::string::npos);
-    EXPECT_EQ(runCommand({"search", "--secondary", "12:1"}).out.find(kNoDialogueKeys),
+    EXPECT_EQ(runCommand({"search", "--secondary", "12:1"}).out.find(kDialogueKeysNeedTheOptions),
               std::string::npos);
 }
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -77,11 +79,12 @@ Alone evaluateAlone(const SearchSpace& s) {
                     }
                     const double figures[] = {e.design.temperatureRise,
                                               e.design.transformerEfficiency, e.design.buildReserve,
-                                              e.voltageRegulation};
+                                              e.voltageRegulation, searchTemperature(e, s.ambient)};
+                    static_assert(std::size(figures) == kLimitCount);
                     bool meets = true;
                     for (std::size_t i = 0; i < kLimitCount; ++i) {
                         if (!s.limits[i]) continue;
-                        const bool upper = i == 0 || i == 3;
+                        const bool upper = i == 0 || i == 3 || i == 4;
                         if (upper ? figures[i] > *s.limits[i] : figures[i] < *s.limits[i]) {
                             ++r.failed[i];
                             meets = false;
@@ -117,12 +120,14 @@ void expectAsEvaluatedAlone(const SearchSpace& s, const SearchCandidate& c) {
     EXPECT_EQ(c.evaluation.voltageRegulation, e.voltageRegulation);
 }
 
-// Temperature rise at most, efficiency at least, reserve at least, regulation at most.
+// Temperature rise at most, efficiency at least, reserve at least, regulation at most, working
+// temperature at most.
 std::array<std::optional<double>, kLimitCount> limits(std::optional<double> rise,
                                                       std::optional<double> efficiency,
                                                       std::optional<double> reserve,
-                                                      std::optional<double> regulation) {
-    return {rise, efficiency, reserve, regulation};
+                                                      std::optional<double> regulation,
+                                                      std::optional<double> temperature = {}) {
+    return {rise, efficiency, reserve, regulation, temperature};
 }
 
 TEST(SearchDesigns, CountsAndBestListMatchEveryDesignEvaluatedAlone) {
@@ -139,6 +144,9 @@ TEST(SearchDesigns, CountsAndBestListMatchEveryDesignEvaluatedAlone) {
         {"efficiency", Ranking::Efficiency, limits({}, {}, 10.0, {}), 1},
         {"copper", Ranking::Copper, limits({}, {}, {}, 15.0), 1000},
         {"mass", Ranking::Mass, limits({}, 75.0, {}, {}), 12},
+        {"temperature", Ranking::Temperature, limits({}, {}, {}, {}), 15},
+        {"core, temperature limited", Ranking::Core, limits({}, {}, {}, {}, 100.0), 10},
+        {"loss, hot ambient and limited", Ranking::Loss, limits({}, {}, {}, {}, 110.0), 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,6 +154,7 @@ TEST(SearchDesigns, CountsAndBestListMatchEveryDesignEvaluatedAlone) {
         s.by = c.by;
         s.limits = c.limits;
         s.top = c.top;
+        if (std::string(c.name).find("hot ambient") != std::string::npos) s.ambient = 45;
         const SearchResult found = searchDesigns(s);
         Alone alone = evaluateAlone(s);
         expectSameCounts(found, alone.counts);
@@ -159,7 +168,7 @@ TEST(SearchDesigns, CountsAndBestListMatchEveryDesignEvaluatedAlone) {
         std::vector<Keyed> keyed;
         for (const Design& d : alone.fitting) {
             Keyed k{0, 0, &d};
-            rankingKeys(s.by, d.evaluation, k.first, k.second);
+            rankingKeys(s.by, d.evaluation, k.first, k.second, s.ambient);
             keyed.push_back(k);
         }
         std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
@@ -254,6 +263,32 @@ TEST(SearchDesigns, ClosestDesignsWhenNoneMeetsTheLimits) {
     for (const auto& c : some.closest) EXPECT_FALSE(c);
 }
 
+// The working temperature's limit: a design in runaway fails it and ranks last; below the
+// temperatures reached, the coolest design is kept as the closest.
+TEST(SearchDesigns, WorkingTemperatureLimitAndTheCoolestReached) {
+    SearchSpace s = twoSecondaries();
+    s.limits = limits({}, {}, {}, {}, 26.0);
+    const SearchResult found = searchDesigns(s);
+    EXPECT_EQ(found.met, 0);
+    EXPECT_EQ(found.failed[static_cast<std::size_t>(Limit::MaxTemperature)], found.fitted);
+    SearchSpace open = s;
+    open.limits = {};
+    const Alone every = evaluateAlone(open);
+    double coolest = 1e300;
+    for (const Design& d : every.fitting)
+        coolest = std::min(coolest, searchTemperature(d.evaluation, 25));
+    const auto& closest = found.closest[static_cast<std::size_t>(Limit::MaxTemperature)];
+    ASSERT_TRUE(closest);
+    EXPECT_EQ(closest->first, coolest);
+    EXPECT_EQ(searchTemperature(closest->evaluation, 25), coolest);
+    expectAsEvaluatedAlone(s, *closest);
+
+    // A copper loss that outruns the cooling: no temperature, ranked after every other.
+    Evaluation runaway = closest->evaluation;
+    runaway.design.copperLoss = 1e4;
+    EXPECT_EQ(searchTemperature(runaway, 25), std::numeric_limits<double>::infinity());
+}
+
 // The keys of each ranking read the figures they name (smaller is better).
 TEST(SearchDesigns, RankingKeysReadTheirFigures) {
     SearchSpace s = twoSecondaries();
@@ -271,7 +306,8 @@ TEST(SearchDesigns, RankingKeysReadTheirFigures) {
                           {Ranking::Rise, d.temperatureRise, 0},
                           {Ranking::Efficiency, -d.transformerEfficiency, 0},
                           {Ranking::Copper, e.copperMass, 0},
-                          {Ranking::Mass, d.chosenCore.coreMass + e.copperMass, 0}};
+                          {Ranking::Mass, d.chosenCore.coreMass + e.copperMass, 0},
+                          {Ranking::Temperature, workingTemperature(d, 25).temperature, 0}};
     for (const Case& c : cases) {
         double first = -1;
         double second = -1;

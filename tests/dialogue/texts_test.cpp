@@ -153,6 +153,8 @@ constexpr Room kRooms[] = {
     {TextKey::ReportBetweenWindings, 79},
     {TextKey::ReportCoreTypeC, 22},  // to the tab at column 25
     {TextKey::ReportWindowReserve, 22},
+    {TextKey::ReportMainsFrequency, 22},
+    {TextKey::UnitHertz, 38},  // from the tab at column 40 to the report's 78 columns
     // the terminal's notice: the size needed ("80 x 30", 7 columns) and both ends in one
     // line of 80 columns, the request to enlarge on the next line
     {TextKey::TerminalTooSmall, 53},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace trafoc {
 namespace {
@@ -44,16 +45,18 @@ TEST(TableFile, ColumnsInAnyOrderCommentsByteOrderMarkCrLfAndQuotes) {
     EXPECT_EQ(again, t);
 }
 
-TEST(TableFile, EveryRuleHasAFailingFileAndItsOneLineMessage) {
+struct RuleCase {
+    TableKind kind;
+    std::string text;
+    std::string message;
+};
+
+// A file for every rule a table is checked against, and its message.
+std::vector<RuleCase> ruleCases() {
     const std::string row = "A,14,4,4.5,16,12.6,0.5,0.7,9,30,77\n";
     std::string manyRows = kWireHeader;
     for (int r = 1; r <= kMostTableRows + 1; ++r) manyRows += std::to_string(r) + ",1,1\n";
-    struct Case {
-        TableKind kind;
-        std::string text;
-        std::string message;
-    };
-    const Case cases[] = {
+    return {
         {TableKind::Cores, "", "t.csv, line 1: no header row (" + kCoreColumns + ")"},
         {TableKind::Cores, "# only a comment\n",
          "t.csv, line 2: no header row (" + kCoreColumns + ")"},
@@ -108,7 +111,10 @@ TEST(TableFile, EveryRuleHasAFailingFileAndItsOneLineMessage) {
         {TableKind::Wires, manyRows, "t.csv, line 10002: more than 10000 rows in the table"},
         {TableKind::Wires, std::string(kLargestTableFile + 1, '#'), "t.csv: larger than 1 MiB"},
     };
-    for (const Case& c : cases) {
+}
+
+TEST(TableFile, EveryRuleHasAFailingFileAndItsOneLineMessage) {
+    for (const RuleCase& c : ruleCases()) {
         SCOPED_TRACE(c.message);
         DesignTables t;
         const auto refused = readTable(c.text, "t.csv", c.kind, t);
@@ -122,6 +128,98 @@ TEST(TableFile, EveryRuleHasAFailingFileAndItsOneLineMessage) {
     DesignTables t;
     EXPECT_EQ(readTable(most, "t.csv", TableKind::Wires, t), std::nullopt);
     EXPECT_EQ(t.wireCount(), kMostTableRows);
+}
+
+// ---- Files from spreadsheets --------------------------------------------------------------
+
+// The text as a spreadsheet saves it where the decimal mark is a comma: ';' between the values
+// and a decimal comma, quoted values as they are.
+std::string asSpreadsheet(std::string_view text) {
+    std::string out;
+    bool quoted = false;
+    for (char c : text) {
+        if (c == '"') quoted = !quoted;
+        if (c == '\n') quoted = false;
+        out += quoted ? c : c == ',' ? ';' : c == '.' ? ',' : c;
+    }
+    return out;
+}
+
+// A message of the spreadsheet's file: the values it quotes as the file has them.
+std::string spreadsheetMessage(const std::string& message) {
+    std::string out;
+    bool quotedValue = false;
+    for (char c : message) {
+        if (c == '\'') quotedValue = !quotedValue;
+        out += quotedValue && c == '.' ? ',' : c;
+    }
+    return out;
+}
+
+TEST(TableFile, ASpreadsheetsFileGivesTheSameRows) {
+    const std::string cores = kCoreHeader +
+                              "# the shelf\n"
+                              "A-1,14,4,4.5,16,12.6,0.5,0.7,9,30,77\n"
+                              "\"A,2\",30,6,4.5,20,14,1,.8,12,40,1.2e2\n";
+    const std::string wires = kWireHeader + "0.05,0.065,8.931\n0.1,0.12,2.2\n";
+    for (const auto& [kind, text] :
+         {std::pair{TableKind::Cores, cores}, std::pair{TableKind::Wires, wires}}) {
+        SCOPED_TRACE(text);
+        DesignTables plain;
+        ASSERT_EQ(readTable(text, "t.csv", kind, plain), std::nullopt);
+        const std::string sheet = asSpreadsheet(text);
+        ASSERT_NE(sheet, text);
+        DesignTables fromSheet;
+        ASSERT_EQ(readTable(sheet, "t.csv", kind, fromSheet), std::nullopt) << sheet;
+        EXPECT_EQ(fromSheet, plain);
+        // CR LF line ends and a byte-order mark, as a spreadsheet on another system saves it.
+        std::string crlf = "\xEF\xBB\xBF";
+        for (char c : sheet) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        DesignTables fromCrlf;
+        ASSERT_EQ(readTable(crlf, "t.csv", kind, fromCrlf), std::nullopt);
+        EXPECT_EQ(fromCrlf, plain);
+    }
+    // The quoted type code keeps its comma; points are taken beside commas, file by file.
+    DesignTables t;
+    ASSERT_EQ(readTable(asSpreadsheet(cores), "t.csv", TableKind::Cores, t), std::nullopt);
+    EXPECT_EQ(t.core(2).typeCode, "A,2");
+    EXPECT_EQ(t.core(2).efficiency, 0.8);
+    EXPECT_EQ(t.core(2).coolingSurface, 120);
+    DesignTables mixed;
+    ASSERT_EQ(readTable("wireDiameter;insulatedDiameter;resistancePerMetre\n0.05;0,065;8.931\n",
+                        "t.csv", TableKind::Wires, mixed),
+              std::nullopt);
+    EXPECT_EQ(mixed.wire(1).overDiameter, 0.065);
+}
+
+// Every rule of a table, in a spreadsheet's file, with the message of the comma-separated one
+// (the values it quotes as the file has them).
+TEST(TableFile, EveryRuleHoldsForASpreadsheetsFile) {
+    for (const RuleCase& c : ruleCases()) {
+        const std::string text = asSpreadsheet(c.text);
+        const std::string message = spreadsheetMessage(c.message);
+        SCOPED_TRACE(message);
+        DesignTables t;
+        const auto refused = readTable(text, "t.csv", c.kind, t);
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_EQ(*refused, message);
+        EXPECT_EQ(t, builtInTables());
+    }
+    // Decimal marks that are not one comma or one point are no number.
+    const std::pair<std::string, std::string> numbers[] = {
+        {"1.234,5", "'1.234,5'"}, {"1,2,3", "'1,2,3'"}, {",", "','"}};
+    for (const auto& [value, quoted] : numbers) {
+        DesignTables t;
+        const auto refused = readTable(asSpreadsheet(kWireHeader) + "0,1;0,12;" + value + "\n",
+                                       "t.csv", TableKind::Wires, t);
+        ASSERT_TRUE(refused.has_value()) << value;
+        EXPECT_EQ(*refused,
+                  "t.csv, line 2, column 3 (resistancePerMetre): not a number: " + quoted);
+    }
+    // A comma-separated file takes no decimal comma: the value is two.
+    DesignTables t;
+    EXPECT_EQ(readTable(kWireHeader + "0.1,0.12,2,5\n", "t.csv", TableKind::Wires, t),
+              "t.csv, line 2, column 4: a value beyond the 3 columns of the header");
 }
 
 }  // namespace

@@ -127,8 +127,10 @@ TEST_F(PictureCommands, WrongUseIsOneLineAndWritesNothing) {
         const char* message;
     } cases[] = {
         {{"--format", "pdf"}, 2, "--format pdf: needs -o FILE"},
-        {{"--format", "gif", "-o", "x.gif"}, 2, "--format: expected text, json, svg, pdf or png"},
-        {{"-o", "x.svg"}, 2, "-o: for --format svg, pdf or png"},
+        {{"--format", "gif", "-o", "x.gif"},
+         2,
+         "--format: expected text, json, svg, pdf, png, spice, mas or sheet"},
+        {{"-o", "x.csv"}, 2, "-o 'x.csv': its ending asks for csv, which this command does not"},
         {{"--picture", "x.jpg"}, 2, "--picture: the name must end in .svg, .pdf or .png"},
         {{"--format", "svg", "--picture", "x.svg"}, 2, "--picture: beside --format text or json"},
         {{"--flux", "1.7", "--format", "png", "-o", "x.png"}, 3, "no winding window to draw"},
@@ -215,7 +217,10 @@ TEST_F(PictureCommands, SweepAndSearchDrawTheirPlots) {
                    "--current-density", "3.2", "--format", "svg"});
     const SvgDocument plot = readSvg(svg.out);
     ASSERT_TRUE(plot.wellFormed);
-    EXPECT_EQ(plot.withRole("recommended").size(), 4u);
+    // One shaded range in each of the five plots; the class B limit dashed in the working
+    // temperature's.
+    EXPECT_EQ(plot.withRole("recommended").size(), 5u);
+    EXPECT_EQ(plot.withRole("limit").size(), 1u);
     EXPECT_FALSE(plot.withRole("refused").empty());
     std::string reasons;
     for (const SvgElement* e : plot.withRole("reason")) reasons += e->text + "\n";
@@ -235,7 +240,7 @@ TEST_F(PictureCommands, SweepAndSearchDrawTheirPlots) {
     const RunResult png =
         runBinary({"search", "--secondary", "12:1", "--format", "png", "-o", "x"});
     EXPECT_EQ(png.status, 2);
-    EXPECT_NE(png.err.find("expected text, json or svg"), std::string::npos) << png.err;
+    EXPECT_NE(png.err.find("expected text, json, csv or svg"), std::string::npos) << png.err;
 }
 
 }  // namespace

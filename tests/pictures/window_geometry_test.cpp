@@ -124,7 +124,7 @@ TEST(WindowPicture, WorkedDesignShowsItsWindingsAndReserve) {
     EXPECT_NEAR(w.heightOf("reserve"), 9 - 7.48, kMm);
     const std::string text = allText(w.svg);
     for (const char* part :
-         {"core 10 (12 005)", "30 x 9 mm", "primary 220 V; secondaries 12 V 1 A", "1.2 T",
+         {"core 10 (12 005)", "30 x 9 mm", "primary 220 V; secondary 12 V 1 A", "1.2 T",
           "3.2 A/mm2", "interleaved", "primary: 2294 turns, 0.19 mm, 17 layers",
           "secondary 1: 147 turns, 0.63 mm, 4 layers", "reserve 16.9 %", "usable 8.1 mm",
           "build 7.48 mm", "5 mm"})

@@ -239,7 +239,9 @@ std::string screenDateLine(const Moment& m, Language language) {
 std::string reportDate(const Moment& m) {
     std::string year = std::to_string(m.year);
     if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
-    return " " + twoDigits(m.day) + "-" + twoDigits(m.month) + "-" + year + "    ";
+    std::string text = " ";
+    text += twoDigits(m.day) + "-" + twoDigits(m.month) + "-" + year + "    ";
+    return text;
 }
 
 std::string reportTime(const Moment& m) {

@@ -115,15 +115,26 @@ void paintDrawing(cairo_t* cr, const Drawing& drawing, bool asText) {
 }
 
 bool writeDrawingPdf(const Drawing& drawing, const ByteWriter& write) {
+    return writeDrawingsPdf(std::span<const Drawing>(&drawing, 1), write);
+}
+
+bool writeDrawingsPdf(std::span<const Drawing> pages, const ByteWriter& write) {
+    if (pages.empty()) return false;
     CairoStream stream{&write};
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(&CairoStream::chunk, &stream,
-                                                                   drawing.width * kPointsPerUnit,
-                                                                   drawing.height * kPointsPerUnit);
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
+        &CairoStream::chunk, &stream, pages.front().width * kPointsPerUnit,
+        pages.front().height * kPointsPerUnit);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "trafoc-render");
     cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, kPointsPerUnit, kPointsPerUnit);
-    paintDrawing(cr, drawing, true);
-    cairo_show_page(cr);
+    for (const Drawing& page : pages) {
+        cairo_pdf_surface_set_size(surface, page.width * kPointsPerUnit,
+                                   page.height * kPointsPerUnit);
+        cairo_save(cr);
+        cairo_scale(cr, kPointsPerUnit, kPointsPerUnit);
+        paintDrawing(cr, page, true);
+        cairo_restore(cr);
+        cairo_show_page(cr);
+    }
     const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
     cairo_surface_finish(surface);

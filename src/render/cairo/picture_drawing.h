@@ -4,6 +4,8 @@
 
 #include <cairo.h>
 
+#include <span>
+
 #include "render/cairo/page_drawing.h"
 #include "render/drawing.h"
 
@@ -16,6 +18,8 @@ void paintDrawing(cairo_t* cr, const Drawing& drawing, bool asText);
 // The drawing as a PDF document of one page its size. False when a write failed or cairo
 // reported an error.
 bool writeDrawingPdf(const Drawing& drawing, const ByteWriter& write);
+// Drawings as the pages of one PDF document, each page its drawing's size.
+bool writeDrawingsPdf(std::span<const Drawing> pages, const ByteWriter& write);
 
 inline constexpr double kMostPictureScale = 4;
 
