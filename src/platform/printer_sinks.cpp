@@ -385,8 +385,8 @@ void CommandSink::killCommand() {
     // it writes; SIGKILL for whatever of the group still runs after the grace. The command is
     // reaped only then, so that its group cannot have gone to another process meanwhile.
     ::kill(-child_, SIGTERM);
-    const Clock::time_point graceEnds = Clock::now() + milliseconds(kCommandGraceMilliseconds);
-    while (Clock::now() < graceEnds && groupStillRuns(child_)) ::poll(nullptr, 0, 5);
+    const Steady::time_point graceEnds = Steady::now() + milliseconds(kCommandGraceMilliseconds);
+    while (Steady::now() < graceEnds && groupStillRuns(child_)) ::poll(nullptr, 0, 5);
     ::kill(-child_, SIGKILL);
     while (::waitpid(child_, &status_, 0) < 0 && errno == EINTR) {
     }
