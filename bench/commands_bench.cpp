@@ -29,9 +29,10 @@ CalcOptions workedCalc() {
 void calcWorkedDesign(benchmark::State& state) {
     const CalcOptions options = workedCalc();
     std::ostringstream err;
+    const CommandVoice voice(err, "calc");
     for (auto _ : state) {
         std::ostringstream out;
-        benchmark::DoNotOptimize(runCalc(options, out, err));
+        benchmark::DoNotOptimize(runCalc(options, out, voice));
         benchmark::DoNotOptimize(out.str().size());
     }
 }
@@ -42,9 +43,10 @@ void calcWorkedDesignJson(benchmark::State& state) {
     CalcOptions options = workedCalc();
     options.format = "json";
     std::ostringstream err;
+    const CommandVoice voice(err, "calc");
     for (auto _ : state) {
         std::ostringstream out;
-        benchmark::DoNotOptimize(runCalc(options, out, err));
+        benchmark::DoNotOptimize(runCalc(options, out, voice));
         benchmark::DoNotOptimize(out.str().size());
     }
 }
@@ -65,9 +67,10 @@ void searchDefaultGrids(benchmark::State& state) {
     options.windings.secondaries = {"12:1"};
     options.interleave = "either";
     std::ostringstream err;
+    const CommandVoice voice(err, "search");
     for (auto _ : state) {
         std::ostringstream out;
-        benchmark::DoNotOptimize(runSearch(options, out, err));
+        benchmark::DoNotOptimize(runSearch(options, out, voice));
     }
 }
 BENCHMARK(searchDefaultGrids)->Unit(benchmark::kMillisecond);
@@ -81,9 +84,10 @@ void searchWideFluxEachDesign(benchmark::State& state) {
     options.each = "design";
     options.interleave = "either";
     std::ostringstream err;
+    const CommandVoice voice(err, "search");
     for (auto _ : state) {
         std::ostringstream out;
-        benchmark::DoNotOptimize(runSearch(options, out, err));
+        benchmark::DoNotOptimize(runSearch(options, out, voice));
     }
 }
 BENCHMARK(searchWideFluxEachDesign)->Unit(benchmark::kMillisecond);
@@ -97,9 +101,10 @@ void searchDefault(benchmark::State& state, const char* maxTemperature) {
     options.windings.secondaries = {"12:1"};
     if (maxTemperature != nullptr) options.working.maxTemperature = maxTemperature;
     std::ostringstream err;
+    const CommandVoice voice(err, "search");
     for (auto _ : state) {
         std::ostringstream out;
-        benchmark::DoNotOptimize(runSearch(options, out, err));
+        benchmark::DoNotOptimize(runSearch(options, out, voice));
     }
 }
 BENCHMARK_CAPTURE(searchDefault, withTemperatureLimit, nullptr)->Unit(benchmark::kMillisecond);

@@ -12,6 +12,7 @@
 #include "console/screen_model.h"
 #include "platform/terminal.h"
 #include "support/rig.h"
+#include "support/worked_keys.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void startUpThroughTitle(benchmark::State& state) {
 BENCHMARK(startUpThroughTitle)->Unit(benchmark::kMicrosecond);
 
 // The worked 12 V, 1 A design up to the main menu on the graphics screen.
-constexpr std::string_view kToMainMenu = "\ra1\r12\r1\r10\r1.2\r3.2\r\raa\r\r";
+const std::string kToMainMenu = trafoc::test::workedKeys("\r\r");
 
 // A rig whose dialogue waits in `stage` after the keys; none when it went elsewhere.
 std::unique_ptr<trafoc::test::Rig> rigAt(benchmark::State& state, std::string_view keys,

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "support/rig.h"
+#include "support/worked_keys.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ using trafoc::FlowStage;
 // Title RETURN; accept 220 V; one secondary of 12 V, 1 A; core 10; 1.2 T; 3.2 A/mm2; RETURN after
 // the wires; interleaving yes; reserve accepted; RETURN on the prescription and on the results;
 // print (switch-on RETURN); end.
-constexpr std::string_view kWorkedDesignKeys = "\ra1\r12\r1\r10\r1.2\r3.2\r\raa\r\r2\r5";
+const std::string kWorkedDesignKeys = trafoc::test::workedKeys("\r\r2\r5");
 
 void completeDialogue(benchmark::State& state) {
     auto rig = trafoc::test::makeRig();

@@ -9,10 +9,11 @@
 #include "render/screen_ansi.h"
 #include "render/screen_render.h"
 #include "support/rig.h"
+#include "support/worked_keys.h"
 
 namespace {
 
-constexpr std::string_view kToMainMenu = "\ra1\r12\r1\r10\r1.2\r3.2\r\raa\r\r";
+const std::string kToMainMenu = trafoc::test::workedKeys("\r\r");
 
 std::unique_ptr<trafoc::test::Rig> menuRig() {
     auto rig = trafoc::test::makeRig();

@@ -54,9 +54,9 @@ list(APPEND web_layer_sources
   ${CMAKE_SOURCE_DIR}/src/render/paper.cpp
   ${trafoc_font_source})
 # calc, search and sweep for the designer view: their command line as the program has it (the
-# page's own file output and helper lookup in src/web/).
-foreach(name design_commands calc search sweep tables table_options document_files picture_output
-             circuit_export sheet_output)
+# page's own file output and helper lookup in src/platform/browser/).
+foreach(name argument_check design_commands calc search sweep tables table_options document_files
+        picture_output circuit_export sheet_output)
   list(APPEND web_layer_sources ${CMAKE_SOURCE_DIR}/src/commands/${name}.cpp)
 endforeach()
 file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/web/*.cpp

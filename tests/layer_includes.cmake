@@ -1,6 +1,7 @@
 # Reads every source of src/ and fails, naming the file and the include, where a layer includes
-# a layer it may not: each layer includes only itself and the layers below it, and the program's
-# main.cpp only the commands layer.
+# a layer it may not: each layer includes only the layers its row of the architecture's table
+# names, the headers of commands the browser front-end reaches include no platform header, and
+# the program's main.cpp includes only the commands layer.
 #   cmake -DSOURCE_DIR=.../src -P layer_includes.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -43,6 +44,36 @@ foreach(layer IN LISTS layers)
     endforeach()
   endforeach()
 endforeach()
+
+# The browser front-end reaches the command line only through headers that include no platform
+# header, also through other headers of commands.
+set(pending "")
+file(GLOB web_sources "${SOURCE_DIR}/web/*.h" "${SOURCE_DIR}/web/*.cpp")
+foreach(source IN LISTS web_sources)
+  file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"commands/")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" included "${line}")
+    list(APPEND pending "${included}")
+  endforeach()
+endforeach()
+set(seen "")
+while(pending)
+  list(POP_FRONT pending header)
+  if(header IN_LIST seen OR NOT EXISTS "${SOURCE_DIR}/${header}")
+    continue()
+  endif()
+  list(APPEND seen "${header}")
+  file(STRINGS "${SOURCE_DIR}/${header}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" included "${line}")
+    if(included MATCHES "^platform/")
+      string(APPEND faults
+             "src/${header}: a header the web front-end reaches includes \"${included}\"\n")
+    elseif(included MATCHES "^commands/")
+      list(APPEND pending "${included}")
+    endif()
+  endforeach()
+endwhile()
 
 # The program's main only hands its arguments to the command line.
 file(STRINGS "${SOURCE_DIR}/main.cpp" includes REGEX "^[ \t]*#[ \t]*include")

@@ -31,7 +31,9 @@ Read<CalcEntries> entriesFromOptions(const CalcOptions& options) {
         const DesignEntries& read = std::get<DesignEntries>(file);
         // A file that leaves the core to the program is told which core it took, and why.
         std::optional<CoreTaking> taking;
-        if (read.autoCore) taking = takeFittingCore(read.request, read.choices, read.tables.tables);
+        if (read.autoCore)
+            taking = takeFittingCore(read.request, read.choices, read.tables.tables,
+                                     withinTemperatureLimit(read.working));
         return CalcEntries{read, taking};
     }
     DesignEntries entries;
@@ -116,17 +118,16 @@ void addCalcCommand(CLI::App& app, CalcOptions& options) {
 
 namespace {
 
-int runCalcOn(const CalcOptions& options, std::ostream& out, std::ostream& err) {
+CommandResult runCalcOn(const CalcOptions& options, std::ostream& out, const CommandVoice& voice) {
     const auto pictureFormat = pictureFormatNamed(options.format);
     const bool circuit = isCircuitFormat(options.format);
     const bool sheet = options.format == "sheet";
     if (options.format != "text" && options.format != "json" && !pictureFormat && !circuit &&
-        !sheet) {
-        err << "trafoc calc: --format: expected text, json, svg, pdf, png, spice, mas or sheet, "
-               "got "
-            << quotedText(options.format) << '\n';
-        return kStatusUsage;
-    }
+        !sheet)
+        return {kStatusUsage,
+                "--format: expected text, json, svg, pdf, png, spice, mas or sheet, "
+                "got " +
+                    quotedText(options.format)};
     const CircuitExportOptions exportOptions{options.format, options.spiceTemperature,
                                              options.spiceName, options.pictures.output};
     std::string problem = circuitOptionsProblem(exportOptions);
@@ -137,23 +138,17 @@ int runCalcOn(const CalcOptions& options, std::ostream& out, std::ostream& err) 
                                       sheet ? options.pictures : PictureOptions{});
     if (problem.empty() && !circuit && !sheet)
         problem = pictureOptionsProblem(options.format, options.pictures);
-    if (!problem.empty()) {
-        err << "trafoc calc: " << problem << '\n';
-        return kStatusUsage;
-    }
+    if (!problem.empty()) return {kStatusUsage, std::move(problem)};
     auto read = entriesFromOptions(options);
-    if (auto* error = std::get_if<std::string>(&read)) {
-        err << "trafoc calc: " << *error << '\n';
-        return kStatusUsage;
-    }
+    if (auto* error = std::get_if<std::string>(&read)) return {kStatusUsage, std::move(*error)};
     const DesignEntries& entries = std::get<CalcEntries>(read).entries;
-    if (circuit) return runCircuitExport(exportOptions, entries, out, err);
+    if (circuit) return runCircuitExport(exportOptions, entries, out);
     const std::optional<CoreTaking>& taking = std::get<CalcEntries>(read).taking;
     const std::string where = choicesWhere(entries.choices);
     const Evaluation e = evaluateDesign(entries.request, entries.choices, entries.tables.tables);
-    if (sheet) return runDesignSheet(entries, e, options.sheet, options.pictures.output, out, err);
+    if (sheet) return writeDesignSheet(entries, e, options.sheet, options.pictures.output, out);
     if (pictureFormat)
-        return runWindowPicture(entries, e, *pictureFormat, options.pictures.output, out, err);
+        return writeWindowPicture(entries, e, *pictureFormat, options.pictures.output, out);
     if (options.format == "json") {
         auto document = designDocument(entries, e);
         if (taking) document["coreChoice"] = coreTakingDocument(*taking, where, entries.working);
@@ -163,40 +158,33 @@ int runCalcOn(const CalcOptions& options, std::ostream& out, std::ostream& err) 
         writeDesignText(out, entries, e);
         out << workingText(e, computeWorkingFigures(e, entries.working));
     } else {
-        err << "trafoc calc: " << refusalMessage(entries, e);
-        if (taking && taking->reason == CoreReason::NoneFits)
-            err << "; no larger core fits either (--core auto)";
-        err << '\n';
+        const bool noneFits = taking && taking->reason == CoreReason::NoneFits;
+        voice.tell(refusalMessage(entries, e) +
+                   (noneFits ? "; no larger core fits either (--core auto)" : ""));
     }
     out.flush();
-    if (!out) {
-        err << "trafoc calc: cannot write the output\n";
-        return kStatusOutputFailed;
-    }
+    if (!out) return {kStatusOutputFailed, "cannot write the output"};
     if (!options.pictures.picture.empty()) {
-        if (const std::string failure =
-                writeWindowBeside(entries, e, options.pictures.picture, out);
+        if (std::string failure = writeWindowBeside(entries, e, options.pictures.picture, out);
             !failure.empty()) {
-            err << "trafoc calc: " << failure << '\n';
-            if (hasWindowPicture(e)) return kStatusOutputFailed;
+            if (hasWindowPicture(e)) return {kStatusOutputFailed, std::move(failure)};
+            voice.tell(failure);
         }
     }
-    return e.fits() ? kStatusFits : kStatusRefused;
+    return {e.fits() ? kStatusFits : kStatusRefused, ""};
 }
 
 }  // namespace
 
-int runCalc(const CalcOptions& given, std::ostream& out, std::ostream& err) {
+CommandResult runCalc(const CalcOptions& given, std::ostream& out, const CommandVoice& voice) {
     CalcOptions options = given;
     auto format = chosenFormat(given.format, given.pictures, "text",
                                {"text", "json", "svg", "pdf", "png", "spice", "mas", "sheet"});
-    if (const auto* message = std::get_if<CommandMessage>(&format)) {
-        err << "trafoc calc: " << message->text << '\n';
-        return kStatusUsage;
-    }
+    if (const auto* message = std::get_if<CommandMessage>(&format))
+        return {kStatusUsage, message->text};
     options.format = std::get<std::string>(format);
-    return writeCommandOutput("calc", options.format, options.pictures, out, err,
-                              [&](std::ostream& to) { return runCalcOn(options, to, err); });
+    return writeCommandOutput(options.format, options.pictures, out,
+                              [&](std::ostream& to) { return runCalcOn(options, to, voice); });
 }
 
 }  // namespace trafoc

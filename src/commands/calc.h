@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "commands/command_result.h"
 #include "commands/picture_output.h"
 #include "commands/sheet_output.h"
 #include "commands/table_options.h"
@@ -35,7 +36,8 @@ struct CalcOptions {
 // Registers the subcommand `calc` and its options.
 void addCalcCommand(CLI::App& app, CalcOptions& options);
 
-// Evaluates the design: 0 it fits, 3 refused by a rule, 2 a wrong option or design file.
-int runCalc(const CalcOptions& options, std::ostream& out, std::ostream& err);
+// Evaluates the design: 0 it fits, 3 refused by a rule, 2 a wrong option or design file. A
+// refusal is said through `voice` before a picture beside the design is written.
+CommandResult runCalc(const CalcOptions& options, std::ostream& out, const CommandVoice& voice);
 
 }  // namespace trafoc

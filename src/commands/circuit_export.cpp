@@ -25,43 +25,34 @@ std::string circuitOptionsProblem(const CircuitExportOptions& options) {
     return "";
 }
 
-int runCircuitExport(const CircuitExportOptions& options, const DesignEntries& entries,
-                     std::ostream& out, std::ostream& err) {
+CommandResult runCircuitExport(const CircuitExportOptions& options, const DesignEntries& entries,
+                               std::ostream& out) {
     const CircuitValues values = circuitValues(entries);
     std::string text;
     if (options.format == "spice") {
         const SpiceTemperature temperature =
             options.spiceTemperature == "cold" ? SpiceTemperature::Cold : SpiceTemperature::Working;
         auto circuit = spiceCircuit(values, temperature);
-        if (auto* reason = std::get_if<std::string>(&circuit)) {
-            err << "trafoc calc: no SPICE model: " << *reason << '\n';
-            return kStatusRefused;
-        }
+        if (auto* reason = std::get_if<std::string>(&circuit))
+            return {kStatusRefused, "no SPICE model: " + *reason};
         const std::string name =
             options.spiceName.empty() ? defaultSpiceName(values) : options.spiceName;
         text = spiceModelText(values, std::get<SpiceCircuit>(circuit), name, TRAFOC_VERSION);
     } else {
         auto document = masDocument(values, TRAFOC_VERSION);
-        if (auto* reason = std::get_if<std::string>(&document)) {
-            err << "trafoc calc: no MAS document: " << *reason << '\n';
-            return kStatusRefused;
-        }
+        if (auto* reason = std::get_if<std::string>(&document))
+            return {kStatusRefused, "no MAS document: " + *reason};
         text = std::get<nlohmann::ordered_json>(document).dump(2) + '\n';
     }
     if (options.output.empty() || options.output == "-") {
         out << text;
         out.flush();
-        if (!out) {
-            err << "trafoc calc: cannot write the output\n";
-            return kStatusOutputFailed;
-        }
-        return kStatusFits;
+        if (!out) return {kStatusOutputFailed, "cannot write the output"};
+        return {kStatusFits, ""};
     }
-    if (const std::string reason = writeWholeFile(options.output, text); !reason.empty()) {
-        err << "trafoc calc: cannot write " << quotedText(options.output) << ": " << reason << '\n';
-        return kStatusOutputFailed;
-    }
-    return kStatusFits;
+    if (const std::string reason = writeWholeFile(options.output, text); !reason.empty())
+        return {kStatusOutputFailed, "cannot write " + quotedText(options.output) + ": " + reason};
+    return {kStatusFits, ""};
 }
 
 }  // namespace trafoc

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "commands/command_result.h"
 #include "documents/design_file.h"
 
 namespace trafoc {
@@ -25,8 +26,8 @@ std::string circuitOptionsProblem(const CircuitExportOptions& options);
 
 // Writes the document of the design: status 0 when written, 3 when the design has none (a
 // design that does not fit, runaway at the working temperature, no magnetising inductance),
-// 1 when it cannot be written; the reason on `err` in one line.
-int runCircuitExport(const CircuitExportOptions& options, const DesignEntries& entries,
-                     std::ostream& out, std::ostream& err);
+// 1 when it cannot be written, with the reason in one line.
+CommandResult runCircuitExport(const CircuitExportOptions& options, const DesignEntries& entries,
+                               std::ostream& out);
 
 }  // namespace trafoc

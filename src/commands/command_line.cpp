@@ -15,6 +15,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "commands/argument_check.h"
+#include "commands/command_result.h"
 #include "commands/design_commands.h"
 #include "commands/dialogue.h"
 #include "commands/exit_status.h"
@@ -31,8 +33,6 @@
 
 namespace trafoc {
 namespace {
-
-constexpr std::string_view kProgram = "trafoc";
 
 constexpr long long kLongestPrinterTimeoutMs = 3'600'000;
 
@@ -149,117 +149,156 @@ std::optional<std::string> dialogueValue(CLI::Option* DialogueArguments::*field,
     return sub != nullptr ? valueOf(sub->*field) : std::nullopt;
 }
 
-std::variant<DialogueOptions, CommandLineError> readDialogueOptions(const DialogueArguments& top,
-                                                                    const DialogueArguments* sub) {
+// The values the dialogue's options were given, to the program or to `dialogue`.
+struct DialogueValues {
+    std::optional<std::string> keysText, keysFile, dump, dumpFormat, dumpDir, now, printer,
+        printerFormat, printerTimeout, exportFile, language, frequency, lossNumber, coreTable,
+        wireTable;
+    bool window = false;
+};
+
+DialogueValues dialogueValues(const DialogueArguments& top, const DialogueArguments* sub) {
     auto given = [&](CLI::Option* DialogueArguments::*field) {
         return dialogueValue(field, top, sub);
     };
-    const auto keysText = given(&DialogueArguments::keys);
-    const auto keysFile = given(&DialogueArguments::keysFile);
-    const auto dump = given(&DialogueArguments::dump);
-    const auto now = given(&DialogueArguments::now);
-    const auto printer = given(&DialogueArguments::printer);
-    const auto printerTimeout = given(&DialogueArguments::printerTimeout);
-    const auto dumpFormat = given(&DialogueArguments::dumpFormat);
-    const auto dumpDir = given(&DialogueArguments::dumpDir);
-    const auto printerFormat = given(&DialogueArguments::printerFormat);
-    const bool window = top.window->count() > 0 || (sub != nullptr && sub->window->count() > 0);
-    const auto exportFile = given(&DialogueArguments::exportFile);
-    const auto language = given(&DialogueArguments::language);
+    DialogueValues v;
+    v.keysText = given(&DialogueArguments::keys);
+    v.keysFile = given(&DialogueArguments::keysFile);
+    v.dump = given(&DialogueArguments::dump);
+    v.now = given(&DialogueArguments::now);
+    v.printer = given(&DialogueArguments::printer);
+    v.printerTimeout = given(&DialogueArguments::printerTimeout);
+    v.dumpFormat = given(&DialogueArguments::dumpFormat);
+    v.dumpDir = given(&DialogueArguments::dumpDir);
+    v.printerFormat = given(&DialogueArguments::printerFormat);
+    v.window = top.window->count() > 0 || (sub != nullptr && sub->window->count() > 0);
+    v.exportFile = given(&DialogueArguments::exportFile);
+    v.language = given(&DialogueArguments::language);
+    v.frequency = given(&DialogueArguments::frequency);
+    v.lossNumber = given(&DialogueArguments::lossNumber);
+    v.coreTable = given(&DialogueArguments::coreTable);
+    v.wireTable = given(&DialogueArguments::wireTable);
+    return v;
+}
 
-    DialogueOptions options;
-    options.tables.frequency = given(&DialogueArguments::frequency).value_or("");
-    options.tables.lossNumber = given(&DialogueArguments::lossNumber).value_or("");
-    options.tables.coreTable = given(&DialogueArguments::coreTable).value_or("");
-    options.tables.wireTable = given(&DialogueArguments::wireTable).value_or("");
-    // The mains are checked with the command line; the table files are read when the run starts.
+// The mains and own tables every design of the run is made for. The mains are checked with the
+// command line; the table files are read when the run starts.
+std::optional<std::string> readMainsAndTables(const DialogueValues& v, DialogueOptions& options) {
+    options.tables.frequency = v.frequency.value_or("");
+    options.tables.lossNumber = v.lossNumber.value_or("");
+    options.tables.coreTable = v.coreTable.value_or("");
+    options.tables.wireTable = v.wireTable.value_or("");
     DesignRequest mains;
-    if (auto error = readMains(options.tables, mains)) return CommandLineError{*error};
-    if (given(&DialogueArguments::coreTable) && options.tables.coreTable.empty())
-        return CommandLineError{"--core-table needs a file"};
-    if (given(&DialogueArguments::wireTable) && options.tables.wireTable.empty())
-        return CommandLineError{"--wire-table needs a file"};
-    if (keysText && keysFile) return CommandLineError{"--keys and --keys-file exclude each other"};
-    if (keysText) {
-        const auto parsed = parseKeyScript(*keysText);
+    if (auto error = readMains(options.tables, mains)) return error;
+    if (v.coreTable && options.tables.coreTable.empty()) return "--core-table needs a file";
+    if (v.wireTable && options.tables.wireTable.empty()) return "--wire-table needs a file";
+    return std::nullopt;
+}
+
+// The keys of a scripted run, its screens, or the window instead. The message that refuses one,
+// or nothing.
+std::optional<std::string> readScriptOptions(const DialogueValues& v, DialogueOptions& options) {
+    if (v.keysText && v.keysFile) return "--keys and --keys-file exclude each other";
+    if (v.keysText) {
+        const auto parsed = parseKeyScript(*v.keysText);
         if (const auto* failure = std::get_if<KeyScriptError>(&parsed))
-            return CommandLineError{"--keys: " + failure->message};
-        options.keysText = *keysText;
+            return "--keys: " + failure->message;
+        options.keysText = *v.keysText;
     }
-    options.keysFile = keysFile;
-    if (dump) {
-        if (*dump != "each") return CommandLineError{"--dump takes only the value 'each'"};
-        if (!options.scripted()) return CommandLineError{"--dump each needs --keys or --keys-file"};
+    options.keysFile = v.keysFile;
+    if (v.dump) {
+        if (*v.dump != "each") return "--dump takes only the value 'each'";
+        if (!options.scripted()) return "--dump each needs --keys or --keys-file";
         options.dumpEach = true;
     }
-    if (dumpFormat) {
-        if (*dumpFormat == "text") {
+    if (v.dumpFormat) {
+        if (*v.dumpFormat == "text") {
             options.dumpFormat = DumpFormat::Text;
-        } else if (*dumpFormat == "ansi") {
+        } else if (*v.dumpFormat == "ansi") {
             options.dumpFormat = DumpFormat::Ansi;
-        } else if (*dumpFormat == "png") {
+        } else if (*v.dumpFormat == "png") {
             options.dumpFormat = DumpFormat::Png;
         } else {
-            return CommandLineError{"--dump-format takes text, ansi or png, not " +
-                                    inQuotes(*dumpFormat)};
+            return "--dump-format takes text, ansi or png, not " + inQuotes(*v.dumpFormat);
         }
-        if (!options.scripted())
-            return CommandLineError{"--dump-format needs --keys or --keys-file"};
+        if (!options.scripted()) return "--dump-format needs --keys or --keys-file";
     }
-    if (dumpDir) {
-        if (options.dumpFormat != DumpFormat::Png)
-            return CommandLineError{"--dump-dir needs --dump-format png"};
-        if (dumpDir->empty()) return CommandLineError{"--dump-dir needs a folder"};
-        options.dumpDir = *dumpDir;
+    if (v.dumpDir) {
+        if (options.dumpFormat != DumpFormat::Png) return "--dump-dir needs --dump-format png";
+        if (v.dumpDir->empty()) return "--dump-dir needs a folder";
+        options.dumpDir = *v.dumpDir;
     }
-    if (window) {
+    if (v.window) {
         if (options.scripted())
-            return CommandLineError{"--window runs the dialogue for the operator; it excludes " +
-                                    std::string(keysText ? "--keys" : "--keys-file")};
+            return "--window runs the dialogue for the operator; it excludes " +
+                   std::string(v.keysText ? "--keys" : "--keys-file");
         options.window = true;
     }
-    if (now) {
-        options.now = parseDateTime(*now);
+    return std::nullopt;
+}
+
+// --now: the date and time the design is made at.
+std::optional<std::string> readClockOption(const DialogueValues& v, DialogueOptions& options) {
+    if (v.now) {
+        options.now = parseDateTime(*v.now);
         if (!options.now)
-            return CommandLineError{
-                "--now needs a real date and time as \"YYYY-MM-DD HH:MM:SS\", not " +
-                inQuotes(*now)};
+            return "--now needs a real date and time as \"YYYY-MM-DD HH:MM:SS\", not " +
+                   inQuotes(*v.now);
     }
-    if (printer) {
-        if (printer->empty())
-            return CommandLineError{"--printer needs a file, a device or |COMMAND"};
-        if (printer->front() == '|' && printer->find_first_not_of(" \t", 1) == std::string::npos)
-            return CommandLineError{"--printer |COMMAND needs a command after '|'"};
-        options.printer = *printer;
+    return std::nullopt;
+}
+
+// Where the printed report goes, as what, and how long the printer may take.
+std::optional<std::string> readPrinterOptions(const DialogueValues& v, DialogueOptions& options) {
+    if (v.printer) {
+        if (v.printer->empty()) return "--printer needs a file, a device or |COMMAND";
+        if (v.printer->front() == '|' &&
+            v.printer->find_first_not_of(" \t", 1) == std::string::npos)
+            return "--printer |COMMAND needs a command after '|'";
+        options.printer = *v.printer;
     }
-    if (printerFormat) {
-        if (*printerFormat == "raw") {
+    if (v.printerFormat) {
+        if (*v.printerFormat == "raw") {
             options.printerFormat = PrinterFormat::Raw;
-        } else if (*printerFormat == "pdf") {
+        } else if (*v.printerFormat == "pdf") {
             options.printerFormat = PrinterFormat::Pdf;
-        } else if (*printerFormat == "text") {
+        } else if (*v.printerFormat == "text") {
             options.printerFormat = PrinterFormat::Text;
         } else {
-            return CommandLineError{"--printer-format takes raw, pdf or text, not " +
-                                    inQuotes(*printerFormat)};
+            return "--printer-format takes raw, pdf or text, not " + inQuotes(*v.printerFormat);
         }
     }
-    if (printerTimeout) {
-        options.printerTimeout = parsePrinterTimeout(*printerTimeout);
+    if (v.printerTimeout) {
+        options.printerTimeout = parsePrinterTimeout(*v.printerTimeout);
         if (!options.printerTimeout)
-            return CommandLineError{
-                "--printer-timeout needs seconds from 0.001 to 3600 (e.g. 0.5), not " +
-                inQuotes(*printerTimeout)};
+            return "--printer-timeout needs seconds from 0.001 to 3600 (e.g. 0.5), not " +
+                   inQuotes(*v.printerTimeout);
     }
-    if (exportFile) {
-        if (exportFile->empty()) return CommandLineError{"--export needs a file"};
-        options.exportFile = *exportFile;
+    return std::nullopt;
+}
+
+// --export and --language.
+std::optional<std::string> readExportAndLanguage(const DialogueValues& v,
+                                                 DialogueOptions& options) {
+    if (v.exportFile) {
+        if (v.exportFile->empty()) return "--export needs a file";
+        options.exportFile = *v.exportFile;
     }
-    if (language) {
-        if (*language != "cs" && *language != "en")
-            return CommandLineError{"--language takes cs or en, not " + inQuotes(*language)};
-        options.language = *language;
+    if (v.language) {
+        if (*v.language != "cs" && *v.language != "en")
+            return "--language takes cs or en, not " + inQuotes(*v.language);
+        options.language = *v.language;
     }
+    return std::nullopt;
+}
+
+std::variant<DialogueOptions, CommandLineError> readDialogueOptions(const DialogueArguments& top,
+                                                                    const DialogueArguments* sub) {
+    const DialogueValues v = dialogueValues(top, sub);
+    DialogueOptions options;
+    for (const auto read : {readMainsAndTables, readScriptOptions, readClockOption,
+                            readPrinterOptions, readExportAndLanguage})
+        if (auto error = read(v, options)) return CommandLineError{std::move(*error)};
     return options;
 }
 
@@ -447,69 +486,6 @@ std::unique_ptr<CommandLineApp> buildApp(std::span<const std::string_view> args)
     return cli;
 }
 
-// Hands CLI11 every value as the argument after its option, also an empty one after "=" (CLI11
-// would take the next argument for it), and refuses here what needs the original arguments:
-// a value missing at the end, a value given to a flag, and "--".
-std::variant<std::vector<std::string>, CommandLineError> normalise(
-    CLI::App& app, std::span<const std::string_view> args, std::optional<std::size_t>& windowAt) {
-    std::vector<std::string> out;
-    CLI::App* current = &app;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg == "--") return CommandLineError{"unknown option '--' (see --help)"};
-        const auto named = app.get_subcommands(
-            [&](const CLI::App* sub) { return sub->check_name(std::string(arg)); });
-        if (!named.empty()) {
-            // One subcommand, once (CLI11 would take it again).
-            if (current != &app)
-                return CommandLineError{"unexpected argument " + inQuotes(arg) + " (see --help)"};
-            current = named.front();
-            out.emplace_back(arg);
-            continue;
-        }
-        const std::size_t equals = arg.find('=');
-        const std::string_view name = arg.substr(0, equals);
-        const CLI::Option* option =
-            name.starts_with("--") ? current->get_option_no_throw(std::string(name)) : nullptr;
-        if (option == nullptr) {
-            out.emplace_back(arg);
-            continue;
-        }
-        if (option->get_expected_max() == 0) {  // a flag
-            if (equals != std::string_view::npos)
-                return CommandLineError{std::string(name) + " takes no value (see --help)"};
-            if (name == "--window") windowAt = i;
-            out.emplace_back(arg);
-            continue;
-        }
-        out.emplace_back(name);
-        if (equals != std::string_view::npos) {
-            out.emplace_back(arg.substr(equals + 1));
-        } else if (i + 1 < args.size()) {
-            out.emplace_back(args[++i]);
-        } else {
-            return CommandLineError{std::string(name) + " needs a value (see --help)"};
-        }
-    }
-    return out;
-}
-
-// The long name of an option as given ("--keys"), also of one hidden from --help.
-std::string optionName(const CLI::Option* option) {
-    const auto& names = option->get_lnames();
-    return names.empty() ? option->get_name() : "--" + names.front();
-}
-
-// The first option given twice (in the order of the arguments), to the program and to its
-// subcommand together.
-std::optional<std::string> givenTwice(const std::vector<const CLI::App*>& apps) {
-    std::map<std::string, int> seen;
-    for (const CLI::App* app : apps)
-        for (const CLI::Option* option : app->parse_order())
-            if (++seen[optionName(option)] == 2) return optionName(option);
-    return std::nullopt;
-}
-
 // An unknown option or a stray argument; a close name of an option or a subcommand is offered.
 CommandLineError refusedExtra(const CLI::App& app, const std::string& extra) {
     std::vector<std::string> names;
@@ -566,21 +542,17 @@ std::optional<std::chrono::milliseconds> parsePrinterTimeout(std::string_view te
 std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::string_view> args) {
     auto cli = buildApp(args);
     CLI::App& app = cli->app;
-    std::optional<std::size_t> windowAt;
-    auto normalised = normalise(app, args, windowAt);
-    if (auto* error = std::get_if<CommandLineError>(&normalised)) return *error;
-    auto& arguments = std::get<std::vector<std::string>>(normalised);
+    auto checked = checkArguments(app, args, NextValue::Anything);
+    if (auto* error = std::get_if<std::string>(&checked)) return CommandLineError{*error};
+    const std::vector<std::string>& arguments = std::get<CheckedArguments>(checked).words;
+    const std::optional<std::size_t> windowAt = std::get<CheckedArguments>(checked).windowAt;
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
 
-    const std::vector<const CLI::App*> apps{&app, cli->dialogueCommand, cli->renderReportCommand};
     Options options;
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
-        std::size_t helps = 0;
-        for (const CLI::App* each : apps) helps += each->get_help_ptr()->count();
-        if (helps > 1) return CommandLineError{"--help is given twice"};
         options.action = Options::Action::Help;
         options.helpText = app.help();
         return options;
@@ -595,7 +567,6 @@ std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::st
         if (isDesignCommand(sub->get_name()))
             return CommandLineError{"unexpected argument " + inQuotes(sub->get_name()) +
                                     " (see --help)"};
-    if (auto twice = givenTwice(apps)) return CommandLineError{*twice + " is given twice"};
     if (cli->version->count() > 0) {
         options.action = Options::Action::Version;
         return options;
@@ -640,12 +611,11 @@ void holdClosedStandardDescriptors() {
 }
 
 // --help and --version: status 1 with one line when standard output cannot take the text.
-int show(std::string_view text) {
-    if (const int error = writeAll(STDOUT_FILENO, text); error != 0) {
-        complain(kProgram, std::string("cannot write to standard output: ") + std::strerror(error));
-        return kStatusOutputFailed;
-    }
-    return kStatusFits;
+CommandResult show(std::string_view text) {
+    if (const int error = writeAll(STDOUT_FILENO, text); error != 0)
+        return {kStatusOutputFailed,
+                std::string("cannot write to standard output: ") + std::strerror(error)};
+    return {kStatusHelpShown, ""};
 }
 
 }  // namespace
@@ -665,24 +635,22 @@ int runProgram(int argc, char** argv) {
             limits.searchProgress.shown = ::isatty(STDERR_FILENO) == 1;
             return runDesignCommand(args, std::cout, std::cerr, limits);
         } catch (const std::exception& failure) {
-            complain(kProgram, failure.what());
-            return kStatusOutputFailed;
+            return CommandVoice(std::cerr).finish({kStatusOutputFailed, failure.what()});
         }
     }
+    const CommandVoice voice(std::cerr);
     auto parsed = parseCommandLine(args);
-    if (const auto* error = std::get_if<CommandLineError>(&parsed)) {
-        complain(kProgram, error->message);
-        return kStatusUsage;
-    }
+    if (const auto* error = std::get_if<CommandLineError>(&parsed))
+        return voice.finish({kStatusUsage, error->message});
     const Options& options = std::get<Options>(parsed);
     if (options.action != Options::Action::Run ||
         std::holds_alternative<RenderReportOptions>(options.command))
         ignoreBrokenPipe();
-    if (options.action == Options::Action::Help) return show(options.helpText);
+    if (options.action == Options::Action::Help) return voice.finish(show(options.helpText));
     if (options.action == Options::Action::Version)
-        return show(std::string("trafoc ") + TRAFOC_VERSION + "\n");
+        return voice.finish(show(std::string("trafoc ") + TRAFOC_VERSION + "\n"));
     if (const auto* render = std::get_if<RenderReportOptions>(&options.command))
-        return runRenderReport(*render);
+        return voice.finish(runRenderReport(*render));
     return runDialogueCommand(std::get<DialogueOptions>(options.command));
 }
 

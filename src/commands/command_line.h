@@ -1,13 +1,15 @@
 #pragma once
-// The command line of trafoc: one CLI11 app for the program and every subcommand. `trafoc` with
-// no subcommand, or `trafoc dialogue`, is the dialogue: with no options it runs in the terminal;
-// --keys or --keys-file runs it from a script of keystrokes and writes screens as text. calc,
-// search and sweep declare their options in their own files (addCalcCommand, ...) and are run by
-// runDesignCommand (commands/design_commands.h).
+// The command line of trafoc. `trafoc` with no subcommand, or `trafoc dialogue`, is the
+// dialogue: with no options it runs in the terminal; --keys or --keys-file runs it from a script
+// of keystrokes and writes screens as text. `render-report` renders a saved printer stream. The
+// program's CLI11 app here holds the dialogue and render-report and lists calc, search, sweep and
+// tables for --help; those four are read and run by runDesignCommand (commands/design_commands.h)
+// on an app of their own, each declaring its options in its own file (addCalcCommand, ...).
 //
-// The dialogue and render-report each have a struct of their options (DialogueOptions) and, in
-// command_line.cpp, a function that declares them on the app and one that checks what was given
-// and fills the struct. Only the options of the subcommand being run are declared.
+// The dialogue and render-report each have a struct of their options (DialogueOptions,
+// RenderReportOptions) and, in command_line.cpp, a function that declares them on the app and
+// one that checks what was given and fills the struct. Only the options of the subcommand being
+// run are declared. Every message is said by the one writer of commands/command_result.h.
 
 #include <chrono>
 #include <optional>

@@ -1,13 +1,14 @@
 #include "commands/design_commands.h"
 
 #include <CLI/CLI.hpp>
-#include <map>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "commands/argument_check.h"
 #include "commands/calc.h"
 #include "commands/exit_status.h"
 #include "commands/help_format.h"
@@ -19,18 +20,17 @@ namespace trafoc {
 
 namespace {
 
-constexpr std::string_view kProgram = "trafoc";
-
 struct DesignApp {
-    CLI::App app{"", std::string(kProgram)};
+    CLI::App app{"", "trafoc"};
     CalcOptions calc;
     SearchOptions search;
     SweepOptions sweep;
     TablesOptions tables;
 };
 
-// The program with the one subcommand calc, search or sweep that `name` names: CLI11's own
-// help and messages.
+// The program with the one subcommand calc, search, sweep or tables that `name` names (none
+// for another name), its help laid out by DesignHelpFormatter; its arguments are checked by
+// checkDesignArguments before CLI11 reads them.
 std::unique_ptr<DesignApp> buildDesignApp(std::string_view name,
                                           const DesignCommandLimits& limits) {
     auto cli = std::make_unique<DesignApp>();
@@ -49,71 +49,25 @@ std::unique_ptr<DesignApp> buildDesignApp(std::string_view name,
     return cli;
 }
 
-// The arguments of calc, search or sweep checked before CLI11 reads them, so that every wrong
-// command line is told in plain words: an unknown option (with the closest name), a missing
-// value, an option given twice, a stray argument, --design with the options it replaces. The
-// arguments come back with every value after its option ("--flux=1.2" as "--flux", "1.2").
-std::variant<std::vector<std::string>, std::string> checkDesignArguments(
-    const CLI::App& sub, std::span<const std::string_view> args) {
-    std::vector<std::string> names;
-    std::size_t positionals = 0;  // the words a subcommand takes without an option (tables)
-    for (const CLI::Option* option : sub.get_options()) {
-        for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
-        for (const std::string& name : option->get_snames()) names.push_back("-" + name);
-        if (option->get_positional()) ++positionals;
-    }
-    std::vector<std::string> out{std::string(args.front())};
-    std::map<std::string, int> given;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg == "-h" || arg == "--help") {
-            out.emplace_back(arg);
-            continue;
-        }
-        if (!arg.starts_with("-") || arg == "-") {
-            if (positionals == 0) return "unexpected argument " + inQuotes(arg) + " (see --help)";
-            --positionals;
-            out.emplace_back(arg);
-            continue;
-        }
-        const std::size_t equals = arg.find('=');
-        const std::string name(arg.substr(0, equals));
-        const CLI::Option* option = sub.get_option_no_throw(name);
-        if (option == nullptr) {
-            std::string message = "unknown option " + inQuotes(name);
-            if (auto close = closestName(name, names)) message += "; did you mean " + *close + "?";
-            return message + " (see --help)";
-        }
-        const bool repeatable = option->get_expected_max() == CLI::detail::expected_max_vector_size;
-        if (++given[name] == 2 && !repeatable) return name + " is given twice; give it once";
-        // --vary takes two values, every other option one.
-        const int values = option->get_expected_min() > 1 ? option->get_expected_min() : 1;
-        out.push_back(name);
-        int taken = 0;
-        if (equals != std::string_view::npos) {
-            out.emplace_back(arg.substr(equals + 1));
-            ++taken;
-        }
-        for (; taken < values; ++taken) {
-            const bool optionNext = i + 1 < args.size() && args[i + 1].starts_with("--");
-            if (i + 1 >= args.size() || optionNext) {
-                if (values == 1) return name + " needs a value (see --help)";
-                return name + " needs " + option->get_type_name() + ", " + std::to_string(values) +
-                       " values; got " + std::to_string(taken) + " (see --help)";
-            }
-            out.emplace_back(args[++i]);
-        }
-    }
-    if (given.count("--design") > 0) {
+// The arguments of calc, search, sweep or tables checked as every command line is
+// (checkArguments), and --design with the options it replaces.
+Read<std::vector<std::string>> checkDesignArguments(const CLI::App& app,
+                                                    std::span<const std::string_view> args) {
+    auto checked = checkArguments(app, args, NextValue::NoOptionLike);
+    if (auto* error = std::get_if<std::string>(&checked)) return std::move(*error);
+    std::set<std::string, std::less<>> given;
+    for (const std::string_view arg : args)
+        if (arg.starts_with("--")) given.emplace(arg.substr(0, arg.find('=')));
+    if (given.contains("--design")) {
         for (const char* other :
              {"--primary", "--secondary", "--core", "--flux", "--current-density", "--interleave",
               "--frequency", "--loss-number", "--ambient", "--thermal-class", "--max-temperature",
               "--mains-tolerance"})
-            if (given.count(other) > 0)
+            if (given.contains(other))
                 return std::string("--design reads the whole design from the file; it excludes ") +
                        other;
     }
-    return out;
+    return std::move(std::get<CheckedArguments>(checked).words);
 }
 
 // Plain words for what CLI11 still refuses after checkDesignArguments.
@@ -130,14 +84,11 @@ std::string plainParseError(const CLI::ParseError& error) {
 }
 
 // A subcommand's --help: status 1 with one line when the output cannot take it.
-int showHelp(const std::string& text, std::ostream& out, std::ostream& err) {
+CommandResult showHelp(const std::string& text, std::ostream& out) {
     out << text;
     out.flush();
-    if (!out) {
-        err << kProgram << ": cannot write the help to standard output\n";
-        return kStatusOutputFailed;
-    }
-    return kStatusFits;
+    if (!out) return {kStatusOutputFailed, "cannot write the help to standard output"};
+    return {kStatusHelpShown, ""};
 }
 
 }  // namespace
@@ -147,41 +98,45 @@ bool isDesignCommand(std::string_view firstArgument) {
            firstArgument == "tables";
 }
 
-int runDesignCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
-                     const DesignCommandLimits& limits, std::istream* input) {
-    const std::string_view command = args.empty() ? std::string_view{} : args.front();
-    auto cli = buildDesignApp(command, limits);
-    CLI::App& app = cli->app;
-    const auto subs = app.get_subcommands({});
-    if (subs.empty()) {
-        err << kProgram << ": expected the subcommand calc, search or sweep\n";
-        return kStatusUsage;
-    }
-    const std::string prefix = std::string(kProgram) + " " + std::string(command) + ": ";
-    auto checked = checkDesignArguments(*subs.front(), args);
-    if (const auto* error = std::get_if<std::string>(&checked)) {
-        err << prefix << *error << '\n';
-        return kStatusUsage;
-    }
+namespace {
+
+// The subcommand's arguments read and the subcommand run.
+CommandResult parseAndRun(DesignApp& cli, std::span<const std::string_view> args, std::ostream& out,
+                          const CommandVoice& voice, std::istream* input) {
+    CLI::App& app = cli.app;
+    auto checked = checkDesignArguments(app, args);
+    if (auto* error = std::get_if<std::string>(&checked)) return {kStatusUsage, std::move(*error)};
     const auto& arguments = std::get<std::vector<std::string>>(checked);
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
-        return showHelp(app.help(), out, err);
+        return showHelp(app.help(), out);
     } catch (const CLI::CallForAllHelp&) {
-        return showHelp(app.help("", CLI::AppFormatMode::All), out, err);
+        return showHelp(app.help("", CLI::AppFormatMode::All), out);
     } catch (const CLI::ParseError& e) {
-        err << prefix << plainParseError(e) << '\n';
-        return kStatusUsage;
+        return {kStatusUsage, plainParseError(e)};
     }
     const std::string name = app.get_subcommands().front()->get_name();
-    cli->calc.input = input;
-    if (name == "calc") return runCalc(cli->calc, out, err);
-    if (name == "search") return runSearch(cli->search, out, err);
-    if (name == "tables") return runTables(cli->tables, out, err);
-    return runSweep(cli->sweep, out, err);
+    cli.calc.input = input;
+    if (name == "calc") return runCalc(cli.calc, out, voice);
+    if (name == "search") return runSearch(cli.search, out, voice);
+    if (name == "tables") return runTables(cli.tables, out);
+    return runSweep(cli.sweep, out, voice);
+}
+
+}  // namespace
+
+int runDesignCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
+                     const DesignCommandLimits& limits, std::istream* input) {
+    const std::string_view command = args.empty() ? std::string_view{} : args.front();
+    auto cli = buildDesignApp(command, limits);
+    if (cli->app.get_subcommands({}).empty())
+        return CommandVoice(err).finish(
+            {kStatusUsage, "expected the subcommand calc, search or sweep"});
+    const CommandVoice voice(err, command);
+    return voice.finish(parseAndRun(*cli, args, out, voice, input));
 }
 
 }  // namespace trafoc

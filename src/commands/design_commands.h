@@ -1,7 +1,7 @@
 #pragma once
-// The subcommands that design without the dialogue, on one CLI11 command line:
-// `trafoc calc`, `trafoc search`, `trafoc sweep`, and `trafoc tables` that writes the tables
-// they design with.
+// The subcommands that design without the dialogue: `trafoc calc`, `trafoc search`,
+// `trafoc sweep`, and `trafoc tables` that writes the tables they design with. runProgram hands
+// them their arguments before it reads the dialogue's; the web page's designer calls them too.
 
 #include <iosfwd>
 #include <span>
@@ -25,10 +25,10 @@ struct DesignCommandLimits {
     SearchProgress searchProgress;
 };
 
-// Parses the arguments after the program name (the subcommand first) and runs the subcommand
-// (commands/command_line.cpp, on the one app of the command line).
-// `--help` prints the subcommand's usage (status 0); a wrong command line is one line on `err`
-// naming the option (status 2); otherwise the subcommand's own status.
+// Parses the arguments after the program name (the subcommand first) on an app that declares
+// only that subcommand, and runs it. `--help` prints the subcommand's usage (status 0); a wrong
+// command line is one line on `err` naming the option (status 2); otherwise the subcommand's own
+// status and message, said on `err` after "trafoc SUBCOMMAND: ".
 // A design file given as "-" is read from `input`, or where that is null from the program's
 // standard input.
 int runDesignCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -30,12 +31,10 @@ namespace trafoc {
 
 namespace {
 
-constexpr std::string_view kProgram = "trafoc";
-
 // Keys from the script, screens as text on standard output (or as PNG files in the dump
 // folder). When the keys run out the screen of that moment is written; a dialogue that ends by
 // itself writes nothing more.
-int runScripted(const DialogueOptions& options, const RunOnConsole& run) {
+CommandResult runScripted(const DialogueOptions& options, const RunOnConsole& run) {
     std::unique_ptr<ByteSource> source;
     if (options.keysFile) {
         source = FileByteSource::open(*options.keysFile);
@@ -52,11 +51,8 @@ int runScripted(const DialogueOptions& options, const RunOnConsole& run) {
         } catch (const EndOfKeys&) {
             display.writeFinal(console->model());
         }
-        if (display.error()) {
-            complain(kProgram, *display.error());
-            return kStatusOutputFailed;
-        }
-        return kStatusFits;
+        if (display.error()) return {kStatusOutputFailed, *display.error()};
+        return {kStatusFits, ""};
     }
     DescriptorBuffer output(STDOUT_FILENO);
     std::ostream screens(&output);
@@ -73,11 +69,10 @@ int runScripted(const DialogueOptions& options, const RunOnConsole& run) {
         if (!screens) throw ScreenWriteFailure();
     } catch (const ScreenWriteFailure&) {
         throwIfTerminated();
-        complain(kProgram, std::string("cannot write the screens to standard output: ") +
-                               std::strerror(output.error()));
-        return kStatusOutputFailed;
+        return {kStatusOutputFailed, std::string("cannot write the screens to standard output: ") +
+                                         std::strerror(output.error())};
     }
-    return kStatusFits;
+    return {kStatusFits, ""};
 }
 
 // The language the dialogue speaks (Czech unless --language names another).
@@ -88,31 +83,25 @@ Language dialogueLanguage(const DialogueOptions& options) {
 // The dialogue in the terminal. The terminal is given back when `terminal` goes, also while
 // an ending signal (Terminated) unwinds through here. A terminal too small for the screen says
 // so in the dialogue's language.
-int runInTerminal(Language language, const RunOnConsole& run) {
+CommandResult runInTerminal(Language language, const RunOnConsole& run) {
     const TooSmallNotice notice{std::string(text(language, TextKey::TerminalTooSmall)),
                                 std::string(text(language, TextKey::TerminalSizeUnit)),
                                 std::string(text(language, TextKey::EnlargeTheTerminal))};
     auto opened = Terminal::open(notice);
-    if (const auto* error = std::get_if<std::string>(&opened)) {
-        complain(kProgram, *error);
-        return kStatusUsage;
-    }
+    if (const auto* error = std::get_if<std::string>(&opened)) return {kStatusUsage, *error};
     auto terminal = std::move(std::get<std::unique_ptr<Terminal>>(opened));
     auto console = std::make_unique<Console>(*terminal, *terminal);
     run(*console);
-    return kStatusFits;
+    return {kStatusFits, ""};
 }
 
 // --window: the trafoc-window helper takes over this process with the same arguments (but
 // --window). Returns only when it could not.
-int handOverToWindow(const DialogueOptions& options) {
+CommandResult handOverToWindow(const DialogueOptions& options) {
     const auto helper = findHelper(kWindowHelperName);
-    if (!helper) {
-        complain(kProgram, missingHelperMessage(kWindowHelperName, "the desktop window"));
-        return kStatusUsage;
-    }
-    complain(kProgram, execHelper(*helper, options.windowArguments));
-    return kStatusUsage;
+    if (!helper)
+        return {kStatusUsage, missingHelperMessage(kWindowHelperName, "the desktop window")};
+    return {kStatusUsage, execHelper(*helper, options.windowArguments)};
 }
 
 }  // namespace
@@ -134,7 +123,7 @@ std::string DialoguePrinter::summary(PrinterFormat format) const {
     return printedSummary(sink->printed(), target, format);
 }
 
-DialogueEnding runDialogueOn(const DialogueOptions& options, std::string_view program,
+DialogueEnding runDialogueOn(const DialogueOptions& options, const CommandVoice& voice,
                              bool quietPrinter, const DialogueFrontEnd& frontEnd) {
     installSignalHandlers();
     DialogueEnding ending;
@@ -142,14 +131,12 @@ DialogueEnding runDialogueOn(const DialogueOptions& options, std::string_view pr
     // dialogue starts.
     DesignRequest mains;
     if (auto error = readMains(options.tables, mains)) {
-        complain(program, *error);
-        ending.status = kStatusUsage;
+        ending.status = voice.finish({kStatusUsage, std::move(*error)});
         return ending;
     }
     auto tables = readTableOptions(options.tables);
-    if (const auto* error = std::get_if<std::string>(&tables)) {
-        complain(program, *error);
-        ending.status = kStatusUsage;
+    if (auto* error = std::get_if<std::string>(&tables)) {
+        ending.status = voice.finish({kStatusUsage, std::move(*error)});
         return ending;
     }
     const TableSource& source = std::get<TableSource>(tables);
@@ -161,20 +148,21 @@ DialogueEnding runDialogueOn(const DialogueOptions& options, std::string_view pr
     std::optional<DialoguePrinter> printer;
     auto tellWhereTheReportsWent = [&] {
         if (!printer) return;
+        // Under trafoc's own name, also in the window the program handed over to.
         if (const std::string summary = printer->summary(options.printerFormat); !summary.empty())
-            complain(kProgram, summary);
+            CommandVoice(voice.stream()).tell(summary);
     };
     try {
         const std::unique_ptr<Clock> clock = makeClock(options.now);
         printer.emplace(makeDialoguePrinter(options, quietPrinter));
-        ending.status = frontEnd([&](Console& console) {
+        ending.status = voice.finish(frontEnd([&](Console& console) {
             Dialogue dialogue{console, *clock, *printer->sink, dialogueLanguage(options)};
             dialogue.observer = exporter ? &*exporter : nullptr;
             dialogue.frequency = mains.frequency;
             dialogue.lossNumber = mains.lossNumber;
             dialogue.tables = &source.tables;
             runDialogue(dialogue);
-        });
+        }));
         // Where the reports went, once the terminal is given back (never into the screens).
         tellWhereTheReportsWent();
     } catch (const Terminated& ended) {
@@ -182,24 +170,23 @@ DialogueEnding runDialogueOn(const DialogueOptions& options, std::string_view pr
         // The terminal is given back by now: the run unwound.
         tellWhereTheReportsWent();
     } catch (const KeyScriptFailure& failure) {
-        complain(program, failure.what());
-        ending.status = kStatusUsage;
+        ending.status = voice.finish({kStatusUsage, failure.what()});
     } catch (const std::exception& failure) {
-        complain(program, failure.what());
-        ending.status = kStatusOutputFailed;
+        ending.status = voice.finish({kStatusOutputFailed, failure.what()});
     }
     // Told once the terminal is given back; a design that was not written is no success.
     if (exporter && exporter->failure()) {
-        complain(program, *exporter->failure());
+        voice.tell(*exporter->failure());
         if (ending.status == kStatusFits) ending.status = kStatusOutputFailed;
     }
     return ending;
 }
 
 int runDialogueCommand(const DialogueOptions& options) {
-    if (options.window) return handOverToWindow(options);
+    const CommandVoice voice(std::cerr);
+    if (options.window) return voice.finish(handOverToWindow(options));
     const DialogueEnding ending =
-        runDialogueOn(options, kProgram, !options.scripted(), [&](const RunOnConsole& run) {
+        runDialogueOn(options, voice, !options.scripted(), [&](const RunOnConsole& run) {
             return options.scripted() ? runScripted(options, run)
                                       : runInTerminal(dialogueLanguage(options), run);
         });

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "commands/command_line.h"
+#include "commands/command_result.h"
 #include "console/console.h"
 #include "platform/printer_formats.h"
 
@@ -31,18 +32,18 @@ using RunOnConsole = std::function<void(Console& console)>;
 
 // A front end: opens its display and keyboard, runs the dialogue on them with `run`, and gives
 // the exit status (its own, with its own one-line message, when it cannot open them).
-using DialogueFrontEnd = std::function<int(const RunOnConsole& run)>;
+using DialogueFrontEnd = std::function<CommandResult(const RunOnConsole& run)>;
 
 struct DialogueEnding {
     int status = 0;
     int signal = 0;  // the ending signal that stopped the run, 0 when none did
 };
 
-// One run of the dialogue on `frontEnd`; `program` names the program in its messages. A failure
-// the front end lets through is one line (status 2 for an unreadable key script, 1 otherwise);
-// an ending signal unwinds everything the run built (the terminal is given back, a printer
-// command ended) and is given back in the ending.
-DialogueEnding runDialogueOn(const DialogueOptions& options, std::string_view program,
+// One run of the dialogue on `frontEnd`; `voice` says its messages under the program's name. A
+// failure the front end lets through is one line (status 2 for an unreadable key script, 1
+// otherwise); an ending signal unwinds everything the run built (the terminal is given back, a
+// printer command ended) and is given back in the ending.
+DialogueEnding runDialogueOn(const DialogueOptions& options, const CommandVoice& voice,
                              bool quietPrinter, const DialogueFrontEnd& frontEnd);
 
 // `trafoc` and `trafoc dialogue`: in the terminal, from a key script, or handed over to the

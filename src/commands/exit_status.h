@@ -6,6 +6,9 @@ namespace trafoc {
 
 // Done: the dialogue ended, a design fits, a search found one, a stream was rendered.
 inline constexpr int kStatusFits = 0;
+// --help or --version shown: the exit status of a command that did its work, as every program
+// gives it.
+inline constexpr int kStatusHelpShown = 0;
 // The output could not be written (or the input of render-report read).
 inline constexpr int kStatusOutputFailed = 1;
 // A wrong command line or design file, a terminal, window or helper that cannot be used.

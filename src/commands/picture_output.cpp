@@ -110,20 +110,18 @@ std::variant<std::string, CommandMessage> chosenFormat(
     return std::string(fallback);
 }
 
-int writeCommandOutput(std::string_view command, std::string_view format,
-                       const PictureOptions& options, std::ostream& out, std::ostream& err,
-                       const std::function<int(std::ostream&)>& write) {
+CommandResult writeCommandOutput(std::string_view format, const PictureOptions& options,
+                                 std::ostream& out,
+                                 const std::function<CommandResult(std::ostream&)>& write) {
     if (pictureFormatNamed(format) || options.output.empty() || options.output == "-")
         return write(out);
     std::ostringstream buffer;
-    const int status = write(buffer);
+    CommandResult result = write(buffer);
     // Nothing written (a wrong command line, a design refused without text): no file either.
-    if (buffer.str().empty()) return status;
-    if (const std::string failure = writeWhole(options.output, buffer.str()); !failure.empty()) {
-        err << "trafoc " << command << ": " << failure << '\n';
-        return kStatusOutputFailed;
-    }
-    return status;
+    if (buffer.str().empty()) return result;
+    if (std::string failure = writeWhole(options.output, buffer.str()); !failure.empty())
+        return {kStatusOutputFailed, std::move(failure)};
+    return result;
 }
 
 void addPictureBesideOption(CLI::App& command, PictureOptions& options) {
@@ -167,20 +165,15 @@ std::string pictureOptionsProblem(std::string_view format, const PictureOptions&
     return "";
 }
 
-int runWindowPicture(const DesignEntries& entries, const Evaluation& e, PictureFormat format,
-                     const std::string& path, std::ostream& out, std::ostream& err) {
-    if (!hasWindowPicture(e)) {
-        err << "trafoc calc: no winding window to draw: " << refusalMessage(entries, e) << '\n';
-        return kStatusRefused;
-    }
-    if (const std::string failure = writePicture(windowPicture(entries, e), format, path, out);
-        !failure.empty()) {
-        err << "trafoc calc: " << failure << '\n';
-        return kStatusOutputFailed;
-    }
-    if (e.fits()) return kStatusFits;
-    err << "trafoc calc: " << refusalMessage(entries, e) << '\n';
-    return kStatusRefused;
+CommandResult writeWindowPicture(const DesignEntries& entries, const Evaluation& e,
+                                 PictureFormat format, const std::string& path, std::ostream& out) {
+    if (!hasWindowPicture(e))
+        return {kStatusRefused, "no winding window to draw: " + refusalMessage(entries, e)};
+    if (std::string failure = writePicture(windowPicture(entries, e), format, path, out);
+        !failure.empty())
+        return {kStatusOutputFailed, std::move(failure)};
+    if (e.fits()) return {kStatusFits, ""};
+    return {kStatusRefused, refusalMessage(entries, e)};
 }
 
 std::string writeWindowBeside(const DesignEntries& entries, const Evaluation& e,

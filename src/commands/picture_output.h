@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "commands/command_result.h"
 #include "render/drawing.h"
 
 namespace CLI {
@@ -51,11 +52,11 @@ std::variant<std::string, CommandMessage> chosenFormat(
 
 // Runs `write` on the command's output: for a format that is no picture and -o FILE (not "-"),
 // into a buffer written as FILE's whole content once `write` is done (a file appears whole or
-// not at all); otherwise on `out`. The status of `write`, or kStatusOutputFailed with one line
-// on `err` ("trafoc COMMAND: ...") when FILE cannot be written.
-int writeCommandOutput(std::string_view command, std::string_view format,
-                       const PictureOptions& options, std::ostream& out, std::ostream& err,
-                       const std::function<int(std::ostream&)>& write);
+// not at all); otherwise on `out`. The result of `write`, or kStatusOutputFailed with the
+// reason when FILE cannot be written.
+CommandResult writeCommandOutput(std::string_view format, const PictureOptions& options,
+                                 std::ostream& out,
+                                 const std::function<CommandResult(std::ostream&)>& write);
 
 // Writes the picture into `path` ("-" or empty: `out`, SVG only). "" when done, else the
 // one-line message (without the command's name).
@@ -79,9 +80,9 @@ std::string pictureOptionsProblem(std::string_view format, const PictureOptions&
 
 // calc --format svg|pdf|png: the winding window of the design into `path` (or `out`); a
 // design refused before the window check has none. The refusal of a design that is drawn
-// (a window too small) is told as calc tells it. The command's exit status.
-int runWindowPicture(const DesignEntries& entries, const Evaluation& e, PictureFormat format,
-                     const std::string& path, std::ostream& out, std::ostream& err);
+// (a window too small) is calc's message. calc's result.
+CommandResult writeWindowPicture(const DesignEntries& entries, const Evaluation& e,
+                                 PictureFormat format, const std::string& path, std::ostream& out);
 
 // calc --picture FILE, after the text or JSON: "" when written, else the message (also when
 // the design has no window to draw).

@@ -23,8 +23,6 @@
 namespace trafoc {
 namespace {
 
-void say(const std::string& message) { complain("trafoc", message); }
-
 // The text into `path` whole or not at all ("-": standard output). "" when done, else the
 // message; `noRoom` tells a file whose device had no room left (the helper's status for it).
 std::string writeWhole(const std::string& path, std::string_view text, bool& noRoom) {
@@ -39,7 +37,7 @@ std::string writeWhole(const std::string& path, std::string_view text, bool& noR
     return path + ": " + file.reason();
 }
 
-int renderTextHere(const RenderReportOptions& options) {
+CommandResult renderTextHere(const RenderReportOptions& options) {
     const std::string inputName = options.input == "-" ? "standard input" : options.input;
     FileReader input(options.input);
     std::string text;
@@ -49,33 +47,25 @@ int renderTextHere(const RenderReportOptions& options) {
         if (bytes.empty()) break;
         rendering.feed(bytes);
     }
-    if (!input.error().empty()) {
-        say(inputName + ": " + input.error());
-        return kStatusOutputFailed;
-    }
+    if (!input.error().empty()) return {kStatusOutputFailed, inputName + ": " + input.error()};
     rendering.finish();
     bool noRoom = false;
-    if (const std::string failure = writeWhole(options.output, text, noRoom); !failure.empty()) {
-        say(failure);
-        return noRoom ? kRenderStatusNoRoom : kStatusOutputFailed;
-    }
-    if (rendering.pageLimitReached()) {
-        say(inputName + ": more than " + std::to_string(options.maxPages) +
-            (options.maxPages == 1 ? " page" : " pages") + ", stopped after page " +
-            std::to_string(options.maxPages) + " (--max-pages)");
-        return kStatusTooManyPages;
-    }
-    return 0;
+    if (std::string failure = writeWhole(options.output, text, noRoom); !failure.empty())
+        return {noRoom ? kRenderStatusNoRoom : kStatusOutputFailed, std::move(failure)};
+    if (rendering.pageLimitReached())
+        return {kStatusTooManyPages, inputName + ": more than " + std::to_string(options.maxPages) +
+                                         (options.maxPages == 1 ? " page" : " pages") +
+                                         ", stopped after page " +
+                                         std::to_string(options.maxPages) + " (--max-pages)"};
+    return {kStatusFits, ""};
 }
 
 // PDF and PNG: the helper takes over this process with the same input, output and options, so
 // its messages and exit status are the command's.
-int renderThroughHelper(const RenderReportOptions& options) {
+CommandResult renderThroughHelper(const RenderReportOptions& options) {
     const auto helper = findHelper(kRenderHelperName);
-    if (!helper) {
-        say(missingHelperMessage(kRenderHelperName, "needed for PDF and PNG"));
-        return kStatusUsage;
-    }
+    if (!helper)
+        return {kStatusUsage, missingHelperMessage(kRenderHelperName, "needed for PDF and PNG")};
     std::vector<std::string> arguments{
         options.input,
         "-o",
@@ -92,13 +82,12 @@ int renderThroughHelper(const RenderReportOptions& options) {
         arguments.push_back("--dpi");
         arguments.push_back(std::to_string(*options.dpi));
     }
-    say(execHelper(*helper, arguments));
-    return kStatusUsage;
+    return {kStatusUsage, execHelper(*helper, arguments)};
 }
 
 }  // namespace
 
-int runRenderReport(const RenderReportOptions& options) {
+CommandResult runRenderReport(const RenderReportOptions& options) {
     if (options.format == RenderReportOptions::Format::Text) return renderTextHere(options);
     return renderThroughHelper(options);
 }

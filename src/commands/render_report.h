@@ -4,11 +4,13 @@
 // helper, which this command hands over to.
 
 #include "commands/command_line.h"
+#include "commands/command_result.h"
 
 namespace trafoc {
 
-// Runs the command; returns the exit status (0 done, 1 input or output failed, 2 no helper, 3
-// more pages than --max-pages). Messages are one line on standard error.
-int runRenderReport(const RenderReportOptions& options);
+// Runs the command; gives the exit status (0 done, 1 input or output failed, 2 no helper, 3
+// more pages than --max-pages) and its one-line message. PDF and PNG pages: the helper takes
+// over this process, its messages and status are the command's.
+CommandResult runRenderReport(const RenderReportOptions& options);
 
 }  // namespace trafoc

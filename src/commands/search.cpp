@@ -145,8 +145,8 @@ class ProgressLine {
     using Time = std::chrono::steady_clock::time_point;
 
   public:
-    ProgressLine(std::ostream& err, std::function<Time()> now)
-        : err_(err), now_(std::move(now)), start_(now_()) {}
+    ProgressLine(const CommandVoice& voice, std::function<Time()> now)
+        : err_(voice.stream()), prefix_(voice.prefix()), now_(std::move(now)), start_(now_()) {}
     ~ProgressLine() {
         if (shown_) err_ << "\r\033[K" << std::flush;
     }
@@ -160,26 +160,27 @@ class ProgressLine {
         last_ = now;
         shown_ = true;
         const long long percent = total > 0 ? done * 100 / total : 100;
-        err_ << "\rtrafoc search: " << percent << " % (" << evaluated << " designs evaluated)"
+        err_ << '\r' << prefix_ << percent << " % (" << evaluated << " designs evaluated)"
              << std::flush;
     }
 
   private:
     std::ostream& err_;
+    std::string prefix_;
     std::function<Time()> now_;
     Time start_;
     Time last_{};
     bool shown_ = false;
 };
 
-Outcome search(SearchSpace s, std::ostream& err, const SearchProgress& progress) {
+Outcome search(SearchSpace s, const CommandVoice& voice, const SearchProgress& progress) {
     std::optional<ProgressLine> line;
     if (progress.listener) {
         s.progress = [&](long long done, long long total, long long) {
             progress.listener(done, total);
         };
     } else if (progress.shown) {
-        line.emplace(err, progress.now);
+        line.emplace(voice, progress.now);
         s.progress = [&](long long done, long long total, long long evaluated) {
             line->update(done, total, evaluated);
         };
@@ -544,43 +545,32 @@ void addSearchCommand(CLI::App& app, SearchOptions& options) {
 
 namespace {
 
-int runSearchOn(const SearchOptions& options, std::ostream& out, std::ostream& err) {
+CommandResult runSearchOn(const SearchOptions& options, std::ostream& out,
+                          const CommandVoice& voice) {
     if (options.format != "text" && options.format != "json" && options.format != "csv" &&
-        options.format != "svg") {
-        err << "trafoc search: --format: expected text, json, csv or svg, got "
-            << quotedText(options.format) << '\n';
-        return kStatusUsage;
-    }
-    if (const std::string problem = pictureOptionsProblem(options.format, options.pictures);
-        !problem.empty()) {
-        err << "trafoc search: " << problem << '\n';
-        return kStatusUsage;
-    }
+        options.format != "svg")
+        return {kStatusUsage,
+                "--format: expected text, json, csv or svg, got " + quotedText(options.format)};
+    if (std::string problem = pictureOptionsProblem(options.format, options.pictures);
+        !problem.empty())
+        return {kStatusUsage, std::move(problem)};
     auto tables = readTableOptions(options.tables);
-    if (auto* error = std::get_if<std::string>(&tables)) {
-        err << "trafoc search: " << *error << '\n';
-        return kStatusUsage;
-    }
+    if (auto* error = std::get_if<std::string>(&tables)) return {kStatusUsage, std::move(*error)};
     const TableSource& source = std::get<TableSource>(tables);
     auto read = readSettings(options, source);
-    if (auto* error = std::get_if<std::string>(&read)) {
-        err << "trafoc search: " << *error << '\n';
-        return kStatusUsage;
-    }
+    if (auto* error = std::get_if<std::string>(&read)) return {kStatusUsage, std::move(*error)};
     const Settings& settings = std::get<Settings>(read);
     const SearchSpace& s = settings.space;
-    const Outcome outcome = search(s, err, options.progress);
+    const Outcome outcome = search(s, voice, options.progress);
     if (options.format == "svg") {
         std::vector<SearchPlotDesign> listed;
         for (const SearchCandidate& c : outcome.result.best)
             listed.push_back({c.choices, c.evaluation});
-        const std::string failure =
-            writePicture(searchPlot(s.request, s.by, rankingText(s.by), listed, s.ambient),
-                         PictureFormat::Svg, options.pictures.output, out);
-        if (!failure.empty()) {
-            err << "trafoc search: " << failure << '\n';
-            return kStatusOutputFailed;
-        }
+        if (std::string failure =
+                writePicture(searchPlot(s.request, s.by, rankingText(s.by), listed, s.ambient),
+                             PictureFormat::Svg, options.pictures.output, out);
+            !failure.empty())
+            return {kStatusOutputFailed, std::move(failure)};
     } else if (options.format == "json") {
         out << searchDocument(settings, source, outcome).dump(2) << '\n';
     } else if (options.format == "csv") {
@@ -588,29 +578,23 @@ int runSearchOn(const SearchOptions& options, std::ostream& out, std::ostream& e
     } else {
         writeText(out, settings, source, outcome);
     }
-    if (outcome.result.met == 0)
-        err << "trafoc search: " << noDesignText(settings, outcome) << '\n';
+    if (outcome.result.met == 0) voice.tell(noDesignText(settings, outcome));
     out.flush();
-    if (!out) {
-        err << "trafoc search: cannot write the output\n";
-        return kStatusOutputFailed;
-    }
-    return outcome.result.met > 0 ? kStatusFits : kStatusRefused;
+    if (!out) return {kStatusOutputFailed, "cannot write the output"};
+    return {outcome.result.met > 0 ? kStatusFits : kStatusRefused, ""};
 }
 
 }  // namespace
 
-int runSearch(const SearchOptions& given, std::ostream& out, std::ostream& err) {
+CommandResult runSearch(const SearchOptions& given, std::ostream& out, const CommandVoice& voice) {
     SearchOptions options = given;
     auto format =
         chosenFormat(given.format, given.pictures, "text", {"text", "json", "csv", "svg"});
-    if (const auto* message = std::get_if<CommandMessage>(&format)) {
-        err << "trafoc search: " << message->text << '\n';
-        return kStatusUsage;
-    }
+    if (const auto* message = std::get_if<CommandMessage>(&format))
+        return {kStatusUsage, message->text};
     options.format = std::get<std::string>(format);
-    return writeCommandOutput("search", options.format, options.pictures, out, err,
-                              [&](std::ostream& to) { return runSearchOn(options, to, err); });
+    return writeCommandOutput(options.format, options.pictures, out,
+                              [&](std::ostream& to) { return runSearchOn(options, to, voice); });
 }
 
 }  // namespace trafoc

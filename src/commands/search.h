@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "commands/command_result.h"
 #include "commands/picture_output.h"
 #include "commands/table_options.h"
 #include "documents/command_values.h"
@@ -62,6 +63,7 @@ void addSearchCommand(CLI::App& app, SearchOptions& options);
 
 // Runs the search: 0 when a design meets the constraints, 3 when none does (the constraint
 // that excluded the most designs named), 2 a wrong option.
-int runSearch(const SearchOptions& options, std::ostream& out, std::ostream& err);
+// The progress of a long search is shown on the voice's stream.
+CommandResult runSearch(const SearchOptions& options, std::ostream& out, const CommandVoice& voice);
 
 }  // namespace trafoc

@@ -78,12 +78,10 @@ std::string sheetOptionsProblem(const std::string& format, const SheetOptions& o
     return "";
 }
 
-int runDesignSheet(const DesignEntries& entries, const Evaluation& e, const SheetOptions& options,
-                   const std::string& path, std::ostream& out, std::ostream& err) {
-    if (!e.fits()) {
-        err << "trafoc calc: no design sheet: " << refusalMessage(entries, e) << '\n';
-        return kStatusRefused;
-    }
+CommandResult writeDesignSheet(const DesignEntries& entries, const Evaluation& e,
+                               const SheetOptions& options, const std::string& path,
+                               std::ostream& out) {
+    if (!e.fits()) return {kStatusRefused, "no design sheet: " + refusalMessage(entries, e)};
     SheetSettings settings;
     settings.title = options.title;
     settings.language = options.language == "cs" ? SheetLanguage::Czech : SheetLanguage::English;
@@ -111,11 +109,8 @@ int runDesignSheet(const DesignEntries& entries, const Evaluation& e, const Shee
                       : writeWholeFile(path, sheetHtml(sheet));
         if (!failure.empty() && !pdf) failure = quotedText(path) + ": " + failure;
     }
-    if (!failure.empty()) {
-        err << "trafoc calc: " << failure << '\n';
-        return kStatusOutputFailed;
-    }
-    return kStatusFits;
+    if (!failure.empty()) return {kStatusOutputFailed, failure};
+    return {kStatusFits, ""};
 }
 
 }  // namespace trafoc

@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "commands/command_result.h"
 #include "commands/picture_output.h"
 #include "design/evaluation.h"
 #include "design/working_figures.h"
@@ -34,7 +35,8 @@ std::string sheetOptionsProblem(const std::string& format, const SheetOptions& o
 // Writes the sheet of the design (at the working conditions of its entries) into `path` (empty or
 // "-": the HTML on `out`): status 0 when written, 3 for a design that does not fit (no sheet), 1
 // when the file cannot be made.
-int runDesignSheet(const DesignEntries& entries, const Evaluation& e, const SheetOptions& options,
-                   const std::string& path, std::ostream& out, std::ostream& err);
+CommandResult writeDesignSheet(const DesignEntries& entries, const Evaluation& e,
+                               const SheetOptions& options, const std::string& path,
+                               std::ostream& out);
 
 }  // namespace trafoc

@@ -274,30 +274,21 @@ void addSweepCommand(CLI::App& app, SweepOptions& options) {
 
 namespace {
 
-int runSweepOn(const SweepOptions& options, std::ostream& out, std::ostream& err) {
+CommandResult runSweepOn(const SweepOptions& options, std::ostream& out,
+                         const CommandVoice& voice) {
     const auto pictureFormat = pictureFormatNamed(options.format);
-    if (options.format != "csv" && options.format != "json" && !pictureFormat) {
-        err << "trafoc sweep: --format: expected csv, json, svg, pdf or png, got "
-            << quotedText(options.format) << '\n';
-        return kStatusUsage;
-    }
-    if (const std::string problem = pictureOptionsProblem(options.format, options.pictures);
-        !problem.empty()) {
-        err << "trafoc sweep: " << problem << '\n';
-        return kStatusUsage;
-    }
+    if (options.format != "csv" && options.format != "json" && !pictureFormat)
+        return {kStatusUsage,
+                "--format: expected csv, json, svg, pdf or png, got " + quotedText(options.format)};
+    if (std::string problem = pictureOptionsProblem(options.format, options.pictures);
+        !problem.empty())
+        return {kStatusUsage, std::move(problem)};
     auto read = readSettings(options);
-    if (auto* error = std::get_if<std::string>(&read)) {
-        err << "trafoc sweep: " << *error << '\n';
-        return kStatusUsage;
-    }
+    if (auto* error = std::get_if<std::string>(&read)) return {kStatusUsage, std::move(*error)};
     Settings& s = std::get<Settings>(read);
     std::optional<CoreTaking> taking;
     if (s.autoCore) taking = takeSweepCore(s);
-    if (const auto empty = emptyRange(s)) {
-        err << "trafoc sweep: " << *empty << '\n';
-        return kStatusUsage;
-    }
+    if (auto empty = emptyRange(s)) return {kStatusUsage, std::move(*empty)};
     // Each row is written as soon as its design is evaluated; an output that fails stops the
     // sweep. A picture needs every point at once.
     bool anyFits = false;
@@ -308,12 +299,10 @@ int runSweepOn(const SweepOptions& options, std::ostream& out, std::ostream& err
             points.push_back(p);
             return true;
         });
-        const std::string failure = writePicture(sweepPlot(s.entries, s.varyFlux, points),
-                                                 *pictureFormat, options.pictures.output, out);
-        if (!failure.empty()) {
-            err << "trafoc sweep: " << failure << '\n';
-            return kStatusOutputFailed;
-        }
+        if (std::string failure = writePicture(sweepPlot(s.entries, s.varyFlux, points),
+                                               *pictureFormat, options.pictures.output, out);
+            !failure.empty())
+            return {kStatusOutputFailed, std::move(failure)};
     } else if (options.format == "json") {
         JsonSweep document(out, s);
         sweep(s, [&](const Point& p) {
@@ -330,7 +319,7 @@ int runSweepOn(const SweepOptions& options, std::ostream& out, std::ostream& err
     } else {
         // The table stays a plain table: the core taken is said on standard error.
         if (taking && taking->reason == CoreReason::LargerFits)
-            err << "trafoc sweep: " << coreTakingText(*taking, sweepWhere(s)) << '\n';
+            voice.tell(coreTakingText(*taking, sweepWhere(s)));
         writeCsvHeader(out, s);
         sweep(s, [&](const Point& p) {
             anyFits = anyFits || p.evaluation.fits();
@@ -339,32 +328,27 @@ int runSweepOn(const SweepOptions& options, std::ostream& out, std::ostream& err
         });
     }
     out.flush();
-    if (!out) {
-        err << "trafoc sweep: cannot write the output\n";
-        return kStatusOutputFailed;
-    }
-    if (anyFits) return kStatusFits;
-    err << "trafoc sweep: no design along the range fits";
+    if (!out) return {kStatusOutputFailed, "cannot write the output"};
+    if (anyFits) return {kStatusFits, ""};
+    std::string refused = "no design along the range fits";
     if (taking && taking->reason == CoreReason::NoneFits)
-        err << " on core " << taking->taken << ", and no core from " << taking->suggested << " to "
-            << taking->lastCore << " fits at its start (--core auto)";
-    err << '\n';
-    return kStatusRefused;
+        refused += " on core " + std::to_string(taking->taken) + ", and no core from " +
+                   std::to_string(taking->suggested) + " to " + std::to_string(taking->lastCore) +
+                   " fits at its start (--core auto)";
+    return {kStatusRefused, refused};
 }
 
 }  // namespace
 
-int runSweep(const SweepOptions& given, std::ostream& out, std::ostream& err) {
+CommandResult runSweep(const SweepOptions& given, std::ostream& out, const CommandVoice& voice) {
     SweepOptions options = given;
     auto format =
         chosenFormat(given.format, given.pictures, "csv", {"csv", "json", "svg", "pdf", "png"});
-    if (const auto* message = std::get_if<CommandMessage>(&format)) {
-        err << "trafoc sweep: " << message->text << '\n';
-        return kStatusUsage;
-    }
+    if (const auto* message = std::get_if<CommandMessage>(&format))
+        return {kStatusUsage, message->text};
     options.format = std::get<std::string>(format);
-    return writeCommandOutput("sweep", options.format, options.pictures, out, err,
-                              [&](std::ostream& to) { return runSweepOn(options, to, err); });
+    return writeCommandOutput(options.format, options.pictures, out,
+                              [&](std::ostream& to) { return runSweepOn(options, to, voice); });
 }
 
 }  // namespace trafoc

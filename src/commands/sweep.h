@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_result.h"
 #include "commands/picture_output.h"
 #include "commands/table_options.h"
 #include "documents/command_values.h"
@@ -37,7 +38,7 @@ struct SweepOptions {
 void addSweepCommand(CLI::App& app, SweepOptions& options);
 
 // Evaluates the designs along the range: 0 when at least one fits, 3 when none does, 2 a
-// wrong option.
-int runSweep(const SweepOptions& options, std::ostream& out, std::ostream& err);
+// wrong option. Which core --core auto takes is said through `voice` before the rows.
+CommandResult runSweep(const SweepOptions& options, std::ostream& out, const CommandVoice& voice);
 
 }  // namespace trafoc

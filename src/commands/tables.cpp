@@ -17,25 +17,18 @@ void addTablesCommand(CLI::App& app, TablesOptions& options) {
         "sweep read a table of the same layout (columns in any order, # comment lines).\n");
 }
 
-int runTables(const TablesOptions& options, std::ostream& out, std::ostream& err) {
+CommandResult runTables(const TablesOptions& options, std::ostream& out) {
     TableKind kind = TableKind::Cores;
-    if (options.table.empty()) {
-        err << "trafoc tables: name the table: cores or wires\n";
-        return kStatusUsage;
-    }
+    if (options.table.empty()) return {kStatusUsage, "name the table: cores or wires"};
     if (options.table == "wires") {
         kind = TableKind::Wires;
     } else if (options.table != "cores") {
-        err << "trafoc tables: expected cores or wires, got " << quotedText(options.table) << '\n';
-        return kStatusUsage;
+        return {kStatusUsage, "expected cores or wires, got " + quotedText(options.table)};
     }
     out << tableCsv(builtInTables(), kind);
     out.flush();
-    if (!out) {
-        err << "trafoc tables: cannot write the output\n";
-        return kStatusOutputFailed;
-    }
-    return kStatusFits;
+    if (!out) return {kStatusOutputFailed, "cannot write the output"};
+    return {kStatusFits, ""};
 }
 
 }  // namespace trafoc

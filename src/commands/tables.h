@@ -4,6 +4,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "commands/command_result.h"
+
 namespace CLI {
 class App;
 }
@@ -19,6 +21,6 @@ void addTablesCommand(CLI::App& app, TablesOptions& options);
 
 // Writes the table: 0, 1 when the output cannot be written, 2 for another word than cores or
 // wires.
-int runTables(const TablesOptions& options, std::ostream& out, std::ostream& err);
+CommandResult runTables(const TablesOptions& options, std::ostream& out);
 
 }  // namespace trafoc

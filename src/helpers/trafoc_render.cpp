@@ -52,7 +52,7 @@ using namespace trafoc;
 
 constexpr std::string_view kProgram = "trafoc-render";
 
-void say(const std::string& message) { complain(kProgram, message); }
+void tell(const std::string& message) { complain(kProgram, message); }
 
 bool endsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -159,9 +159,9 @@ class PngRendering : public Rendering {
         const std::string next = pngName(output_, written + 1);
         struct stat status {};
         if (::lstat(next.c_str(), &status) == 0)
-            say(std::to_string(written) + (written == 1 ? " page written (" : " pages written (") +
-                pngName(output_, 1) + (written == 1 ? "" : " to " + pngName(output_, written)) +
-                "); " + next + " and any after it are from an earlier run");
+            tell(std::to_string(written) + (written == 1 ? " page written (" : " pages written (") +
+                 pngName(output_, 1) + (written == 1 ? "" : " to " + pngName(output_, written)) +
+                 "); " + next + " and any after it are from an earlier run");
         return true;
     }
 
@@ -246,7 +246,7 @@ class Input {
 int render(const Options& options) {
     Input input(options.input);
     if (!input.error().empty()) {
-        say(input.error());
+        tell(input.error());
         return kStatusOutputFailed;
     }
 
@@ -263,18 +263,18 @@ int render(const Options& options) {
                                 options.maxPages);
     if (!input.read([&] { return rendering->error().empty() && !interpreter.pageLimitReached(); },
                     [&](std::span<const unsigned char> bytes) { interpreter.feed(bytes); })) {
-        say(input.error());
+        tell(input.error());
         return kStatusOutputFailed;
     }
     interpreter.finish();
     if (!rendering->finish(interpreter.pagesDelivered())) {
-        say(rendering->error());
+        tell(rendering->error());
         return outputFailed(rendering->noRoom());
     }
     if (interpreter.pageLimitReached()) {
-        say(input.name() + ": more than " + std::to_string(options.maxPages) +
-            (options.maxPages == 1 ? " page" : " pages") + ", stopped after page " +
-            std::to_string(options.maxPages) + " (--max-pages)");
+        tell(input.name() + ": more than " + std::to_string(options.maxPages) +
+             (options.maxPages == 1 ? " page" : " pages") + ", stopped after page " +
+             std::to_string(options.maxPages) + " (--max-pages)");
         return kStatusTooManyPages;
     }
     return 0;
@@ -285,18 +285,18 @@ int renderPicture(const Options& options) {
     Input input(options.input);
     const std::optional<std::string> text = input.readAll(kMostPictureBytes, "a drawing");
     if (!text) {
-        say(input.error());
+        tell(input.error());
         return kStatusOutputFailed;
     }
     auto parsed = parseDrawings(*text);
     if (const auto* error = std::get_if<std::string>(&parsed)) {
-        say(input.name() + ": " + *error);
+        tell(input.name() + ": " + *error);
         return kStatusOutputFailed;
     }
     const std::vector<Drawing>& pages = std::get<std::vector<Drawing>>(parsed);
     if (options.format == "png" && pages.size() > 1) {
-        say(input.name() + ": a drawing of " + std::to_string(pages.size()) +
-            " pages is made as pdf, not png");
+        tell(input.name() + ": a drawing of " + std::to_string(pages.size()) +
+             " pages is made as pdf, not png");
         return kStatusUsage;
     }
     OutputFile out(options.output);
@@ -309,7 +309,7 @@ int renderPicture(const Options& options) {
                                         options.dpi / static_cast<double>(kPictureDpi), write);
     }
     if (!written || !out.commit()) {
-        say(out.error().empty() ? "the picture could not be made" : out.error());
+        tell(out.error().empty() ? "the picture could not be made" : out.error());
         return outputFailed(out.noRoom());
     }
     return 0;
@@ -324,7 +324,7 @@ int show(const std::string& text) {
     std::cout << text;
     std::cout.flush();
     if (!std::cout) {
-        say(std::string("cannot write to standard output: ") + std::strerror(errno));
+        tell(std::string("cannot write to standard output: ") + std::strerror(errno));
         return kStatusOutputFailed;
     }
     return 0;
@@ -365,40 +365,40 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion&) {
         return show(std::string(TRAFOC_VERSION) + "\n");
     } catch (const CLI::ParseError& e) {
-        say(e.what());
+        tell(e.what());
         return kStatusUsage;
     }
 
     if (options.format.empty()) {
         const auto format = formatFromName(options.output);
         if (!format) {
-            say("give --format pdf, png or text (the name " + options.output +
-                " does not tell it)");
+            tell("give --format pdf, png or text (the name " + options.output +
+                 " does not tell it)");
             return kStatusUsage;
         }
         options.format = *format;
     }
     if (options.picture) {
         if (options.format == "text") {
-            say("a picture is made as pdf or png");
+            tell("a picture is made as pdf or png");
             return kStatusUsage;
         }
         if (paperOption->count() > 0) {
-            say("--paper is for printer streams, not --picture");
+            tell("--paper is for printer streams, not --picture");
             return kStatusUsage;
         }
         if (dpiOption->count() == 0) options.dpi = kPictureDpi;
     }
     if (options.format == "png" && options.output == "-") {
-        say("PNG pages need a file name, not -");
+        tell("PNG pages need a file name, not -");
         return kStatusUsage;
     }
     if (dpiOption->count() > 0 && options.format != "png") {
-        say("--dpi is for --format png");
+        tell("--dpi is for --format png");
         return kStatusUsage;
     }
     if (paperOption->count() > 0 && options.format == "text") {
-        say("--paper is for --format pdf or png");
+        tell("--paper is for --format pdf or png");
         return kStatusUsage;
     }
     options.paper = *paperFromName(paper);
@@ -406,7 +406,7 @@ int main(int argc, char** argv) {
     try {
         return options.picture ? renderPicture(options) : render(options);
     } catch (const RenderError& e) {
-        say(e.what());
+        tell(e.what());
         return kStatusOutputFailed;
     }
 }

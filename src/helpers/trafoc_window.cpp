@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "commands/command_line.h"
+#include "commands/command_result.h"
 #include "commands/dialogue.h"
 #include "commands/exit_status.h"
 #include "console/console.h"
@@ -47,47 +49,39 @@ std::optional<std::string> refusedInAWindow(const std::vector<std::string_view>&
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const CommandVoice voice(std::cerr, {}, kProgram);
     const auto parsed = parseCommandLine(args);
-    if (const auto* error = std::get_if<CommandLineError>(&parsed)) {
-        complain(kProgram, refusedInAWindow(args).value_or(error->message));
-        return kStatusUsage;
-    }
+    if (const auto* error = std::get_if<CommandLineError>(&parsed))
+        return voice.finish({kStatusUsage, refusedInAWindow(args).value_or(error->message)});
     const Options& given = std::get<Options>(parsed);
     if (given.action == Options::Action::Help || given.action == Options::Action::Version) {
         const std::string text = given.action == Options::Action::Help
                                      ? given.helpText
                                      : std::string("trafoc-window ") + TRAFOC_VERSION + "\n";
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
-            std::fflush(stdout) != 0) {
-            complain(kProgram,
-                     std::string("cannot write to standard output: ") + std::strerror(errno));
-            return kStatusOutputFailed;
-        }
-        return 0;
+            std::fflush(stdout) != 0)
+            return voice.finish(
+                {kStatusOutputFailed,
+                 std::string("cannot write to standard output: ") + std::strerror(errno)});
+        return kStatusHelpShown;
     }
     const auto* dialogueOptions = std::get_if<DialogueOptions>(&given.command);
-    if (dialogueOptions == nullptr) {
-        complain(kProgram, "the window runs the dialogue only");
-        return kStatusUsage;
-    }
+    if (dialogueOptions == nullptr)
+        return voice.finish({kStatusUsage, "the window runs the dialogue only"});
     const DialogueOptions& options = *dialogueOptions;
-    if (options.scripted()) {
-        complain(
-            kProgram,
-            std::string(options.keysText ? "--keys" : "--keys-file") +
-                " is for scripted runs of trafoc; the window takes its keys from the operator");
-        return kStatusUsage;
-    }
+    if (options.scripted())
+        return voice.finish(
+            {kStatusUsage,
+             std::string(options.keysText ? "--keys" : "--keys-file") +
+                 " is for scripted runs of trafoc; the window takes its keys from the operator"});
 
     // The window is the display and the keyboard; closing it ends the program as the menu's
     // "Konec" does.
     const DialogueEnding ending =
-        runDialogueOn(options, kProgram, false, [](const RunOnConsole& run) {
+        runDialogueOn(options, voice, false, [](const RunOnConsole& run) -> CommandResult {
             auto opened = SdlWindow::open();
-            if (const auto* error = std::get_if<std::string>(&opened)) {
-                complain(kProgram, *error);
-                return kStatusUsage;
-            }
+            if (const auto* error = std::get_if<std::string>(&opened))
+                return {kStatusUsage, *error};
             auto window = std::move(std::get<std::unique_ptr<SdlWindow>>(opened));
             auto console = std::make_unique<Console>(*window, *window);
             try {
@@ -96,10 +90,9 @@ int main(int argc, char** argv) {
             } catch (const DisplayLost& lost) {
                 // As on an ending signal: the dialogue unwound, and where the reports went is
                 // told after this line.
-                complain(kProgram, lost.what());
-                return kStatusOutputFailed;
+                return {kStatusOutputFailed, lost.what()};
             }
-            return kStatusFits;
+            return {kStatusFits, ""};
         });
     return ending.signal != 0 ? 128 + ending.signal : ending.status;
 }

@@ -24,9 +24,9 @@ std::string requestText(const DesignRequest& request) {
 
 void addHeading(Drawing& drawing, const std::string& title, const DesignRequest& request,
                 const std::string& detail, Ink detailInk, const std::string& detailRole) {
-    drawing.add(Text{{16, 28}, title, 16, Anchor::Start, Ink::Text, true, "title"});
-    drawing.add(Text{{16, 50}, requestText(request), 12, Anchor::Start, Ink::Text, false, ""});
-    drawing.add(Text{{16, 68}, detail, 12, Anchor::Start, detailInk, false, detailRole});
+    drawing.add(Text{.at = {16, 28}, .text = title, .size = 16, .bold = true, .role = "title"});
+    drawing.add(Text{.at = {16, 50}, .text = requestText(request)});
+    drawing.add(Text{.at = {16, 68}, .text = detail, .ink = detailInk, .role = detailRole});
 }
 
 std::vector<double> roundTicks(double low, double high, int count) {

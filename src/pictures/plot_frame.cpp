@@ -26,32 +26,38 @@ void drawFrame(Drawing& drawing, const PlotFrame& f, const std::string& yTitle,
                const std::string& xTitle, bool xValues) {
     for (double tick : f.yTicks) {
         const double y = f.y(tick);
-        drawing.add(Line{{f.left, y}, {f.left + f.width, y}, Ink::Grid, 1, false, "grid"});
-        drawing.add(
-            Text{{f.left - 6, y + 4}, figureText(tick), 11, Anchor::End, Ink::Text, false, "tick"});
+        drawing.add(Line{
+            .from = {f.left, y}, .to = {f.left + f.width, y}, .ink = Ink::Grid, .role = "grid"});
+        drawing.add(Text{.at = {f.left - 6, y + 4},
+                         .text = figureText(tick),
+                         .size = 11,
+                         .anchor = Anchor::End,
+                         .role = "tick"});
     }
     for (double tick : f.xTicks) {
         const double x = f.x(tick);
-        drawing.add(Line{{x, f.top}, {x, f.top + f.height}, Ink::Grid, 1, false, "grid"});
+        drawing.add(Line{
+            .from = {x, f.top}, .to = {x, f.top + f.height}, .ink = Ink::Grid, .role = "grid"});
         if (xValues)
-            drawing.add(Text{{x, f.top + f.height + 15},
-                             figureText(tick),
-                             11,
-                             Anchor::Middle,
-                             Ink::Text,
-                             false,
-                             "tick"});
+            drawing.add(Text{.at = {x, f.top + f.height + 15},
+                             .text = figureText(tick),
+                             .size = 11,
+                             .anchor = Anchor::Middle,
+                             .role = "tick"});
     }
-    drawing.add(Rect{f.left, f.top, f.width, f.height, std::nullopt, Ink::Faint, 1, "frame"});
-    drawing.add(Text{{f.left + 6, f.top - 5}, yTitle, 12, Anchor::Start, Ink::Text, true, "axis"});
+    drawing.add(Rect{.x = f.left,
+                     .y = f.top,
+                     .width = f.width,
+                     .height = f.height,
+                     .stroke = Ink::Faint,
+                     .role = "frame"});
+    drawing.add(Text{.at = {f.left + 6, f.top - 5}, .text = yTitle, .bold = true, .role = "axis"});
     if (!xTitle.empty())
-        drawing.add(Text{{f.left + f.width / 2, f.top + f.height + 32},
-                         xTitle,
-                         12,
-                         Anchor::Middle,
-                         Ink::Text,
-                         true,
-                         "axis"});
+        drawing.add(Text{.at = {f.left + f.width / 2, f.top + f.height + 32},
+                         .text = xTitle,
+                         .anchor = Anchor::Middle,
+                         .bold = true,
+                         .role = "axis"});
 }
 
 }  // namespace trafoc

@@ -103,19 +103,17 @@ Drawing searchPlot(const DesignRequest& request, Ranking key, const std::string&
               std::string(across.title) + (across.isKey ? "  (ranking)" : ""), true);
     // The ranking's axis drawn in the marker's colour.
     if (key == Ranking::Efficiency) {
-        drawing.add(Line{{frame.left, frame.top},
-                         {frame.left, frame.top + frame.height},
-                         Ink::Orange,
-                         3,
-                         false,
-                         "key-axis"});
+        drawing.add(Line{.from = {frame.left, frame.top},
+                         .to = {frame.left, frame.top + frame.height},
+                         .ink = Ink::Orange,
+                         .width = 3,
+                         .role = "key-axis"});
     } else if (across.isKey) {
-        drawing.add(Line{{frame.left, frame.top + frame.height},
-                         {frame.left + frame.width, frame.top + frame.height},
-                         Ink::Orange,
-                         3,
-                         false,
-                         "key-axis"});
+        drawing.add(Line{.from = {frame.left, frame.top + frame.height},
+                         .to = {frame.left + frame.width, frame.top + frame.height},
+                         .ink = Ink::Orange,
+                         .width = 3,
+                         .role = "key-axis"});
     }
 
     // Worst first, so that the best lie on top; designs at one spot share one label.
@@ -136,28 +134,35 @@ Drawing searchPlot(const DesignRequest& request, Ranking key, const std::string&
     for (std::size_t i = designs.size(); i-- > 0;) {
         const double x = at[i].x;
         const double y = at[i].y;
-        if (i == 0) drawing.add(Rect{x - 8, y - 8, 16, 16, std::nullopt, Ink::Orange, 2, "best"});
-        drawing.add(Rect{x - 3.5, y - 3.5, 7, 7, i == 0 ? Ink::Orange : Ink::Navy, std::nullopt, 1,
-                         "design"});
+        if (i == 0)
+            drawing.add(Rect{.x = x - 8,
+                             .y = y - 8,
+                             .width = 16,
+                             .height = 16,
+                             .stroke = Ink::Orange,
+                             .strokeWidth = 2,
+                             .role = "best"});
+        drawing.add(Rect{.x = x - 3.5,
+                         .y = y - 3.5,
+                         .width = 7,
+                         .height = 7,
+                         .fill = i == 0 ? Ink::Orange : Ink::Navy,
+                         .role = "design"});
         if (!labels[i].empty())
-            drawing.add(
-                Text{{x + 9, y - 6}, labels[i], 10, Anchor::Start, Ink::Text, false, "rank"});
+            drawing.add(Text{.at = {x + 9, y - 6}, .text = labels[i], .size = 10, .role = "rank"});
     }
     if (!designs.empty()) {
         const SearchPlotDesign& best = designs.front();
         const DesignState& d = best.evaluation.design;
-        drawing.add(Text{{kLeft, frame.top + frame.height + 56},
-                         "best: core " + figureText(best.choices.coreNumber) + " (" +
-                             std::string(d.chosenCore.typeCode) + "), " +
-                             figureText(d.fluxDensity) + " T, " + figureText(d.currentDensity) +
-                             " A/mm2, " +
-                             (best.choices.interleaved ? "interleaved" : "no interleaves") +
-                             ", efficiency " + figureText(d.transformerEfficiency) + " %",
-                         12,
-                         Anchor::Start,
-                         Ink::Orange,
-                         false,
-                         "best-text"});
+        drawing.add(Text{.at = {kLeft, frame.top + frame.height + 56},
+                         .text = "best: core " + figureText(best.choices.coreNumber) + " (" +
+                                 std::string(d.chosenCore.typeCode) + "), " +
+                                 figureText(d.fluxDensity) + " T, " + figureText(d.currentDensity) +
+                                 " A/mm2, " +
+                                 (best.choices.interleaved ? "interleaved" : "no interleaves") +
+                                 ", efficiency " + figureText(d.transformerEfficiency) + " %",
+                         .ink = Ink::Orange,
+                         .role = "best-text"});
     }
     return drawing;
 }

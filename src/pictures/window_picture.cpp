@@ -57,66 +57,74 @@ struct SideLabel {
     Ink textInk = Ink::Text;
 };
 
-}  // namespace
+// Where the window stands on the sheet: millimetres of the core to points, from the core leg
+// the windings sit on (bottom) up.
+struct WindowGeometry {
+    double scale = 1;
+    double left = 0, right = 0, top = 0, bottom = 0;
+    double windowTop = 0;
+    double labelX = 0;      // the labels on the right begin here
+    double drawnBuild = 0;  // mm of the build drawn (a build far too high is cut)
 
-bool hasWindowPicture(const Evaluation& e) {
-    return (e.fits() || e.refusal == Refusal::WindowTooSmall) &&
-           e.design.chosenCore.layerLength > 0 && e.design.chosenCore.buildHeight > 0;
-}
+    double heightY(double mm) const { return bottom - mm * scale; }
+};
 
-Drawing windowPicture(const DesignEntries& entries, const Evaluation& e) {
-    const DesignState& d = e.design;
-    const WindingSet& w = e.windings;
+WindowGeometry windowGeometry(const DesignState& d) {
     const double layerLength = d.chosenCore.layerLength;
     const double buildHeight = d.chosenCore.buildHeight;
-    const bool fits = e.fits();
-    const double drawnBuild = std::isfinite(d.windingBuild)
-                                  ? std::min(d.windingBuild, kMostDrawnBuild * buildHeight)
-                                  : kMostDrawnBuild * buildHeight;
-    const double tallest = std::max(buildHeight, drawnBuild);
-    const double scale = std::min(kMostWindowWidth / layerLength, kMostWindowHeight / tallest);
+    WindowGeometry g;
+    g.drawnBuild = std::isfinite(d.windingBuild)
+                       ? std::min(d.windingBuild, kMostDrawnBuild * buildHeight)
+                       : kMostDrawnBuild * buildHeight;
+    const double tallest = std::max(buildHeight, g.drawnBuild);
+    g.scale = std::min(kMostWindowWidth / layerLength, kMostWindowHeight / tallest);
+    g.left = kLeftMargin + kFrame;
+    g.right = g.left + layerLength * g.scale;
+    g.top = kTop + kFrame;
+    g.bottom = g.top + tallest * g.scale;
+    g.windowTop = g.bottom - buildHeight * g.scale;
+    g.labelX = g.right + kFrame + 22;
+    return g;
+}
 
-    const double left = kLeftMargin + kFrame;
-    const double right = left + layerLength * scale;
-    const double top = kTop + kFrame;
-    const double bottom = top + tallest * scale;  // the core leg the windings sit on
-    const double windowTop = bottom - buildHeight * scale;
-    const double labelX = right + kFrame + 22;
+// The iron around the window, and the window.
+void drawCoreAndWindow(Drawing& drawing, const WindowGeometry& g) {
+    drawing.add(Rect{.x = g.left - kFrame,
+                     .y = g.windowTop - kFrame,
+                     .width = g.right - g.left + 2 * kFrame,
+                     .height = g.bottom - g.windowTop + 2 * kFrame,
+                     .fill = Ink::Steel,
+                     .role = "core"});
+    drawing.add(Rect{.x = g.left,
+                     .y = g.windowTop,
+                     .width = g.right - g.left,
+                     .height = g.bottom - g.windowTop,
+                     .fill = Ink::Ivory,
+                     .role = "window"});
+}
 
-    Drawing drawing;
-    drawing.width = std::ceil(labelX + kLabelColumn);
-    drawing.height = std::ceil(bottom + kFrame + 64);
-    const auto heightY = [&](double mm) { return bottom - mm * scale; };
-
-    // The title: the core and what is asked of it.
-    addHeading(drawing,
-               "Winding window of core " + figureText(d.coreNumber) + " (" +
-                   std::string(d.chosenCore.typeCode) + "), " + figureText(layerLength) + " x " +
-                   figureText(buildHeight) + " mm",
-               entries.request,
-               figureText(d.fluxDensity) + " T, " + figureText(d.currentDensity) + " A/mm2, " +
-                   (entries.choices.interleaved ? "interleaved" : "without interleaves"));
-
-    // The iron around the window, and the window.
-    drawing.add(Rect{left - kFrame, windowTop - kFrame, right - left + 2 * kFrame,
-                     bottom - windowTop + 2 * kFrame, Ink::Steel, std::nullopt, 1, "core"});
-    drawing.add(Rect{left, windowTop, right - left, bottom - windowTop, Ink::Ivory, std::nullopt, 1,
-                     "window"});
-
-    // The windings from the core outward, and the insulation between them.
-    std::vector<SideLabel> labels;
+// The windings from the core outward, and the insulation between them; each winding's label
+// added to `labels`.
+void drawWindings(Drawing& drawing, const WindowGeometry& g, const WindingSet& w,
+                  std::vector<SideLabel>& labels) {
     const int last = w.lastIndex();
     const double insulation = insulationAtBoundary(w);
     double height = 0;  // mm from the core
     const auto band = [&](double thickness, Ink ink, const std::string& role) {
         const double from = height;
         height += thickness;
-        const double shownFrom = std::min(from, drawnBuild);
-        const double shownTo = std::min(height, drawnBuild);
+        const double shownFrom = std::min(from, g.drawnBuild);
+        const double shownTo = std::min(height, g.drawnBuild);
         if (shownTo <= shownFrom) return;
         // A thin edge in the paper's colour parts neighbouring layers of one winding.
-        drawing.add(Rect{left, heightY(shownTo), right - left, (shownTo - shownFrom) * scale, ink,
-                         Ink::Paper, 0.4, role});
+        drawing.add(Rect{.x = g.left,
+                         .y = g.heightY(shownTo),
+                         .width = g.right - g.left,
+                         .height = (shownTo - shownFrom) * g.scale,
+                         .fill = ink,
+                         .stroke = Ink::Paper,
+                         .strokeWidth = 0.4,
+                         .role = role});
     };
     for (int k = 0; k <= last; ++k) {
         const Winding& wk = w[k];
@@ -128,130 +136,181 @@ Drawing windowPicture(const DesignEntries& entries, const Evaluation& e) {
             if (i < layers) band(wk.insulatedDiameter, categoryInk(k), roleOf("layer", k));
             if (i < sheets) band(wk.interleaveThickness, Ink::Sand, roleOf("interleave", k));
         }
-        const double middle = std::min((start + height) / 2, drawnBuild);
-        labels.push_back({heightY(middle),
-                          windingLabel(k, wk) + (start >= drawnBuild ? " (cut off)" : ""),
+        const double middle = std::min((start + height) / 2, g.drawnBuild);
+        labels.push_back({g.heightY(middle),
+                          windingLabel(k, wk) + (start >= g.drawnBuild ? " (cut off)" : ""),
                           categoryInk(k), middle});
     }
     // The layers' edges, so that each layer shows as a band of its own.
-    drawing.add(Rect{left, windowTop, right - left, bottom - windowTop, std::nullopt, Ink::Steel, 1,
-                     "window-edge"});
+    drawing.add(Rect{.x = g.left,
+                     .y = g.windowTop,
+                     .width = g.right - g.left,
+                     .height = g.bottom - g.windowTop,
+                     .stroke = Ink::Steel,
+                     .role = "window-edge"});
+}
 
-    if (fits) {
+// Above the windings: the reserve of a design that fits, or what the window lacks; a build too
+// high to draw whole cut, and the cut marked; the usable height as the window check counts it.
+void drawAboveTheWindings(Drawing& drawing, const WindowGeometry& g, const Evaluation& e,
+                          std::vector<SideLabel>& labels) {
+    const DesignState& d = e.design;
+    const double buildHeight = d.chosenCore.buildHeight;
+    if (e.fits()) {
         const double reserve = buildHeight - d.windingBuild;
-        drawing.add(Rect{left, windowTop, right - left, reserve * scale, Ink::Mint, std::nullopt, 1,
-                         "reserve"});
+        drawing.add(Rect{.x = g.left,
+                         .y = g.windowTop,
+                         .width = g.right - g.left,
+                         .height = reserve * g.scale,
+                         .fill = Ink::Mint,
+                         .role = "reserve"});
         const double middle = d.windingBuild + reserve / 2;
-        labels.push_back({heightY(middle),
+        labels.push_back({g.heightY(middle),
                           "reserve " + figureText(shownReserve(d.buildReserve)) + " % of " +
                               figureText(buildHeight) + " mm",
                           Ink::Mint, middle});
     } else {
         // Beyond the usable height: what the window lacks.
-        const double from = std::min(d.availableBuild, drawnBuild);
-        drawing.add(Rect{left - kFrame - 6, heightY(drawnBuild), right - left + 2 * kFrame + 12,
-                         (drawnBuild - from) * scale, std::nullopt, Ink::Red, 2.5, "overflow"});
-        const double middle = (from + drawnBuild) / 2;
-        labels.push_back({heightY(middle),
+        const double from = std::min(d.availableBuild, g.drawnBuild);
+        drawing.add(Rect{.x = g.left - kFrame - 6,
+                         .y = g.heightY(g.drawnBuild),
+                         .width = g.right - g.left + 2 * kFrame + 12,
+                         .height = (g.drawnBuild - from) * g.scale,
+                         .stroke = Ink::Red,
+                         .strokeWidth = 2.5,
+                         .role = "overflow"});
+        const double middle = (from + g.drawnBuild) / 2;
+        labels.push_back({g.heightY(middle),
                           "window too small: missing " + figureText(e.missingShare) + " %",
                           Ink::Red, middle, Ink::Red});
     }
 
-    // A build too high to draw whole is cut, and the cut marked.
-    const bool cut = drawnBuild < d.windingBuild || !std::isfinite(d.windingBuild);
+    const bool cut = g.drawnBuild < d.windingBuild || !std::isfinite(d.windingBuild);
     if (cut) {
-        drawing.add(Line{{left - kFrame - 6, heightY(drawnBuild)},
-                         {right + kFrame + 6, heightY(drawnBuild)},
-                         Ink::Red,
-                         2,
-                         true,
-                         "cut"});
-        labels.push_back({heightY(drawnBuild), "drawn up to " + figureText(drawnBuild) + " mm, cut",
-                          Ink::Red, drawnBuild, Ink::Red});
+        drawing.add(Line{.from = {g.left - kFrame - 6, g.heightY(g.drawnBuild)},
+                         .to = {g.right + kFrame + 6, g.heightY(g.drawnBuild)},
+                         .ink = Ink::Red,
+                         .width = 2,
+                         .dashed = true,
+                         .role = "cut"});
+        labels.push_back({g.heightY(g.drawnBuild),
+                          "drawn up to " + figureText(g.drawnBuild) + " mm, cut", Ink::Red,
+                          g.drawnBuild, Ink::Red});
     }
 
-    // The usable height, as the window check counts it.
-    const double usableY = heightY(d.availableBuild);
-    drawing.add(Line{{left - kFrame - 8, usableY},
-                     {right + kFrame + 8, usableY},
-                     Ink::Blue,
-                     1.5,
-                     true,
-                     "usable"});
+    drawing.add(Line{.from = {g.left - kFrame - 8, g.heightY(d.availableBuild)},
+                     .to = {g.right + kFrame + 8, g.heightY(d.availableBuild)},
+                     .ink = Ink::Blue,
+                     .width = 1.5,
+                     .dashed = true,
+                     .role = "usable"});
+}
 
-    // The heights on the left: window, usable part, build.
-    std::vector<StackedLabel> heights{{windowTop, 0}, {usableY, 0}, {heightY(drawnBuild), 0}};
+// The heights on the left: window, usable part, build.
+void drawHeights(Drawing& drawing, const WindowGeometry& g, const Evaluation& e) {
+    const DesignState& d = e.design;
+    std::vector<StackedLabel> heights{
+        {g.windowTop, 0}, {g.heightY(d.availableBuild), 0}, {g.heightY(g.drawnBuild), 0}};
     stackLabels(heights, 14, 84, drawing.height - 40);
-    const double leaderX = left - kFrame - 10;
-    const std::string heightTexts[] = {"window " + figureText(buildHeight) + " mm",
+    const double leaderX = g.left - kFrame - 10;
+    const std::string heightTexts[] = {"window " + figureText(d.chosenCore.buildHeight) + " mm",
                                        "usable " + figureText(d.availableBuild) + " mm",
                                        "build " + figureText(d.windingBuild) + " mm"};
-    const Ink heightInks[] = {Ink::Text, Ink::Blue, fits ? Ink::Text : Ink::Red};
+    const Ink heightInks[] = {Ink::Text, Ink::Blue, e.fits() ? Ink::Text : Ink::Red};
     for (std::size_t i = 0; i < heights.size(); ++i) {
-        drawing.add(Polyline{{{leaderX - 2, heights[i].placed},
-                              {leaderX + 4, heights[i].wanted},
-                              {left - kFrame - 1, heights[i].wanted}},
-                             Ink::Faint,
-                             1,
-                             "leader"});
-        drawing.add(Text{{leaderX - 6, heights[i].placed + 4},
-                         heightTexts[i],
-                         12,
-                         Anchor::End,
-                         heightInks[i],
-                         false,
-                         "height"});
+        drawing.add(Polyline{.points = {{leaderX - 2, heights[i].placed},
+                                        {leaderX + 4, heights[i].wanted},
+                                        {g.left - kFrame - 1, heights[i].wanted}},
+                             .ink = Ink::Faint,
+                             .role = "leader"});
+        drawing.add(Text{.at = {leaderX - 6, heights[i].placed + 4},
+                         .text = heightTexts[i],
+                         .anchor = Anchor::End,
+                         .ink = heightInks[i],
+                         .role = "height"});
     }
+}
 
-    // What each band is, on the right, joined to it by a leader; the sheet as wide as the
-    // longest of them (some 0.6 of the font size a character).
+// What each band is, on the right, joined to it by a leader; the sheet as wide as the longest of
+// them (some 0.6 of the font size a character).
+void drawSideLabels(Drawing& drawing, const WindowGeometry& g,
+                    const std::vector<SideLabel>& labels) {
     std::size_t longest = 0;
     for (const SideLabel& label : labels) longest = std::max(longest, label.text.size());
     drawing.width =
-        std::max(drawing.width, std::ceil(labelX + 24 + 7.2 * static_cast<double>(longest)));
+        std::max(drawing.width, std::ceil(g.labelX + 24 + 7.2 * static_cast<double>(longest)));
     std::vector<StackedLabel> stacked;
     for (const SideLabel& label : labels) stacked.push_back({label.wanted, 0});
     stackLabels(stacked, kLabelGap, 84, drawing.height - 40);
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const double y = stacked[i].placed;
-        drawing.add(Polyline{{{right + 2, heightY(labels[i].from)},
-                              {right + kFrame + 8, heightY(labels[i].from)},
-                              {labelX - 4, y}},
-                             Ink::Faint,
-                             1,
-                             "leader"});
-        drawing.add(Rect{labelX, y - 5, 10, 10, labels[i].ink, Ink::Faint, 0.5, "key"});
-        drawing.add(Text{{labelX + 16, y + 4},
-                         labels[i].text,
-                         12,
-                         Anchor::Start,
-                         labels[i].textInk,
-                         false,
-                         "label"});
+        drawing.add(Polyline{.points = {{g.right + 2, g.heightY(labels[i].from)},
+                                        {g.right + kFrame + 8, g.heightY(labels[i].from)},
+                                        {g.labelX - 4, y}},
+                             .ink = Ink::Faint,
+                             .role = "leader"});
+        drawing.add(Rect{.x = g.labelX,
+                         .y = y - 5,
+                         .width = 10,
+                         .height = 10,
+                         .fill = labels[i].ink,
+                         .stroke = Ink::Faint,
+                         .strokeWidth = 0.5,
+                         .role = "key"});
+        drawing.add(Text{.at = {g.labelX + 16, y + 4},
+                         .text = labels[i].text,
+                         .ink = labels[i].textInk,
+                         .role = "label"});
     }
+}
 
-    // The layer length across and a scale bar.
-    const double below = bottom + kFrame + 20;
-    drawing.add(Text{{(left + right) / 2, below},
-                     "layer length " + figureText(layerLength) + " mm",
-                     12,
-                     Anchor::Middle,
-                     Ink::Text,
-                     false,
-                     ""});
+// The layer length across and a scale bar.
+void drawLayerLength(Drawing& drawing, const WindowGeometry& g, double layerLength) {
+    const double below = g.bottom + kFrame + 20;
+    drawing.add(Text{.at = {(g.left + g.right) / 2, below},
+                     .text = "layer length " + figureText(layerLength) + " mm",
+                     .anchor = Anchor::Middle});
     const double bar = scaleBarLength(layerLength);
     const double barY = below + 22;
-    drawing.add(Line{{left, barY}, {left + bar * scale, barY}, Ink::Text, 2, false, "scale-bar"});
-    drawing.add(Line{{left, barY - 5}, {left, barY + 5}, Ink::Text, 1, false, ""});
-    drawing.add(Line{
-        {left + bar * scale, barY - 5}, {left + bar * scale, barY + 5}, Ink::Text, 1, false, ""});
-    drawing.add(Text{{left + bar * scale + 8, barY + 4},
-                     figureText(bar) + " mm",
-                     12,
-                     Anchor::Start,
-                     Ink::Text,
-                     false,
-                     ""});
+    const double barEnd = g.left + bar * g.scale;
+    drawing.add(
+        Line{.from = {g.left, barY}, .to = {barEnd, barY}, .width = 2, .role = "scale-bar"});
+    drawing.add(Line{.from = {g.left, barY - 5}, .to = {g.left, barY + 5}});
+    drawing.add(Line{.from = {barEnd, barY - 5}, .to = {barEnd, barY + 5}});
+    drawing.add(Text{.at = {barEnd + 8, barY + 4}, .text = figureText(bar) + " mm"});
+}
+
+}  // namespace
+
+bool hasWindowPicture(const Evaluation& e) {
+    return (e.fits() || e.refusal == Refusal::WindowTooSmall) &&
+           e.design.chosenCore.layerLength > 0 && e.design.chosenCore.buildHeight > 0;
+}
+
+Drawing windowPicture(const DesignEntries& entries, const Evaluation& e) {
+    const DesignState& d = e.design;
+    const double layerLength = d.chosenCore.layerLength;
+    const double buildHeight = d.chosenCore.buildHeight;
+    const WindowGeometry g = windowGeometry(d);
+
+    Drawing drawing;
+    drawing.width = std::ceil(g.labelX + kLabelColumn);
+    drawing.height = std::ceil(g.bottom + kFrame + 64);
+    // The title: the core and what is asked of it.
+    addHeading(drawing,
+               "Winding window of core " + figureText(d.coreNumber) + " (" +
+                   std::string(d.chosenCore.typeCode) + "), " + figureText(layerLength) + " x " +
+                   figureText(buildHeight) + " mm",
+               entries.request,
+               figureText(d.fluxDensity) + " T, " + figureText(d.currentDensity) + " A/mm2, " +
+                   (entries.choices.interleaved ? "interleaved" : "without interleaves"));
+    drawCoreAndWindow(drawing, g);
+    std::vector<SideLabel> labels;
+    drawWindings(drawing, g, e.windings, labels);
+    drawAboveTheWindings(drawing, g, e, labels);
+    drawHeights(drawing, g, e);
+    drawSideLabels(drawing, g, labels);
+    drawLayerLength(drawing, g, layerLength);
     return drawing;
 }
 

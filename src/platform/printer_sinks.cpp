@@ -23,11 +23,11 @@ extern char** environ;
 namespace trafoc {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Steady = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-int millisecondsUntil(Clock::time_point deadline) {
-    const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now()).count();
+int millisecondsUntil(Steady::time_point deadline) {
+    const auto left = std::chrono::ceil<milliseconds>(deadline - Steady::now()).count();
     return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
 }
 
@@ -35,14 +35,14 @@ int millisecondsUntil(Clock::time_point deadline) {
 // or ETIMEDOUT when the descriptor took nothing before the deadline. With a `stall` time the
 // deadline moves on whenever bytes are taken. A wait cut short by a signal that ends the program
 // ends it here too (Terminated); any other signal (a resized terminal) only restarts the wait.
-int writeAll(int fd, std::span<const unsigned char> bytes, Clock::time_point deadline,
+int writeAll(int fd, std::span<const unsigned char> bytes, Steady::time_point deadline,
              milliseconds stall) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
-            if (stall.count() > 0) deadline = Clock::now() + stall;
+            if (stall.count() > 0) deadline = Steady::now() + stall;
             continue;
         }
         if (n == 0) return EIO;
@@ -115,7 +115,7 @@ PrinterFault FileSink::open() {
 
 PrinterFault FileSink::write(std::span<const unsigned char> bytes) {
     if (fd_ < 0) return PrinterFault::WriteFailed;
-    return failed(writeAll(fd_, bytes, Clock::now() + stallTimeout_, stallTimeout_));
+    return failed(writeAll(fd_, bytes, Steady::now() + stallTimeout_, stallTimeout_));
 }
 
 PrinterFault FileSink::close() {
@@ -278,7 +278,7 @@ PrinterFault CommandSink::open() {
     // early gives no EPIPE; its end is noticed by looking at it while the pipe is full.
     readEnd_ = pipeEnds[0];
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
-    deadline_ = Clock::now() + timeout_;
+    deadline_ = Steady::now() + timeout_;
     return PrinterFault::None;
 }
 
@@ -390,8 +390,8 @@ void CommandSink::killCommand() {
     // it writes; SIGKILL for whatever of the group still runs after the grace. The command is
     // reaped only then, so that its group cannot have gone to another process meanwhile.
     ::kill(-child_, SIGTERM);
-    const Clock::time_point graceEnds = Clock::now() + milliseconds(kCommandGraceMilliseconds);
-    while (Clock::now() < graceEnds && groupStillRuns(child_)) ::poll(nullptr, 0, 5);
+    const Steady::time_point graceEnds = Steady::now() + milliseconds(kCommandGraceMilliseconds);
+    while (Steady::now() < graceEnds && groupStillRuns(child_)) ::poll(nullptr, 0, 5);
     ::kill(-child_, SIGKILL);
     while (::waitpid(child_, &status_, 0) < 0 && errno == EINTR) {
     }

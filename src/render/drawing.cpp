@@ -189,6 +189,90 @@ class Reader {
     Words words_;
 };
 
+Rect readRect(Reader& r) {
+    Rect s;
+    s.x = r.coordinate("x");
+    s.y = r.coordinate("y");
+    s.width = r.number("width", 0, kMostCoordinate);
+    s.height = r.number("height", 0, kMostCoordinate);
+    s.fill = r.optionalInk("fill");
+    s.stroke = r.optionalInk("stroke");
+    s.strokeWidth = r.number("stroke width", 0, kMostStrokeWidth);
+    s.role = r.role();
+    r.end();
+    return s;
+}
+
+Line readLine(Reader& r) {
+    Line s;
+    s.from.x = r.coordinate("x1");
+    s.from.y = r.coordinate("y1");
+    s.to.x = r.coordinate("x2");
+    s.to.y = r.coordinate("y2");
+    s.ink = r.ink("colour");
+    s.width = r.number("width", 0, kMostStrokeWidth);
+    const std::string_view dash = r.word("solid or dashed");
+    if (dash != "solid" && dash != "dashed") throw Failure{"expected solid or dashed"};
+    s.dashed = dash == "dashed";
+    s.role = r.role();
+    r.end();
+    return s;
+}
+
+// `points`: the points of the drawing so far, which may not grow beyond kMostPoints.
+Polyline readPolyline(Reader& r, std::size_t& points) {
+    Polyline s;
+    s.ink = r.ink("colour");
+    s.width = r.number("width", 0, kMostStrokeWidth);
+    s.role = r.role();
+    const std::size_t n = r.count("point count", kMostPoints - points);
+    points += n;
+    s.points.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = r.coordinate("x");
+        s.points.push_back({x, r.coordinate("y")});
+    }
+    r.end();
+    return s;
+}
+
+Text readText(Reader& r) {
+    Text s;
+    s.at.x = r.coordinate("x");
+    s.at.y = r.coordinate("y");
+    s.size = r.number("size", 0.1, kMostTextSize);
+    const std::string_view anchor = r.word("an anchor");
+    if (anchor == "start") {
+        s.anchor = Anchor::Start;
+    } else if (anchor == "middle") {
+        s.anchor = Anchor::Middle;
+    } else if (anchor == "end") {
+        s.anchor = Anchor::End;
+    } else {
+        throw Failure{"expected start, middle or end"};
+    }
+    s.ink = r.ink("colour");
+    const std::string_view weight = r.word("normal or bold");
+    if (weight != "normal" && weight != "bold") throw Failure{"expected normal or bold"};
+    s.bold = weight == "bold";
+    s.role = r.role();
+    const std::string_view rest = r.rest();
+    if (rest.size() > kMostTextBytes)
+        throw Failure{"text longer than " + std::to_string(kMostTextBytes) + " bytes"};
+    if (!validUtf8Text(rest)) throw Failure{"text: not UTF-8 without control characters"};
+    s.text = std::string(rest);
+    return s;
+}
+
+// The shape a line of `kind` describes, the rest of its words in `r`.
+Shape readShape(std::string_view kind, Reader& r, std::size_t& points) {
+    if (kind == "rect") return readRect(r);
+    if (kind == "line") return readLine(r);
+    if (kind == "poly") return readPolyline(r, points);
+    if (kind == "text") return readText(r);
+    throw Failure{"unknown shape"};
+}
+
 }  // namespace
 
 Rgb inkColour(Ink ink) { return kPalette[static_cast<std::size_t>(ink)].colour; }
@@ -334,77 +418,7 @@ std::variant<Drawing, std::string> parseDrawing(std::string_view text) {
             }
             if (drawing.shapes.size() >= kMostShapes)
                 throw Failure{"more than " + std::to_string(kMostShapes) + " shapes"};
-            if (kind == "rect") {
-                Rect s;
-                s.x = r.coordinate("x");
-                s.y = r.coordinate("y");
-                s.width = r.number("width", 0, kMostCoordinate);
-                s.height = r.number("height", 0, kMostCoordinate);
-                s.fill = r.optionalInk("fill");
-                s.stroke = r.optionalInk("stroke");
-                s.strokeWidth = r.number("stroke width", 0, kMostStrokeWidth);
-                s.role = r.role();
-                r.end();
-                drawing.add(std::move(s));
-            } else if (kind == "line") {
-                Line s;
-                s.from.x = r.coordinate("x1");
-                s.from.y = r.coordinate("y1");
-                s.to.x = r.coordinate("x2");
-                s.to.y = r.coordinate("y2");
-                s.ink = r.ink("colour");
-                s.width = r.number("width", 0, kMostStrokeWidth);
-                const std::string_view dash = r.word("solid or dashed");
-                if (dash != "solid" && dash != "dashed") throw Failure{"expected solid or dashed"};
-                s.dashed = dash == "dashed";
-                s.role = r.role();
-                r.end();
-                drawing.add(std::move(s));
-            } else if (kind == "poly") {
-                Polyline s;
-                s.ink = r.ink("colour");
-                s.width = r.number("width", 0, kMostStrokeWidth);
-                s.role = r.role();
-                const std::size_t n = r.count("point count", kMostPoints - points);
-                points += n;
-                s.points.reserve(n);
-                for (std::size_t i = 0; i < n; ++i) {
-                    const double x = r.coordinate("x");
-                    s.points.push_back({x, r.coordinate("y")});
-                }
-                r.end();
-                drawing.add(std::move(s));
-            } else if (kind == "text") {
-                Text s;
-                s.at.x = r.coordinate("x");
-                s.at.y = r.coordinate("y");
-                s.size = r.number("size", 0.1, kMostTextSize);
-                const std::string_view anchor = r.word("an anchor");
-                if (anchor == "start") {
-                    s.anchor = Anchor::Start;
-                } else if (anchor == "middle") {
-                    s.anchor = Anchor::Middle;
-                } else if (anchor == "end") {
-                    s.anchor = Anchor::End;
-                } else {
-                    throw Failure{"expected start, middle or end"};
-                }
-                s.ink = r.ink("colour");
-                const std::string_view weight = r.word("normal or bold");
-                if (weight != "normal" && weight != "bold")
-                    throw Failure{"expected normal or bold"};
-                s.bold = weight == "bold";
-                s.role = r.role();
-                const std::string_view rest = r.rest();
-                if (rest.size() > kMostTextBytes)
-                    throw Failure{"text longer than " + std::to_string(kMostTextBytes) + " bytes"};
-                if (!validUtf8Text(rest))
-                    throw Failure{"text: not UTF-8 without control characters"};
-                s.text = std::string(rest);
-                drawing.add(std::move(s));
-            } else {
-                throw Failure{"unknown shape"};
-            }
+            drawing.add(readShape(kind, r, points));
         } catch (const Failure& failure) {
             return fail(failure.message);
         }

@@ -69,38 +69,38 @@ struct Position {
 // reader of the picture can find its parts. Letters, digits and '-' only; empty for none.
 struct Rect {
     double x = 0, y = 0, width = 0, height = 0;
-    std::optional<Ink> fill;
-    std::optional<Ink> stroke;
+    std::optional<Ink> fill = std::nullopt;
+    std::optional<Ink> stroke = std::nullopt;
     double strokeWidth = 1;
-    std::string role;
+    std::string role = {};
     bool operator==(const Rect&) const = default;
 };
 
 struct Line {
-    Position from, to;
+    Position from = {}, to = {};
     Ink ink = Ink::Text;
     double width = 1;
     bool dashed = false;
-    std::string role;
+    std::string role = {};
     bool operator==(const Line&) const = default;
 };
 
 struct Polyline {
-    std::vector<Position> points;
+    std::vector<Position> points = {};
     Ink ink = Ink::Text;
     double width = 1;
-    std::string role;
+    std::string role = {};
     bool operator==(const Polyline&) const = default;
 };
 
 struct Text {
-    Position at;  // the anchor on the baseline
-    std::string text;
+    Position at = {};  // the anchor on the baseline
+    std::string text = {};
     double size = 12;  // the font size
     Anchor anchor = Anchor::Start;
     Ink ink = Ink::Text;
     bool bold = false;
-    std::string role;
+    std::string role = {};
     bool operator==(const Text&) const = default;
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_result.h"
 #include "commands/design_commands.h"
 #include "commands/search.h"
 #include "documents/design_file.h"
@@ -48,8 +49,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* trafoc_design_command(const char* ar
     try {
         status = trafoc::runDesignCommand(args, out, err, limits, &in);
     } catch (const std::exception& failure) {
-        err << "trafoc: " << failure.what() << '\n';
-        status = 1;
+        status = trafoc::CommandVoice(err).finish({trafoc::kStatusOutputFailed, failure.what()});
     }
     answer = nlohmann::json{{"status", status}, {"out", out.str()}, {"err", err.str()}}.dump();
     return answer.c_str();

@@ -247,7 +247,7 @@ const std::vector<BadCase>& badCases() {
          "--dump is given twice"},
         {"UnknownOptionOfSubcommand",
          {"dialogue", "--colour=red"},
-         "unknown option '--colour=red' (see --help)"},
+         "unknown option '--colour' (see --help)"},
         {"VersionIsNoOptionOfTheDialogue",
          {"dialogue", "--version"},
          "unknown option '--version' (see --help)"},

@@ -13,6 +13,7 @@
 #include "documents/design_file.h"
 #include "support/rig.h"
 #include "support/run_binary.h"
+#include "support/worked_keys.h"
 
 namespace trafoc {
 namespace {
@@ -56,7 +57,7 @@ TEST(DesignExport, EveryResultsScreenIsWrittenAndGivesTheSameDesign) {
         bool interleaved;
     };
     const Case cases[] = {
-        {"\ra1\r12\r1\r10\r1.2\r3.2\r\raa\r", true},
+        {test::workedKeys("\r"), true},
         // 230 V, three and a half secondaries, no interleaves.
         {"\rn230\ra3.5\r6.3\r2\r24\r.5\r250\r.05\r16.4\r1.1\r4\r\rn\r\r", false},
     };
@@ -82,7 +83,7 @@ TEST(DesignExport, EveryResultsScreenIsWrittenAndGivesTheSameDesign) {
 // for the same entries, and of a design that fits.
 TEST(DesignExport, TheDialoguesDesignIsWrittenAsCalcWritesIt) {
     const std::string keys[] = {
-        "\ra1\r12\r1\r10\r1.2\r3.2\r\raa\r",
+        test::workedKeys("\r"),
         "\rn230\ra3.5\r6.3\r2\r24\r.5\r250\r.05\r16.4\r1.1\r4\r\rn\r\r",
         // Two secondaries at the recommended current density, then another core from the menu.
         "\ra2\r15\r2\r6.3\r1\r14\r1.6\r4.846\r\raa\r\r412\r1.6\r4.6\r\raa\r",
@@ -110,8 +111,8 @@ TEST(DesignExport, AnotherCoreFromTheMenuIsWrittenOverTheFirst) {
     rig->dialogue.observer = &exporter;
     // The worked design, then menu 4: core 12 at 1.3 T, the recommended 3.2 A/mm2 typed.
     rig->type(
-        "\ra1\r12\r1\r10\r1.2\r3.2\r\raa\r\r4"
-        "12\r1.3\r4\r\raa\r");
+        test::workedKeys("\r\r4"
+                         "12\r1.3\r4\r\raa\r"));
     ASSERT_EQ(rig->runUntilKeysEnd(), FlowStage::ShowResults);
     const DesignEntries entries = readOk(test::readFile(dir.file("export.json")));
     EXPECT_EQ(entries.choices, (DesignChoices{12, 1.3, 4, true}));
@@ -123,7 +124,7 @@ TEST(DesignExport, FailureIsKeptNotThrown) {
     DesignExport exporter("/nonexistent-folder/export.json");
     auto rig = test::makeRig();
     rig->dialogue.observer = &exporter;
-    rig->type("\ra1\r12\r1\r10\r1.2\r3.2\r\raa\r");
+    rig->type(test::workedKeys("\r"));
     ASSERT_EQ(rig->runUntilKeysEnd(), FlowStage::ShowResults);
     ASSERT_TRUE(exporter.failure().has_value());
     EXPECT_NE(exporter.failure()->find("/nonexistent-folder/export.json"), std::string::npos);
@@ -137,7 +138,7 @@ TEST(DesignExport, CalcOnTheExportedFileShowsTheScreensFigures) {
     const std::string file = dir.file("worked.json");
     const test::RunResult dialogue =
         test::runBinary({"--export", file, "--now", "1992-03-05 09:05:07", "--keys",
-                         "\\ra1\\r12\\r1\\r10\\r1.2\\r3.2\\r\\raa\\r"});
+                         test::keyScript(test::workedKeys("\r"))});
     ASSERT_EQ(dialogue.status, 0) << dialogue.err;
     const test::RunResult calc = test::runBinary({"calc", "--design", file});
     ASSERT_EQ(calc.status, 0) << calc.err;
@@ -148,7 +149,7 @@ TEST(DesignExport, CalcOnTheExportedFileShowsTheScreensFigures) {
     }
     const test::RunResult failing =
         test::runBinary({"--export", dir.file("no/such/folder.json"), "--keys",
-                         "\\ra1\\r12\\r1\\r10\\r1.2\\r3.2\\r\\raa\\r"});
+                         test::keyScript(test::workedKeys("\r"))});
     EXPECT_EQ(failing.status, 1);
     EXPECT_EQ(test::splitLines(failing.err).size(), 1u) << failing.err;
 }

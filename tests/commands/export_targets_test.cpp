@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/run_binary.h"
+#include "support/worked_keys.h"
 
 namespace trafoc {
 namespace {
@@ -25,7 +26,7 @@ using test::RunResult;
 using test::TempDir;
 
 // The worked design up to its results screen, which exports it.
-const std::string kResultsKeys = "\\ra1\\r12\\r1\\r10\\r1.2\\r3.2\\r\\raa\\r";
+const std::string kResultsKeys = test::keyScript(test::workedKeys("\r"));
 
 bool isDesignFile(const std::string& text) {
     return text.find("\"format\": \"trafoc-design/1\"") != std::string::npos;

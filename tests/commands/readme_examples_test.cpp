@@ -12,6 +12,7 @@
 
 #include "platform/tmux_session.h"
 #include "support/run_binary.h"
+#include "support/worked_keys.h"
 
 namespace trafoc {
 namespace {
@@ -26,7 +27,7 @@ std::vector<std::string> readmeLines() {
 }
 
 std::string run(const std::string& arguments) {
-    return test::commandOutput(test::shellQuote(test::binaryPath()) + " " + arguments + " 2>&1");
+    return test::outputOf(test::shellQuote(test::binaryPath()) + " " + arguments + " 2>&1");
 }
 
 struct Example {
@@ -120,13 +121,13 @@ TEST(ReadmeExamples, ScreenLinesQuotedAsTheProgramShowsThem) {
     readme << readmeFile.rdbuf();
     man << manFile.rdbuf();
     struct Quoted {
-        const char* keys;
+        std::string keys;
         const char* line;
     };
     const Quoted quoted[] = {
         {"\\r", "Primarni napeti je 220 V / 50 Hz"},
         {"\\ra1\\r12\\r1\\r9\\r1.2\\r2.604\\r\\ra", "Male okenko jadra cislo 9 ( chybi 29.2 % )"},
-        {"\\ra1\\r12\\r1\\r10\\r1.2\\r3.2\\r\\raa\\r", "Navrh ukoncen dne 5. 3.92 v 09:05 hodin"},
+        {test::keyScript(test::workedKeys("\r")), "Navrh ukoncen dne 5. 3.92 v 09:05 hodin"},
     };
     for (const Quoted& q : quoted) {
         SCOPED_TRACE(q.line);

@@ -9,28 +9,19 @@
 #include <vector>
 
 #include "support/run_binary.h"
+#include "support/worked_keys.h"
 
 namespace trafoc {
 namespace {
 
+using test::outputOf;
 using test::readFile;
 using test::runBinary;
 using test::RunResult;
 using test::TempDir;
 
-const std::string kPrintKeys = "\\ra1\\r12\\r1\\r10\\r1.2\\r3.2\\r\\raa\\r\\r2\\r5";
+const std::string kPrintKeys = test::keyScript(test::workedKeys("\r\r2\r5"));
 const std::string kNow = "1992-03-05 09:05:07";
-
-std::string outputOf(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-        ::pclose(pipe);
-    }
-    return out;
-}
 
 class RenderReportTest : public ::testing::Test {
   protected:

@@ -11,6 +11,7 @@
 #include "dialogue/worked_design.h"
 #include "support/rig.h"
 #include "support/screen_check.h"
+#include "support/worked_keys.h"
 
 namespace trafoc {
 namespace {
@@ -19,7 +20,7 @@ using test::writtenRow;
 
 // Title; accept 220 V; one secondary of 12 V, 1 A; core 10; 1.2 T; 3.2 A/mm2; RETURN after the
 // wires; interleaving; reserve accepted; RETURN on the prescription. The keys end on the results.
-constexpr std::string_view kUpToResults = "\ra1\r12\r1\r10\r1.2\r3.2\r\raa\r";
+const std::string kUpToResults = test::workedKeys("\r");
 
 struct ScriptedRun {
     std::unique_ptr<test::Rig> rig = test::makeRig();

@@ -6,6 +6,7 @@
 #include "dialogue/results_screen.h"
 #include "support/rig.h"
 #include "support/worked_design.h"
+#include "support/worked_keys.h"
 
 namespace trafoc {
 namespace {
@@ -25,7 +26,7 @@ TEST(EvaluatePerformance, StageComputesWithoutAScreenAndShowsTheResultsNext) {
 
 TEST(EvaluatePerformance, WorkedDesignFiguresReachTheResultsScreenAndRepeatUnchanged) {
     auto rig = makeRig();
-    rig->type("\ra1\r12\r1\r10\r1.2\r3.2\r\raa\r");
+    rig->type(test::workedKeys("\r"));
     ASSERT_EQ(rig->runUntilKeysEnd(), FlowStage::ShowResults);
     const std::string first = rig->screen();
     for (const char* figure :

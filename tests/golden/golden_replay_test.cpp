@@ -18,6 +18,7 @@
 
 #include "support/rig.h"
 #include "support/run_binary.h"
+#include "support/worked_keys.h"
 
 namespace trafoc::test {
 namespace {
@@ -197,13 +198,12 @@ TEST(GoldenReplay, TheReadmeExamplesThroughTheProgram) {
     const std::vector<BinaryExample> examples = {
         {"readme-title", {"--keys", ""}},
         {"readme-whole-design",
-         {"--now", "1992-03-05 09:05:07", "--keys",
-          "\\ra1\\r12\\r1\\r10\\r1.2\\r3.2\\r\\raa\\r\\r2\\r5"}},
+         {"--now", "1992-03-05 09:05:07", "--keys", test::keyScript(test::workedKeys("\r\r2\r5"))}},
         {"readme-every-screen",
          {"--now", "1992-03-05 09:05:07", "--dump", "each", "--keys", "\\ra1\\r12\\r1\\r"}},
         {"readme-results-each",
          {"--now", "1992-03-05 09:05:07", "--dump", "each", "--keys",
-          "\\ra1\\r12\\r1\\r10\\r1.2\\r3.2\\r\\raa\\r\\r2\\r"}},
+          test::keyScript(test::workedKeys("\r\r2\r"))}},
     };
     for (const BinaryExample& example : examples) {
         SCOPED_TRACE(example.name);

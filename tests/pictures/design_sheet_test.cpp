@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <libxml/HTMLparser.h>
+#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -307,6 +308,30 @@ TEST_F(DesignSheet, WarningsStandInTheirBox) {
     std::vector<std::string> cool = {"calc", "--secondary", "12:1", "--flux",
                                      "1.2",  "--format",    "sheet"};
     EXPECT_EQ(runBinary(cool).out.find(box), std::string::npos);
+}
+
+TEST_F(DesignSheet, WithoutTheRenderHelperThePdfIsOneLineNamingThePackage) {
+    // The program alone in a folder, with no trafoc-render beside it or in ../libexec/trafoc/.
+    const std::string alone = dir_.file("alone");
+    std::filesystem::create_directories(alone);
+    std::filesystem::copy_file(binaryPath(), alone + "/trafoc");
+    const auto run = [&](const std::string& output) {
+        const std::string command = "'" + alone + "/trafoc' calc --secondary 12:1 --flux 1.2 " +
+                                    "--format sheet -o '" + output + "' 2>'" + dir_.file("err") +
+                                    "' </dev/null >/dev/null";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(run(dir_.file("s.pdf")), 1);
+    const std::string err = readFile(dir_.file("err"));
+    EXPECT_NE(err.find("trafoc calc: trafoc-render (needed for PDF and PNG) is not installed"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("install the package trafoc-desktop"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("s.pdf")));
+    // The HTML sheet needs no helper.
+    EXPECT_EQ(run(dir_.file("s.html")), 0) << readFile(dir_.file("err"));
 }
 
 TEST_F(DesignSheet, WrongOptionsAreOneLine) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/tmux_session.h"
+#include "support/worked_keys.h"
 
 namespace trafoc {
 namespace {
@@ -16,7 +17,7 @@ using test::readFile;
 using test::waitFor;
 
 // The worked 12 V, 1 A design to its results, then menu choice 2 and the RETURN that prints.
-const std::string kPrintKeys = "\ra1\r12\r1\r10\r1.2\r3.2\r\raa\r\r2\r";
+const std::string kPrintKeys = test::workedKeys("\r\r2\r");
 
 struct EndingCase {
     const char* name;

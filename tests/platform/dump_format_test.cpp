@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/run_binary.h"
+#include "support/worked_keys.h"
 
 namespace trafoc {
 namespace {
@@ -19,7 +20,7 @@ using test::RunResult;
 using test::TempDir;
 
 // The worked design up to its results screen (a graphics screen).
-const std::string kResultsKeys = "\\ra1\\r12\\r1\\r10\\r1.2\\r3.2\\r\\raa\\r";
+const std::string kResultsKeys = test::keyScript(test::workedKeys("\r"));
 
 struct PngSize {
     unsigned width = 0;

@@ -18,6 +18,7 @@
 #include "console/printer_stream.h"
 #include "platform/tmux_session.h"
 #include "support/run_binary.h"
+#include "support/worked_keys.h"
 
 namespace trafoc {
 namespace {
@@ -32,7 +33,7 @@ using test::writeFile;
 
 // Title RETURN, 220 V accepted, one secondary of 12 V and 1 A, core 10, 1.2 T, 3.2 A/mm2, wires
 // shown, interleaving and reserve accepted, prescription and results: the main menu.
-const std::string kMenuKeys = "\ra1\r12\r1\r10\r1.2\r3.2\r\raa\r\r";
+const std::string kMenuKeys = test::workedKeys("\r\r");
 const std::string kNow = "1992-03-05 09:05:07";
 // A stuck printer is given up after half a second here, not after the usual ten.
 const std::string kShortTimeout = "0.5";

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "support/run_binary.h"
+#include "support/worked_keys.h"
 
 namespace trafoc {
 namespace {
 
+using test::outputOf;
 using test::readFile;
 using test::runBinary;
 using test::RunResult;
@@ -22,21 +24,9 @@ using test::writeFile;
 
 // The worked design to the main menu; "2\r" then prints it, "\r" leaves a fault screen, "5"
 // ends the dialogue.
-const std::string kMenuKeys = "\\ra1\\r12\\r1\\r10\\r1.2\\r3.2\\r\\raa\\r\\r";
+const std::string kMenuKeys = test::keyScript(test::workedKeys("\r\r"));
 const std::string kPrint = "2\\r";
 const std::string kNow = "1992-03-05 09:05:07";
-
-// The standard output of a shell command line (a poppler tool).
-std::string outputOf(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-        ::pclose(pipe);
-    }
-    return out;
-}
 
 int pdfPages(const std::string& path) {
     const std::string info = outputOf("pdfinfo '" + path + "' 2>/dev/null");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/run_binary.h"
+#include "support/worked_keys.h"
 
 namespace trafoc {
 namespace {
@@ -18,7 +19,7 @@ using test::TempDir;
 // Title RETURN, 220 V accepted, one secondary of 12 V and 1 A, core 10, 1.2 T, 3.2 A/mm2, wires
 // shown, interleaving and reserve accepted, prescription and results, then menu choice 2 and
 // the RETURN that starts the printer.
-const std::string kPrintKeys = "\\ra1\\r12\\r1\\r10\\r1.2\\r3.2\\r\\raa\\r\\r2\\r";
+const std::string kPrintKeys = test::keyScript(test::workedKeys("\r\r2\r"));
 const std::string kNow = "1992-03-05 09:05:07";
 
 class PrintingTest : public ::testing::Test {

@@ -18,6 +18,7 @@
 #include "render/png_file.h"
 #include "support/png_read.h"
 #include "support/rig.h"
+#include "support/worked_keys.h"
 
 namespace trafoc {
 namespace {
@@ -25,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace c = colour;
 
-constexpr std::string_view kToResults = "\ra1\r12\r1\r10\r1.2\r3.2\r\raa\r";
+const std::string kToResults = test::workedKeys("\r");
 
 class ScratchFolder : public ::testing::Test {
   protected:

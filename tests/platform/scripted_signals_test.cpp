@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/run_binary.h"
+#include "support/worked_keys.h"
 
 namespace trafoc {
 namespace {
@@ -28,7 +29,7 @@ using test::TempDir;
 // The worked design to the main menu, then round after round of the winding prescription, the
 // results and the menu: a script that keeps the dialogue busy and writing for many seconds.
 std::string longScript() {
-    std::string script = "\\ra1\\r12\\r1\\r10\\r1.2\\r3.2\\r\\raa\\r\\r";
+    std::string script = test::keyScript(test::workedKeys("\r\r"));
     for (int round = 0; round < 200'000; ++round) script += "1\\r\\r";
     return script;
 }

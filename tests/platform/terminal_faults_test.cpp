@@ -21,6 +21,7 @@
 #include "platform/terminal.h"
 #include "platform/tmux_session.h"
 #include "support/run_binary.h"
+#include "support/worked_keys.h"
 
 namespace trafoc {
 namespace {
@@ -31,7 +32,7 @@ using test::scriptedScreen;
 using test::waitFor;
 
 // The worked 12 V, 1 A design: keys from the title screen to the winding prescription.
-const std::string kToPrescription = "\ra1\r12\r1\r10\r1.2\r3.2\r\raa";
+const std::string kToPrescription = test::workedKeys();
 
 // The two lines of the too-small message as the pane shows them (no trailing blanks).
 std::string trimmed(std::string_view text) {

@@ -14,23 +14,6 @@ std::string shellQuote(const std::string& text) {
     return quoted + "'";
 }
 
-std::string commandOutput(const std::string& command) {
-    std::string out;
-    if (std::FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
-std::string keyScript(const std::string& keys) {
-    std::string script;
-    for (char c : keys) script += c == '\r' ? std::string("\\r") : std::string(1, c);
-    return script;
-}
-
 std::string scriptedScreen(const std::string& keys, const std::vector<std::string>& args) {
     std::vector<std::string> all{"--keys", keyScript(keys)};
     all.insert(all.end(), args.begin(), args.end());
@@ -68,9 +51,7 @@ void TmuxFixture::start(int columns, int rows, const std::string& term, const st
 
 std::vector<std::string> TmuxFixture::pane() const { return splitLines(paneText()); }
 
-std::string TmuxFixture::paneText() const {
-    return commandOutput(tmux() + " capture-pane -p -t t");
-}
+std::string TmuxFixture::paneText() const { return outputOf(tmux() + " capture-pane -p -t t"); }
 
 std::string TmuxFixture::paneRow(int row) const {
     const auto rows = pane();
@@ -78,7 +59,7 @@ std::string TmuxFixture::paneRow(int row) const {
 }
 
 std::string TmuxFixture::paneFormat(const std::string& format) const {
-    std::string value = commandOutput(tmux() + " display-message -p -t t " + shellQuote(format));
+    std::string value = outputOf(tmux() + " display-message -p -t t " + shellQuote(format));
     while (!value.empty() && value.back() == '\n') value.pop_back();
     return value;
 }

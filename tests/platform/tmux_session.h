@@ -26,12 +26,6 @@ inline const TooSmallNotice kEnglishNotice{" Terminal window too small: needs ",
 // The text quoted for /bin/sh, as one word.
 std::string shellQuote(const std::string& text);
 
-// What a shell command writes on its standard output.
-std::string commandOutput(const std::string& command);
-
-// A key script as --keys takes it: RETURN as "\r", every other character as it is.
-std::string keyScript(const std::string& keys);
-
 // The screen a scripted run of the same keys writes when they run out.
 std::string scriptedScreen(const std::string& keys, const std::vector<std::string>& args = {});
 

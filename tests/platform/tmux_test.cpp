@@ -15,12 +15,13 @@
 #include "platform/terminal.h"
 #include "platform/tmux_session.h"
 #include "support/run_binary.h"
+#include "support/worked_keys.h"
 
 namespace trafoc {
 namespace {
 
 using namespace std::chrono_literals;
-using test::commandOutput;
+using test::outputOf;
 using test::readFile;
 using test::waitFor;
 
@@ -47,7 +48,7 @@ TEST_P(TitleEndingTest, TitleScreenAtTheTopLeftAndTheSignalGivesTheTerminalBack)
     const TitleEnding& c = GetParam();
     start(c.columns, c.rows, c.terminal);
     ASSERT_TRUE(waitFor([&] { return titleShown(); }))
-        << commandOutput(tmux() + " capture-pane -p -t t");
+        << outputOf(tmux() + " capture-pane -p -t t");
     EXPECT_EQ(paneRow(3), "   QOLT/1992         Navrh transformatoru s C jadrem");
     if (c.typed != nullptr) {
         sendKeys(c.typed);
@@ -70,13 +71,13 @@ TEST_F(TmuxTest, SmallWindowShowsTheMessageAndTheDialogueResumesWhenEnlarged) {
     std::string message = test::kCzechNotice.message(25);
     message.pop_back();  // the pane shows no trailing blanks
     ASSERT_TRUE(waitFor([&] { return paneRow(1) == message; }))
-        << commandOutput(tmux() + " capture-pane -p -t t");
+        << outputOf(tmux() + " capture-pane -p -t t");
     const std::string& hint = test::kCzechNotice.hint;
     EXPECT_EQ(paneRow(2), hint.substr(0, hint.find_last_not_of(' ') + 1));
     ASSERT_TRUE(typeTextAndWaitTillRead("\r"));  // typed blind: ignored
     std::system((tmux() + " resize-window -t t -x 80 -y 25").c_str());
     ASSERT_TRUE(waitFor([&] { return titleShown(); }))
-        << commandOutput(tmux() + " capture-pane -p -t t");
+        << outputOf(tmux() + " capture-pane -p -t t");
     // The dialogue is where it was: RETURN now leaves the title screen.
     sendKeys("Enter");
     EXPECT_TRUE(waitFor([&] { return !titleShown(); }));
@@ -91,12 +92,12 @@ TEST_F(TmuxTest, TerminalTypeWithoutCursorAddressingIsRefusedInOneLine) {
     const auto rows = pane();
     std::size_t said = 0;
     for (const auto& row : rows) said += row.starts_with("trafoc: ") ? 1u : 0u;
-    EXPECT_EQ(said, 1u) << commandOutput(tmux() + " capture-pane -p -t t");
+    EXPECT_EQ(said, 1u) << outputOf(tmux() + " capture-pane -p -t t");
     bool named = false;
     for (const auto& row : rows)
         named =
             named || row.find("\"dumb\" cannot show the full-screen dialogue") != std::string::npos;
-    EXPECT_TRUE(named) << commandOutput(tmux() + " capture-pane -p -t t");
+    EXPECT_TRUE(named) << outputOf(tmux() + " capture-pane -p -t t");
     EXPECT_EQ(readFile(dir_.file("after")), readFile(dir_.file("before")));
 }
 
@@ -104,7 +105,7 @@ TEST_F(TmuxTest, TerminalTypeWithoutCursorAddressingIsRefusedInOneLine) {
 // box characters exactly as the scripted run writes them, a report goes to LPT1.prn in the
 // current directory, and choice 5 ends the program with the terminal as it was.
 TEST_F(TmuxTest, WholeDesignShowsTheFramesPrintsAndEndsFromTheMenu) {
-    const std::string toPrescription = "\ra1\r12\r1\r10\r1.2\r3.2\r\raa";
+    const std::string toPrescription = test::workedKeys();
     const std::string toMenu = "\r\r";
     const auto scripted = [](const std::string& keys) { return test::scriptedScreen(keys); };
     start(80, 30, "xterm-256color");
@@ -114,13 +115,13 @@ TEST_F(TmuxTest, WholeDesignShowsTheFramesPrintsAndEndsFromTheMenu) {
     const std::string prescription = scripted(toPrescription);
     ASSERT_NE(prescription.find("\u2500"), std::string::npos);  // the grid is drawn in lines
     EXPECT_TRUE(waitFor([&] { return paneShows(prescription); }))
-        << commandOutput(tmux() + " capture-pane -p -t t");
+        << outputOf(tmux() + " capture-pane -p -t t");
 
     typeText(toMenu);
     const std::string menu = scripted(toPrescription + toMenu);
     ASSERT_NE(menu.find("\u2550"), std::string::npos);  // the double frame
     EXPECT_TRUE(waitFor([&] { return paneShows(menu); }))
-        << commandOutput(tmux() + " capture-pane -p -t t");
+        << outputOf(tmux() + " capture-pane -p -t t");
 
     typeText("2\r");
     EXPECT_TRUE(
@@ -176,7 +177,7 @@ std::vector<int> boxCharacterColours(const std::string& pane) {
 }
 
 TEST_F(TmuxTest, LinesShowInTheirOwnColourWhiteOnTheResultScreensAndTheMenu) {
-    const std::string toPrescription = "\ra1\r12\r1\r10\r1.2\r3.2\r\raa";
+    const std::string toPrescription = test::workedKeys();
     start(80, 30, "xterm-256color");
     ASSERT_TRUE(waitFor([&] { return titleShown(); }));
     const struct {
@@ -190,8 +191,8 @@ TEST_F(TmuxTest, LinesShowInTheirOwnColourWhiteOnTheResultScreensAndTheMenu) {
         const std::string expected = test::scriptedScreen(typed);
         ASSERT_TRUE(waitFor([&] { return paneShows(expected); }))
             << step.screen << "\n"
-            << commandOutput(tmux() + " capture-pane -p -t t");
-        const std::string coloured = commandOutput(tmux() + " capture-pane -e -p -t t");
+            << outputOf(tmux() + " capture-pane -p -t t");
+        const std::string coloured = outputOf(tmux() + " capture-pane -e -p -t t");
         const std::vector<int> colours = boxCharacterColours(coloured);
         EXPECT_GT(colours.size(), 100u) << step.screen;
         const int notWhite = static_cast<int>(

@@ -21,17 +21,6 @@ bool havePoppler() {
     return std::system("command -v pdftotext pdfinfo pdffonts >/dev/null 2>&1") == 0;
 }
 
-std::string commandOutput(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-    ::pclose(pipe);
-    return out;
-}
-
 // The PDF of a whole stream, in memory.
 std::string pdfOf(std::string_view stream, Paper paper = Paper::A4) {
     std::string pdf;
@@ -53,7 +42,7 @@ std::string poppler(const std::string& tool, const std::string& pdf,
                     const std::string& after = "") {
     TempDir dir;
     writeFile(dir.file("report.pdf"), pdf);
-    return commandOutput(tool + " " + dir.file("report.pdf") + after);
+    return outputOf(tool + " " + dir.file("report.pdf") + after);
 }
 
 // The text pdftotext reads from the page, with one text column for each column of the paper.

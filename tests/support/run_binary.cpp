@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,28 @@
 extern char** environ;
 
 namespace trafoc::test {
+
+std::string outputOf(const std::string& command) {
+    std::string out;
+    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+std::string keyScript(std::string_view keys) {
+    std::string script;
+    for (const char key : keys) {
+        if (key == '\r')
+            script += "\\r";
+        else
+            script += key;
+    }
+    return script;
+}
 
 std::string binaryPath() {
     const char* path = std::getenv("TRAFOC_BINARY");

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace trafoc::test {
@@ -34,6 +35,13 @@ std::string waitChannel(pid_t pid);
 // when that cannot be known. A test that types keys waits for this count to grow by the keys,
 // instead of sleeping, to know that the program took them.
 long long bytesRead(pid_t pid);
+
+// What a shell command line writes on its standard output (a poppler tool, tmux); "" when it
+// cannot be started.
+std::string outputOf(const std::string& command);
+
+// A key script as --keys takes it: each RETURN written as \r, every other key as it is.
+std::string keyScript(std::string_view keys);
 
 // The path of the program under test; the test is skipped where CTest did not set it.
 std::string binaryPath();

@@ -17,11 +17,12 @@
 #include "render/screen_render.h"
 #include "support/png_read.h"
 #include "support/rig.h"
+#include "support/worked_keys.h"
 
 namespace trafoc {
 namespace {
 
-constexpr std::string_view kWorkedDesign = "\ra1\r12\r1\r10\r1.2\r3.2\r\raa";
+const std::string kWorkedDesign = test::workedKeys();
 const std::string kFiveSecondaries = "\ra5\r5\r1\r5\r1\r5\r1\r5\r1\r5\r1\r14\r1.2\r3\r\raa";
 
 struct GoldenScreen {

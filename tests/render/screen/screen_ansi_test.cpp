@@ -13,13 +13,14 @@
 #include "console/console.h"
 #include "render/palette.h"
 #include "support/rig.h"
+#include "support/worked_keys.h"
 
 namespace trafoc {
 namespace {
 
 namespace c = colour;
 
-constexpr std::string_view kToResults = "\ra1\r12\r1\r10\r1.2\r3.2\r\raa\r";
+const std::string kToResults = test::workedKeys("\r");
 
 // The colours an ANSI text gives each UTF-8 character: (SGR in force, character).
 std::vector<std::pair<std::string, std::string>> coloured(const std::string& text) {

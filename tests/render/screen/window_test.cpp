@@ -26,6 +26,7 @@
 #include "render/screen_render.h"
 #include "support/rig.h"
 #include "support/run_binary.h"
+#include "support/worked_keys.h"
 
 #ifdef TRAFOC_TEST_X11
 #include <X11/Xlib.h>
@@ -395,7 +396,7 @@ TEST_F(DesktopWindow, ShowsThePixelsOfTheRenderedScreens) {
     // The text screen (640 x 400) at the window's scale between black borders, then the worked
     // design's results and the menu on the graphics screen, reached by typed keys.
     EXPECT_EQ(settlesOn(id, screenAfter("")), "") << "title";
-    const std::string toResults = "\ra1\r12\r1\r10\r1.2\r3.2\r\raa\r";
+    const std::string toResults = test::workedKeys("\r");
     type(id, toResults);
     EXPECT_EQ(settlesOn(id, screenAfter(toResults)), "") << "results";
     type(id, "\r");
