@@ -18,7 +18,7 @@ struct CircuitValues {
 };
 
 // The design of the entries evaluated, with its second look under these conditions where it
-// fits.
+// fits. The evaluation reads the tables of `entries`, which must outlive the values.
 CircuitValues circuitValues(const DesignEntries& entries, const WorkingConditions& conditions = {});
 
 }  // namespace trafoc
