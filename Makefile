@@ -2,7 +2,8 @@
 # test (the normal build, then the AddressSanitizer + UndefinedBehaviorSanitizer build).
 .PHONY: all deps build run test test-default test-sanitize bench fuzz fuzz-build fuzz-ci fuzz-report \
         fuzz-key-script fuzz-command-line fuzz-decimal fuzz-commands fuzz-drawing fuzz-coverage \
-        screenshots clean install package startup web
+        fuzz-campaign \
+        screenshots clean install package startup web bench-web
 
 all: build
 
@@ -48,6 +49,19 @@ bench:
 	cmake --preset release
 	cmake --build --preset release --target trafoc_bench trafoc
 	./build/release/bench/trafoc_bench
+
+# The page's figures beside the native ones (bench/web_bench.mjs, headless Chromium): its size,
+# the first dialogue screen from file://, the slowest of 50 form changes, the designer's search in
+# its warm worker against the same search as a native process; each the best and the median of
+# BENCH_WEB_RUNS runs.
+BENCH_WEB_RUNS ?= 7
+bench-web: web
+	cmake --preset release
+	cmake --build --preset release --target trafoc
+	if [ ! -d tests/web/node_modules/puppeteer-core ]; then \
+	    cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund; \
+	fi
+	node bench/web_bench.mjs build/web/trafoc.html build/release/trafoc $(BENCH_WEB_RUNS)
 
 # The fuzzers (clang, ASan + UBSan), each run by fuzz/run_fuzzer.sh for FUZZ_SECONDS from its
 # seeds and former findings on a scratch copy in build/fuzz/, so that the repository's folders
@@ -103,6 +117,14 @@ fuzz-ci: fuzz-build
 	share=$$(( ($(FUZZ_CI_SECONDS) - $(FUZZ_CI_KEYSTROKE_SECONDS)) / $$# )); \
 	for t in $$others; do ./fuzz/run_fuzzer.sh $$t $$share $(FUZZ_FLAGS) || exit 1; done
 
+# A campaign: every fuzz target at once over FUZZ_CAMPAIGN_CORES cores (default: all of the
+# machine's), FUZZ_CAMPAIGN_INPUTS inputs in all, an equal share each; one line a target with
+# the inputs it ran and its findings. Status 1 on any finding (inputs in build/fuzz/findings/).
+FUZZ_CAMPAIGN_INPUTS ?= 50000000
+FUZZ_CAMPAIGN_CORES ?= $(shell nproc)
+fuzz-campaign: fuzz-build
+	./fuzz/campaign.sh $(FUZZ_CAMPAIGN_INPUTS) $(FUZZ_CAMPAIGN_CORES)
+
 # How much of each layer the corpora of all fuzz targets reach, by source line: the committed
 # seeds and former findings, or with FUZZ_GROWN=1 the corpora a run grew in build/fuzz/.
 FUZZ_GROWN ?=
@@ -139,12 +161,14 @@ package:
 	cmake --preset release
 	cmake --build --preset release --target package
 
-# A complete scripted design against /bin/true (bench/startup.sh): the medians and their ratio.
-STARTUP_RUNS ?= 200
+# A complete scripted design against /bin/true (bench/startup.sh): STARTUP_ROUNDS rounds of
+# STARTUP_RUNS pairs, each round's medians and their ratio, and the best ratio of the rounds.
+STARTUP_RUNS ?= 30
+STARTUP_ROUNDS ?= 3
 startup:
 	cmake --preset release
 	cmake --build --preset release --target trafoc trafoc_startup_timer
-	bench/startup.sh build/release/trafoc $(STARTUP_RUNS)
+	bench/startup.sh build/release/trafoc $(STARTUP_RUNS) $(STARTUP_ROUNDS)
 
 clean:
 	rm -rf build

@@ -75,6 +75,23 @@ void searchDefaultGrids(benchmark::State& state) {
 }
 BENCHMARK(searchDefaultGrids)->Unit(benchmark::kMillisecond);
 
+// `trafoc search --secondary 12:1 --flux 0.8:1.6:0.01 --each design --interleave either`: 308,002
+// designs, every one offered to the best list.
+void searchWideFluxEachDesign(benchmark::State& state) {
+    SearchOptions options;
+    options.windings.secondaries = {"12:1"};
+    options.flux = "0.8:1.6:0.01";
+    options.each = "design";
+    options.interleave = "either";
+    std::ostringstream err;
+    const CommandVoice voice(err, "search");
+    for (auto _ : state) {
+        std::ostringstream out;
+        benchmark::DoNotOptimize(runSearch(options, out, voice));
+    }
+}
+BENCHMARK(searchWideFluxEachDesign)->Unit(benchmark::kMillisecond);
+
 // What the second look costs the default search (`trafoc search --secondary 12:1`): by default
 // every design that fits has its working temperature reckoned for the class B limit, and each
 // listed design shows it; with `--max-temperature none` the search is as it was before the

@@ -33,6 +33,12 @@ foreach(header_dir nlohmann CLI)
   file(CREATE_LINK /usr/include/${header_dir} ${web_includes}/${header_dir} SYMBOLIC)
 endforeach()
 
+# Every source of the page is compiled with exceptions: design files and the command line report
+# bad input by C++ exceptions (nlohmann-json, CLI11), and a frame compiled without them between a
+# throw and its catch would be left without running its destructors (tests/web/unwind_test.cpp).
+# With this emscripten only the JavaScript-based exceptions pass the Asyncify pass.
+add_compile_options(-fexceptions)
+
 set(web_layer_sources)
 foreach(folder tables design console dialogue documents pictures)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
@@ -53,25 +59,34 @@ foreach(name argument_check design_commands calc search sweep tables table_optio
         picture_output circuit_export sheet_output)
   list(APPEND web_layer_sources ${CMAKE_SOURCE_DIR}/src/commands/${name}.cpp)
 endforeach()
-# Design files and the command line report bad input by C++ exceptions (nlohmann-json, CLI11):
-# their sources catch them, the engine's are built without.
-foreach(source documents/design_file documents/command_values documents/table_file
-        documents/search_answer documents/sweep_answer commands/argument_check
-        commands/design_commands commands/calc commands/search commands/sweep commands/tables
-        commands/table_options commands/document_files commands/circuit_export
-        commands/sheet_output documents/mas_document)
-  set_source_files_properties(${CMAKE_SOURCE_DIR}/src/${source}.cpp PROPERTIES
-                              COMPILE_OPTIONS -fexceptions)
-endforeach()
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/web/design_calls.cpp
-                            ${CMAKE_SOURCE_DIR}/src/web/design_report.cpp PROPERTIES
-                            COMPILE_OPTIONS -fexceptions)
 file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/web/*.cpp
      ${CMAKE_SOURCE_DIR}/src/platform/browser/*.cpp)
 
-add_executable(trafoc_web ${web_layer_sources} ${web_sources})
-# The SPICE and MAS documents name the program's version.
-target_compile_definitions(trafoc_web PRIVATE TRAFOC_VERSION="${PROJECT_VERSION}")
+# The engine (the tables and the design steps a search runs hundreds of thousands of times) is
+# optimised for speed (-O3), the rest (screens, texts, documents, pictures, the command line) by
+# TRAFOC_WEB_SMALL_OPTIMISATION: -O2, as -Oz, 24 KB smaller in the page, takes a calc twice as
+# long (each call out of a frame that unwinds goes through JavaScript, and -Oz inlines fewer).
+set(web_engine_sources)
+foreach(folder tables design)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
+  list(APPEND web_engine_sources ${sources})
+endforeach()
+set(web_small_sources ${web_layer_sources} ${web_sources})
+list(REMOVE_ITEM web_small_sources ${web_engine_sources})
+set(TRAFOC_WEB_SMALL_OPTIMISATION -O2 CACHE STRING
+    "The browser build's optimisation of everything but the engine (-Oz, -Os, -O2, ...)")
+set_source_files_properties(${web_small_sources} PROPERTIES COMPILE_OPTIONS
+                            ${TRAFOC_WEB_SMALL_OPTIMISATION})
+
+# The layers below the page compiled once, for the page and for the browser build's tests.
+add_library(trafoc_web_layers STATIC ${web_layer_sources})
+target_include_directories(trafoc_web_layers PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_include_directories(trafoc_web_layers SYSTEM PUBLIC ${web_includes})
+# The SPICE and MAS documents and the design sheet name the program's version.
+target_compile_definitions(trafoc_web_layers PUBLIC TRAFOC_VERSION="${PROJECT_VERSION}")
+
+add_executable(trafoc_web ${web_sources})
+target_link_libraries(trafoc_web PRIVATE trafoc_web_layers)
 target_include_directories(trafoc_web PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_include_directories(trafoc_web SYSTEM PRIVATE ${web_includes})
 # The dialogue waits for keys inside its stages; Asyncify lets such a wait give the browser
@@ -83,7 +98,7 @@ target_link_options(trafoc_web PRIVATE
   -sEXIT_RUNTIME=0 -sFILESYSTEM=0
   -sEXPORTED_RUNTIME_METHODS=[]
   -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_trafoc_design_command,_trafoc_shown_number,_trafoc_dialogue_keys,_trafoc_design_report]
-  -sINCOMING_MODULE_JS_API=[print,printErr,onAbort,wasmBinary,noInitialRun,onRuntimeInitialized])
+  -sINCOMING_MODULE_JS_API=[print,printErr,onAbort,instantiateWasm,noInitialRun,onRuntimeInitialized])
 set_target_properties(trafoc_web PROPERTIES OUTPUT_NAME trafoc SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/script)
 
@@ -113,23 +128,32 @@ add_custom_command(
   VERBATIM)
 add_custom_target(trafoc_page ALL DEPENDS ${page})
 
-# The number formats' test table run by Node on the browser build's C++ library as well
-# (WebPage.Browser runs it): both builds must show every digit alike.
+# The browser build's tests, run by Node (WebPage.Browser runs them) on the layers as the page
+# has them: the number formats' test table (both builds must show every digit alike) and the
+# unwinding of exceptions through the dialogue and the search (tests/web/unwind_test.cpp).
 set(gtest_root /usr/src/googletest/googletest)
 if(EXISTS ${gtest_root}/src/gtest-all.cc)
-  file(GLOB console_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/console/*.cpp)
-  set(gtest_sources ${gtest_root}/src/gtest-all.cc ${gtest_root}/src/gtest_main.cc)
-  set_source_files_properties(${gtest_sources} PROPERTIES COMPILE_OPTIONS -w)
-  add_executable(web_number_format_tests EXCLUDE_FROM_ALL
-                 ${CMAKE_SOURCE_DIR}/tests/console/number_format_test.cpp
-                 ${console_sources} ${gtest_sources})
-  target_include_directories(web_number_format_tests PRIVATE ${CMAKE_SOURCE_DIR}/src)
-  target_include_directories(web_number_format_tests SYSTEM PRIVATE ${gtest_root}/include
-                             ${gtest_root})
-  target_link_options(web_number_format_tests PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1
-                      -sALLOW_MEMORY_GROWTH=1)
-  set_target_properties(web_number_format_tests PROPERTIES SUFFIX .js
-                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_library(web_gtest STATIC EXCLUDE_FROM_ALL ${gtest_root}/src/gtest-all.cc
+              ${gtest_root}/src/gtest_main.cc)
+  target_compile_options(web_gtest PRIVATE -w)
+  target_include_directories(web_gtest PRIVATE ${gtest_root})
+  target_include_directories(web_gtest SYSTEM PUBLIC ${gtest_root}/include)
+  foreach(name number_format unwind)
+    if(name STREQUAL number_format)
+      set(test_sources ${CMAKE_SOURCE_DIR}/tests/console/number_format_test.cpp)
+    else()
+      set(test_sources ${CMAKE_SOURCE_DIR}/tests/web/unwind_test.cpp
+                       ${CMAKE_SOURCE_DIR}/tests/support/fakes.cpp)
+    endif()
+    add_executable(web_${name}_tests EXCLUDE_FROM_ALL ${test_sources})
+    target_include_directories(web_${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/src
+                               ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(web_${name}_tests PRIVATE trafoc_web_layers web_gtest)
+    target_link_options(web_${name}_tests PRIVATE -fexceptions -sENVIRONMENT=node
+                        -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
+    set_target_properties(web_${name}_tests PROPERTIES SUFFIX .js
+                          RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  endforeach()
 else()
-  message(STATUS "GoogleTest sources not found: the number formats are not tested in Node")
+  message(STATUS "GoogleTest sources not found: the browser build's tests are not built")
 endif()

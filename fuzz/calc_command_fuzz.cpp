@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int status = runDesignCommand(views, out, err, limits);
     if (status != 0 && status != 1 && status != 2 && status != 3) std::abort();
 
-    fuzz::requireFiniteOutput(out.str());
+    // The arguments may hold any word; what the answers write besides is checked.
+    fuzz::requireFiniteText(out.str(), args);
     const std::string messages = err.str();
     std::size_t lines = 0;
     for (char c : messages) lines += c == '\n';

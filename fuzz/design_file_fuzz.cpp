@@ -27,15 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const DesignEntries& entries = std::get<DesignEntries>(read);
     const Evaluation e = evaluateDesign(entries.request, entries.choices, entries.tables.tables);
-    const std::string document = designDocument(entries, e).dump(2);
-    fuzz::requireFiniteOutput(document);
+    const auto written = designDocument(entries, e);
+    fuzz::requireFiniteJson(written);
+    const std::string document = written.dump(2);
     std::ostringstream summary;
     if (e.fits()) {
         writeDesignText(summary, entries, e);
     } else {
         summary << refusalMessage(entries, e);
     }
-    fuzz::requireFiniteOutput(summary.str());
+    fuzz::requireFiniteText(summary.str(), fuzz::typeCodes(entries.tables.tables));
 
     // What was written reads back to the same design.
     const auto again = readDesignFile(document);

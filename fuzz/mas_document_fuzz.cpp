@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/message_text.h"
 #include "documents/circuit_values.h"
@@ -32,11 +34,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (reason->empty()) std::abort();
         return 0;
     }
-    const std::string document = std::get<nlohmann::ordered_json>(mas).dump(2);
-    fuzz::requireFiniteOutput(document);
+    const auto& written = std::get<nlohmann::ordered_json>(mas);
+    fuzz::requireFiniteJson(written);
+    const std::string document = written.dump(2);
     const auto circuit = spiceCircuit(values, SpiceTemperature::Working);
-    if (const auto* c = std::get_if<SpiceCircuit>(&circuit))
-        fuzz::requireFiniteOutput(spiceModelText(values, *c, defaultSpiceName(values), "fuzz"));
+    if (const auto* c = std::get_if<SpiceCircuit>(&circuit)) {
+        // The model's name and the type codes are texts of the input, which may hold any word.
+        const std::string name = defaultSpiceName(values);
+        std::vector<std::string> given = fuzz::typeCodes(entries.tables.tables);
+        given.push_back(name);
+        fuzz::requireFiniteText(spiceModelText(values, *c, name, "fuzz"), given);
+    }
     const auto again = readDesignFile(document);
     if (!std::holds_alternative<DesignEntries>(again)) std::abort();
     if (!(std::get<DesignEntries>(again) == entries)) std::abort();

@@ -22,7 +22,11 @@ namespace {
 
 using namespace trafoc;
 
-bool positive(double x) { return std::isfinite(x) && x > 0; }
+// Every value within the table's range (above 0, and never so large or small that a design's
+// figures pass the range of a double).
+bool positive(double x) {
+    return std::isfinite(x) && x >= kLeastTableValue && x <= kMostTableValue;
+}
 
 void requireRules(const DesignTables& t, TableKind kind) {
     if (kind == TableKind::Cores) {
@@ -84,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else {
             summary << refusalMessage(entries, e);
         }
-        fuzz::requireFiniteOutput(summary.str());
+        fuzz::requireFiniteText(summary.str(), fuzz::typeCodes(tables));
+        fuzz::requireFiniteJson(designDocument(entries, e));
     }
     return 0;
 }

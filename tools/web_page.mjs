@@ -1,6 +1,6 @@
 // Build step of the browser page: writes one self-contained trafoc.html from the page's
 // template, its own script, the script emscripten generated and the WebAssembly module (put in
-// as base64 and handed to the generated script as Module.wasmBinary, so that it fetches
+// gzip-compressed, as base64, and inflated and compiled by the page's loader, so that it fetches
 // nothing), and the page's policy allowing exactly those scripts and its style. Written under
 // a temporary name and renamed, so that no half-written page is left.
 //
@@ -9,6 +9,7 @@
 
 import crypto from "node:crypto";
 import fs from "node:fs";
+import zlib from "node:zlib";
 
 const [template, front, generated, wasm, version, designerHtml, designerStyle, designer, worker,
        output] = process.argv.slice(2);
@@ -20,7 +21,7 @@ if (!output) {
 const parts = {
   "@TRAFOC_FRONT@": fs.readFileSync(front, "utf8"),
   "@TRAFOC_SCRIPT@": fs.readFileSync(generated, "utf8"),
-  "@TRAFOC_MODULE@": fs.readFileSync(wasm).toString("base64"),
+  "@TRAFOC_MODULE@": zlib.gzipSync(fs.readFileSync(wasm), { level: 9 }).toString("base64"),
   "@TRAFOC_VERSION@": version,
   "@TRAFOC_DESIGNER_HTML@": fs.readFileSync(designerHtml, "utf8"),
   "@TRAFOC_DESIGNER_STYLE@": fs.readFileSync(designerStyle, "utf8"),
@@ -42,8 +43,9 @@ for (const [name, text] of Object.entries(parts)) {
   }
   page = page.split(name).join(text);
 }
-// The page's policy allows exactly its own script and style elements, by their hashes.
-const hashes = (tag) => [...page.matchAll(new RegExp(`<${tag}>([\\s\\S]*?)</${tag}>`, "g"))]
+// The page's policy allows exactly its own script and style elements, by their hashes (the
+// elements that run, with no type; an id is allowed).
+const hashes = (tag) => [...page.matchAll(new RegExp(`<${tag}(?: id="[\\w-]+")?>([\\s\\S]*?)</${tag}>`, "g"))]
   .map((m) => `'sha256-${crypto.createHash("sha256").update(m[1], "utf8").digest("base64")}'`)
   .join(" ");
 const policyParts = [["@TRAFOC_SCRIPT_HASHES@", "script"], ["@TRAFOC_STYLE_HASHES@", "style"]];

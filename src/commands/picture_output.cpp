@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/exit_status.h"
+#include "console/message_text.h"
 #include "documents/command_values.h"
 #include "documents/design_file.h"
 #include "documents/design_text.h"

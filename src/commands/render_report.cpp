@@ -24,14 +24,17 @@ namespace trafoc {
 namespace {
 
 // The text into `path` whole or not at all ("-": standard output). "" when done, else the
-// message.
-std::string writeWhole(const std::string& path, std::string_view text) {
+// message; `noRoom` tells a file whose device had no room left (the helper's status for it).
+std::string writeWhole(const std::string& path, std::string_view text, bool& noRoom) {
+    noRoom = false;
     if (path == "-") {
         const int error = writeAll(STDOUT_FILENO, text);
         return error == 0 ? "" : std::string("standard output: ") + std::strerror(error);
     }
-    const std::string failure = writeWholeFile(path, text);
-    return failure.empty() ? "" : path + ": " + failure;
+    AtomicFile file(path);
+    if (file.open() && file.write(text) && file.commit()) return "";
+    noRoom = file.noRoom();
+    return path + ": " + file.reason();
 }
 
 CommandResult renderTextHere(const RenderReportOptions& options) {
@@ -46,8 +49,9 @@ CommandResult renderTextHere(const RenderReportOptions& options) {
     }
     if (!input.error().empty()) return {kStatusOutputFailed, inputName + ": " + input.error()};
     rendering.finish();
-    if (std::string failure = writeWhole(options.output, text); !failure.empty())
-        return {kStatusOutputFailed, std::move(failure)};
+    bool noRoom = false;
+    if (std::string failure = writeWhole(options.output, text, noRoom); !failure.empty())
+        return {noRoom ? kRenderStatusNoRoom : kStatusOutputFailed, std::move(failure)};
     if (rendering.pageLimitReached())
         return {kStatusTooManyPages, inputName + ": more than " + std::to_string(options.maxPages) +
                                          (options.maxPages == 1 ? " page" : " pages") +

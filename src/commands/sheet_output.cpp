@@ -88,7 +88,7 @@ CommandResult writeDesignSheet(const DesignEntries& entries, const Evaluation& e
     settings.paper = options.paper == "letter" ? Paper::Letter : Paper::A4;
     settings.date = today();
     settings.version = TRAFOC_VERSION;
-    const CircuitValues values = circuitValues(entries);
+    const CircuitValues values(entries);
     // The circuit model's page: the subcircuit, or why the design has none.
     const auto circuit = spiceCircuit(values, SpiceTemperature::Working);
     if (const auto* model = std::get_if<SpiceCircuit>(&circuit))

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "commands/document_files.h"
+#include "documents/design_text.h"
 
 namespace trafoc {
 
@@ -40,15 +41,17 @@ void addTableOptions(CLI::App& command, TableOptions& options) {
 void addWorkingOptions(CLI::App& command, WorkingTexts& options, const char* limitWhat) {
     command
         .add_option("--ambient", options.ambient,
-                    "ambient temperature [C], -40 to 70 (default 25): the working temperature "
-                    "of the windings is reckoned from it")
+                    "ambient temperature [C], " + ambientRangeText() + " (default " +
+                        exactNumber(kDefaultAmbient) +
+                        "): the working temperature of the windings is reckoned from it")
         ->type_name("C");
     command
         .add_option("--thermal-class", options.thermalClass,
-                    std::string("the insulation's thermal class, the limit of the average "
-                                "winding temperature: A 100, E 115, B 120 (default), F 140, "
-                                "H 165 C; ") +
-                        limitWhat)
+                    "the insulation's thermal class (default " +
+                        std::string(thermalClassName(kDefaultThermalClass)) +
+                        "), the limit of the average "
+                        "winding temperature: " +
+                        classLimitsText() + "; " + limitWhat)
         ->type_name("A|E|B|F|H");
     command
         .add_option("--max-temperature", options.maxTemperature,
@@ -57,8 +60,9 @@ void addWorkingOptions(CLI::App& command, WorkingTexts& options, const char* lim
         ->type_name("C|none");
     command
         .add_option("--mains-tolerance", options.mainsTolerance,
-                    "the highest mains above nominal [%], 0 to 25 (default 10), for the flux "
-                    "density and no-load current at high mains")
+                    "the highest mains above nominal, " + mainsToleranceRangeText() + " (default " +
+                        exactNumber(kDefaultMainsTolerance) +
+                        "), for the flux density and no-load current at high mains")
         ->type_name("%");
 }
 

@@ -2,6 +2,7 @@
 // Texts the operator gave (arguments, file names) as one-line messages show them, and the one
 // way a program of trafoc tells such a message: one line on standard error after its name.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -74,9 +75,10 @@ inline std::string withoutControls(std::string_view text) {
 // at the end.
 inline std::string oneLine(std::string_view text) {
     std::string line;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        line += byte < 32 || byte == 127 ? ' ' : c;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t control = controlLength(text, at);
+        line += control == 0 ? text[at] : ' ';
+        at += std::max<std::size_t>(control, 1);
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
     return line;

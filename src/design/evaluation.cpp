@@ -102,9 +102,9 @@ Refusal stepsThroughTurns(double coreNumber, double fluxDensity, Evaluation& e) 
     return Refusal::None;
 }
 
-// The steps from the current density through the window check.
-Refusal stepsFromCurrentDensity(std::optional<double> currentDensity, bool interleaved,
-                                Evaluation& e) {
+// The steps from the current density through the layers of each winding (the same either way
+// of interleaving).
+Refusal stepsThroughLayers(std::optional<double> currentDensity, Evaluation& e) {
     DesignState& d = e.design;
     WindingSet& w = e.windings;
     if (currentDensity) d.currentDensity = *currentDensity;
@@ -118,6 +118,13 @@ Refusal stepsFromCurrentDensity(std::optional<double> currentDensity, bool inter
         return Refusal::Overload;
     }
     computeLayers(d, w);
+    return Refusal::None;
+}
+
+// The steps after the layers through the window check.
+Refusal stepsThroughWindow(bool interleaved, Evaluation& e) {
+    DesignState& d = e.design;
+    WindingSet& w = e.windings;
     if (!interleaved) removeInterleaves(w);
 
     calculateBuild(d, w);
@@ -127,6 +134,27 @@ Refusal stepsFromCurrentDensity(std::optional<double> currentDensity, bool inter
     }
     d.buildReserve = buildReserveFor(d.chosenCore.buildHeight, d.windingBuild);
     return Refusal::None;
+}
+
+// The steps from the current density through the window check.
+Refusal stepsFromCurrentDensity(std::optional<double> currentDensity, bool interleaved,
+                                Evaluation& e) {
+    const Refusal refusal = stepsThroughLayers(currentDensity, e);
+    return refusal != Refusal::None ? refusal : stepsThroughWindow(interleaved, e);
+}
+
+// The performance of a design through the window check that fits, unless a value leaves the
+// range of a double (the dialogue's window check tests the same with firstUnevaluableWinding).
+// Such a design is refused and keeps the figures up to the window check: `taken` takes them
+// again.
+template <typename TakeAgain>
+void stepsOfPerformance(Evaluation& e, TakeAgain taken) {
+    computePerformance(e.design, e.windings);
+    if (const int k = firstNonFiniteWinding(e.design, e.windings); k >= 0) {
+        taken(e);
+        e.refusal = Refusal::Unevaluable;
+        e.winding = k;
+    }
 }
 
 }  // namespace
@@ -159,16 +187,28 @@ Evaluation completeUnderived(const Evaluation& throughTurns, std::optional<doubl
     if (e.refusal != Refusal::None) return e;
     e.refusal = stepsFromCurrentDensity(currentDensity, interleaved, e);
     if (e.refusal != Refusal::None) return e;
-    // The performance of a design that fits, unless a value leaves the range of a double (the
-    // dialogue's window check tests the same with firstUnevaluableWinding).
-    computePerformance(e.design, e.windings);
-    if (const int k = firstNonFiniteWinding(e.design, e.windings); k >= 0) {
-        // A design refused so keeps the figures up to the window check: they are taken again.
-        e = throughTurns;
-        stepsFromCurrentDensity(currentDensity, interleaved, e);
-        e.refusal = Refusal::Unevaluable;
-        e.winding = k;
-    }
+    stepsOfPerformance(e, [&](Evaluation& again) {
+        again = throughTurns;
+        stepsFromCurrentDensity(currentDensity, interleaved, again);
+    });
+    return e;
+}
+
+Evaluation layeredAt(const Evaluation& throughTurns, std::optional<double> currentDensity) {
+    Evaluation e = throughTurns;
+    if (e.refusal == Refusal::None) e.refusal = stepsThroughLayers(currentDensity, e);
+    return e;
+}
+
+Evaluation completeLayered(const Evaluation& layered, bool interleaved) {
+    Evaluation e = layered;
+    if (e.refusal != Refusal::None) return e;
+    e.refusal = stepsThroughWindow(interleaved, e);
+    if (e.refusal != Refusal::None) return e;
+    stepsOfPerformance(e, [&](Evaluation& again) {
+        again = layered;
+        stepsThroughWindow(interleaved, again);
+    });
     return e;
 }
 

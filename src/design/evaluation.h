@@ -107,6 +107,13 @@ Evaluation completeUnderived(const Evaluation& throughTurns, std::optional<doubl
                              bool interleaved);
 void deriveFigures(Evaluation& evaluation);
 
+// completeUnderived in two parts, for a search that tries both ways of interleaving at one
+// current density: the steps through the layers of the windings (the wires and their layers are
+// the same either way), then the window check and the performance for one way.
+// completeLayered(layeredAt(t, j), i) is completeUnderived(t, j, i) to the last bit.
+Evaluation layeredAt(const Evaluation& throughTurns, std::optional<double> currentDensity);
+Evaluation completeLayered(const Evaluation& layered, bool interleaved);
+
 // The evaluation of a design the dialogue has taken through the window check and the
 // performance (it fits): the design and windings with the figures derived from them, the same
 // as evaluateDesign gives for the entries the dialogue holds.

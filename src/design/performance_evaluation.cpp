@@ -17,7 +17,6 @@ inline constexpr double kFieldA3 = static_cast<double>(2.409f);
 
 // Copper of 8.9 g/cm3: kilograms in a metre of wire of one square millimetre.
 inline constexpr double kCopperKgPerMetreAndSquareMillimetre = 8.9e-3;
-inline constexpr double kPi = 3.14159265358979323846;
 
 }  // namespace
 

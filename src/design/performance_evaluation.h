@@ -9,6 +9,8 @@ namespace trafoc {
 // The method's metres in a centimetre (0.01 held in single precision, as its formulas use it).
 inline constexpr double kCentimetresToMetres = static_cast<double>(0.01f);
 
+inline constexpr double kPi = 3.14159265358979323846;
+
 // The method's rise law: the temperature rise [K] is this figure times the total loss [W] over the
 // core's cooling surface [cm2].
 inline constexpr double kRiseCoefficient = 1080;

@@ -1,6 +1,7 @@
 #include "design/search.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -94,6 +95,36 @@ double limitFigure(Limit limit, const Evaluation& e, double temperature) {
     return 0;
 }
 
+// The ways of interleaving a search tries, in order.
+struct Ways {
+    std::array<bool, 2> way{};
+    std::size_t count = 0;
+};
+
+// The designs of one core and flux density: every current density of the grid from `first`, each
+// way of interleaving, handed to `visit`. Its frame holds nothing to destroy and it is never
+// inlined into the search's frame (which holds the best list), so that its calls into the engine
+// are plain calls also where exceptions are JavaScript's (the browser build: there a call from a
+// frame with something to destroy goes out through JavaScript and back).
+template <typename Visit>
+[[gnu::noinline]] void eachDesignOfPair(const Evaluation& turns, const DecimalGrid& grid,
+                                        long long first, const Ways& ways, Visit& visit) {
+    for (long long j = first; j <= grid.stop; j += grid.step) {
+        const double density = grid.value(j);
+        // Both ways share the windings' wires and layers: they are taken once.
+        if (ways.count == 1) {
+            Evaluation e = completeUnderived(turns, density, ways.way[0]);
+            visit(e, density, ways.way[0]);
+            continue;
+        }
+        const Evaluation layered = layeredAt(turns, density);
+        for (std::size_t w = 0; w < ways.count; ++w) {
+            Evaluation e = completeLayered(layered, ways.way[w]);
+            visit(e, density, ways.way[w]);
+        }
+    }
+}
+
 }  // namespace
 
 bool outsideRecommendedFlux(double fluxDensity) {
@@ -152,10 +183,10 @@ void rankingKeys(Ranking by, const Evaluation& e, double& first, double& second,
 SearchResult searchDesigns(const SearchSpace& space) {
     SearchResult result;
     BestList best(std::max<std::size_t>(space.top, 1));
-    std::vector<bool> ways;
-    if (space.interleave != Interleaving::No) ways.push_back(true);
-    if (space.interleave != Interleaving::Yes) ways.push_back(false);
-    const auto wayCount = static_cast<long long>(ways.size());
+    Ways ways;
+    if (space.interleave != Interleaving::No) ways.way[ways.count++] = true;
+    if (space.interleave != Interleaving::Yes) ways.way[ways.count++] = false;
+    const auto wayCount = static_cast<long long>(ways.count);
     const DecimalGrid& flux = space.flux;
     const DecimalGrid& grid = space.density;
     // The derived figures are taken for every design only where a limit or the ranking reads
@@ -227,41 +258,38 @@ SearchResult searchDesigns(const SearchSpace& space) {
                 }
                 first = grid.unitsOf(recommended);
             }
-            for (long long j = first; j <= grid.stop; j += grid.step) {
-                const double density = grid.value(j);
-                for (bool interleaved : ways) {
-                    Evaluation e = completeUnderived(turns, density, interleaved);
-                    const long long order = result.evaluated++;
-                    if (!e.fits()) {
-                        ++result.refused[static_cast<std::size_t>(e.refusal)];
-                        continue;
-                    }
-                    if (deriveEach) deriveFigures(e);
-                    ++result.fitted;
-                    const DesignChoices choices{static_cast<double>(core), fluxDensity, density,
-                                                interleaved};
-                    const double temperature =
-                        temperatureEach ? searchTemperature(e, space.ambient) : 0;
-                    if (!meetsLimits(space, e, temperature, result)) {
-                        if (result.met == 0) approach(e, choices, order, temperature);
-                        continue;
-                    }
-                    ++result.met;
-                    double key1 = temperature;
-                    double key2 = 0;
-                    if (space.by != Ranking::Temperature)
-                        rankingKeys(space.by, e, key1, key2, space.ambient);
-                    if (!keep(key1, key2, order)) continue;
-                    SearchCandidate c;
-                    c.choices = choices;
-                    c.evaluation = std::move(e);
-                    if (!deriveEach) deriveFigures(c.evaluation);
-                    c.first = key1;
-                    c.second = key2;
-                    c.order = order;
-                    offer(std::move(c));
+            auto visit = [&](Evaluation& e, double density, bool interleaved) {
+                const long long order = result.evaluated++;
+                if (!e.fits()) {
+                    ++result.refused[static_cast<std::size_t>(e.refusal)];
+                    return;
                 }
-            }
+                if (deriveEach) deriveFigures(e);
+                ++result.fitted;
+                const DesignChoices choices{static_cast<double>(core), fluxDensity, density,
+                                            interleaved};
+                const double temperature =
+                    temperatureEach ? searchTemperature(e, space.ambient) : 0;
+                if (!meetsLimits(space, e, temperature, result)) {
+                    if (result.met == 0) approach(e, choices, order, temperature);
+                    return;
+                }
+                ++result.met;
+                double key1 = temperature;
+                double key2 = 0;
+                if (space.by != Ranking::Temperature)
+                    rankingKeys(space.by, e, key1, key2, space.ambient);
+                if (!keep(key1, key2, order)) return;
+                SearchCandidate c;
+                c.choices = choices;
+                c.evaluation = std::move(e);
+                if (!deriveEach) deriveFigures(c.evaluation);
+                c.first = key1;
+                c.second = key2;
+                c.order = order;
+                offer(std::move(c));
+            };
+            eachDesignOfPair(turns, grid, first, ways, visit);
         }
         if (coreBest) {
             if (best.wouldKeep(coreBest->first, coreBest->second, coreBest->order))

@@ -14,7 +14,6 @@ namespace {
 // The temperature coefficient of the resistance of annealed copper at 20 °C [1/K], held in
 // single precision as the method's copper figures are.
 inline constexpr double kCopperTemperatureCoefficient = static_cast<double>(0.00393f);
-inline constexpr double kPi = 3.14159265358979323846;
 // The magnetic constant [H/m], 4 pi 10^-7 by its old definition.
 inline constexpr double kMagneticConstant = 4 * kPi * 1e-7;
 inline constexpr double kMillimetresToMetres = 1e-3;

@@ -32,6 +32,10 @@ inline constexpr double kResistanceReferenceTemperature = 20;
 enum class ThermalClass { A, E, B, F, H };
 inline constexpr ThermalClass kDefaultThermalClass = ThermalClass::B;
 
+// Every class, from the coolest.
+inline constexpr ThermalClass kThermalClasses[] = {
+    ThermalClass::A, ThermalClass::E, ThermalClass::B, ThermalClass::F, ThermalClass::H};
+
 // The class's limit [°C]: A 100, E 115, B 120, F 140, H 165.
 double classTemperature(ThermalClass thermalClass);
 // "A", "E", "B", "F", "H"

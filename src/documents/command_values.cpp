@@ -255,6 +255,43 @@ Read<int> readCount(std::string_view option, std::string_view text, int least, i
     return n;
 }
 
+namespace {
+
+std::string shortest(double value) {
+    char buffer[64];
+    const auto result = writeShortest(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+std::string ambientRangeText() {
+    return shortest(kLeastAmbient) + " to " + shortest(kMostAmbient) + " C";
+}
+
+std::string mainsToleranceRangeText() {
+    return shortest(kLeastMainsTolerance) + " to " + shortest(kMostMainsTolerance) + " %";
+}
+
+std::string classLimitsText() {
+    std::string text;
+    for (ThermalClass c : kThermalClasses)
+        text += (text.empty() ? "" : ", ") + std::string(thermalClassName(c)) + " " +
+                shortest(classTemperature(c));
+    return text + " C";
+}
+
+std::string classNamesText() {
+    std::string text;
+    const std::size_t count = std::size(kThermalClasses);
+    for (std::size_t i = 0; i < count; ++i)
+        text += std::string(i == 0           ? ""
+                            : i + 1 == count ? " or "
+                                             : ", ") +
+                std::string(thermalClassName(kThermalClasses[i]));
+    return text;
+}
+
 bool ambientAccepted(double ambient) { return ambient >= kLeastAmbient && ambient <= kMostAmbient; }
 
 bool mainsToleranceAccepted(double tolerance) {
@@ -266,7 +303,7 @@ Read<WorkingConditions> readWorkingConditions(const WorkingTexts& t) {
     if (t.ambient) {
         const auto ambient = parseNumber(*t.ambient);
         if (!ambient || !ambientAccepted(*ambient))
-            return "--ambient: expected a temperature from -40 to 70 C, got " +
+            return "--ambient: expected a temperature from " + ambientRangeText() + ", got " +
                    quotedText(*t.ambient);
         c.ambient = *ambient;
     }
@@ -276,7 +313,8 @@ Read<WorkingConditions> readWorkingConditions(const WorkingTexts& t) {
     if (t.thermalClass) {
         const auto named = thermalClassNamed(*t.thermalClass);
         if (!named)
-            return "--thermal-class: expected A, E, B, F or H, got " + quotedText(*t.thermalClass);
+            return "--thermal-class: expected " + classNamesText() + ", got " +
+                   quotedText(*t.thermalClass);
         c.limit = {TemperatureLimit::Kind::Class, *named, 0};
     }
     if (t.maxTemperature) {
@@ -293,8 +331,8 @@ Read<WorkingConditions> readWorkingConditions(const WorkingTexts& t) {
     if (t.mainsTolerance) {
         const auto tolerance = parseNumber(*t.mainsTolerance);
         if (!tolerance || !mainsToleranceAccepted(*tolerance))
-            return "--mains-tolerance: expected a share from 0 to 25 %, got " +
-                   quotedText(*t.mainsTolerance);
+            return "--mains-tolerance: expected a share from " + mainsToleranceRangeText() +
+                   ", got " + quotedText(*t.mainsTolerance);
         c.mainsTolerance = *tolerance;
     }
     return c;

@@ -86,6 +86,13 @@ struct WorkingTexts {
 // tolerance from 0 to 25 % (default 10).
 Read<WorkingConditions> readWorkingConditions(const WorkingTexts& texts);
 
+// The ranges and the classes as messages and help texts give them: "-40 to 70 C", "0 to 25 %",
+// "A 100, E 115, B 120, F 140, H 165 C", "A, E, B, F or H".
+std::string ambientRangeText();
+std::string mainsToleranceRangeText();
+std::string classLimitsText();
+std::string classNamesText();
+
 // Whether a value is taken for the ambient [°C] and for the mains tolerance [%].
 bool ambientAccepted(double ambient);
 bool mainsToleranceAccepted(double tolerance);

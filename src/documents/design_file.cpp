@@ -124,7 +124,7 @@ class FieldWalk : public nlohmann::json_sax<Json> {
     bool start_object(std::size_t) override {
         value();
         frames_.emplace_back().object = true;
-        return true;
+        return withinDepth();
     }
     bool key(string_t& name) override {
         Frame& frame = frames_.back();
@@ -139,7 +139,7 @@ class FieldWalk : public nlohmann::json_sax<Json> {
     bool start_array(std::size_t) override {
         value();
         frames_.emplace_back();
-        return true;
+        return withinDepth();
     }
     bool end_array() override { return end(); }
     bool parse_error(std::size_t, const std::string&,
@@ -163,6 +163,14 @@ class FieldWalk : public nlohmann::json_sax<Json> {
     bool value() {
         if (!frames_.empty() && !frames_.back().object) ++frames_.back().index;
         return true;
+    }
+    // A design file is a few levels deep: a deeper one is refused before the parser builds it
+    // (a file of nothing but '[' would cost it some 170 bytes a level).
+    bool withinDepth() {
+        if (frames_.size() <= kMostDesignFileDepth) return true;
+        problem =
+            "design file: nested deeper than " + std::to_string(kMostDesignFileDepth) + " levels";
+        return false;
     }
     bool end() {
         frames_.pop_back();
@@ -341,7 +349,7 @@ class Reader {
         if (const Json* ambient = field(value, "choices.", "ambient", false)) {
             if (!number(*ambient, "choices.ambient", out.ambient)) return false;
             if (!ambientAccepted(out.ambient))
-                return fail("choices.ambient", "out of range (-40 to 70 C)");
+                return fail("choices.ambient", "out of range (" + ambientRangeText() + ")");
         }
         const Json* named = field(value, "choices.", "thermalClass", false);
         const Json* limit = field(value, "choices.", "maxTemperature", false);
@@ -350,7 +358,7 @@ class Reader {
         if (named) {
             const auto c =
                 named->is_string() ? thermalClassNamed(named->get<std::string>()) : std::nullopt;
-            if (!c) return fail("choices.thermalClass", "out of range (A, E, B, F or H)");
+            if (!c) return fail("choices.thermalClass", "out of range (" + classNamesText() + ")");
             out.limit = {TemperatureLimit::Kind::Class, *c, 0};
         }
         if (limit) {
@@ -366,7 +374,8 @@ class Reader {
         if (const Json* tolerance = field(value, "choices.", "mainsTolerance", false)) {
             if (!number(*tolerance, "choices.mainsTolerance", out.mainsTolerance)) return false;
             if (!mainsToleranceAccepted(out.mainsTolerance))
-                return fail("choices.mainsTolerance", "out of range (0 to 25 %)");
+                return fail("choices.mainsTolerance",
+                            "out of range (" + mainsToleranceRangeText() + ")");
         }
         return true;
     }
@@ -474,6 +483,10 @@ OrderedJson designDocument(const DesignEntries& entries, const Evaluation& evalu
 
 Read<DesignEntries> readDesignFile(std::string_view text, const TableSource& given) {
     if (text.size() > kLargestDesignFile) return std::string("design file: larger than 8 MiB");
+    // The parser would take a NUL byte for the end of the text and what follows for nothing:
+    // text after the document is refused wherever it begins.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+        return "design file: not valid JSON (at byte " + std::to_string(nul + 1) + ")";
     FieldWalk walk;
     if (!Json::sax_parse(text.begin(), text.end(), &walk) && walk.problem) return *walk.problem;
     Json document;

@@ -19,6 +19,8 @@ inline constexpr std::string_view kDesignFormat = "trafoc-design/1";
 // A design file is a few kilobytes, or with its own tables (each at most 1 MiB as CSV) a few
 // megabytes; anything far larger is not one.
 inline constexpr std::size_t kLargestDesignFile = 8 << 20;
+// The deepest nesting of objects and arrays a design file may have (it needs four levels).
+inline constexpr std::size_t kMostDesignFileDepth = 32;
 
 // The entries of one design, and the tables it is made with.
 struct DesignEntries {

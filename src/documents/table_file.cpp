@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/decimal_conversion.h"
+#include "console/message_text.h"
 
 namespace trafoc {
 
@@ -279,6 +280,12 @@ class TableReader {
         if (!std::isfinite(out))
             return fail(line.number, column, "not a finite number: " + quotedText(text));
         if (!(out > 0)) return fail(line.number, column, "not above 0: " + quotedText(text));
+        // Far beyond any core or wire, a figure would carry the design's figures beyond a
+        // double (a window reserve or a current density of inf).
+        if (out < kLeastTableValue)
+            return fail(line.number, column, "below 0.000001: " + quotedText(text));
+        if (out > kMostTableValue)
+            return fail(line.number, column, "above 1000000: " + quotedText(text));
         return std::nullopt;
     }
 
@@ -299,8 +306,9 @@ class TableReader {
                     if (code.size() > kLongestTypeCode)
                         return fail(line.number, column,
                                     "longer than " + std::to_string(kLongestTypeCode) + " bytes");
-                    for (char c : code)
-                        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                    // C0 and DEL, and the C1 controls a terminal takes as escapes.
+                    for (std::size_t at = 0; at < code.size(); ++at)
+                        if (controlLength(code, at) != 0)
                             return fail(line.number, column, "a control character");
                     const int row = static_cast<int>(r);
                     if (const auto [it, fresh] = rowOfCode.emplace(code, row); !fresh)

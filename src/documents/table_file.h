@@ -39,6 +39,10 @@ struct TableSource {
 // The largest table file read, and the most rows a table may have.
 inline constexpr std::size_t kLargestTableFile = 1 << 20;
 inline constexpr int kMostTableRows = 10'000;
+// Every value of a table lies between these (in the table's units): the figures of every
+// design made of such rows stay finite.
+inline constexpr double kLeastTableValue = 1e-6;
+inline constexpr double kMostTableValue = 1e6;
 
 // The table of `tables` as CSV: the header row, then every row, each number written in the
 // fewest digits that read back as the same double.

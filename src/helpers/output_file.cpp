@@ -7,7 +7,10 @@
 namespace trafoc {
 
 bool OutputFile::failed() {
-    if (error_.empty() && file_) error_ = path_ + ": " + file_->reason();
+    if (error_.empty() && file_) {
+        error_ = path_ + ": " + file_->reason();
+        noRoom_ = file_->noRoom();
+    }
     return false;
 }
 

@@ -21,6 +21,9 @@ class OutputFile {
 
     // "PATH: reason" of the first failure.
     const std::string& error() const { return error_; }
+    // The first failure was a file or device with no room left (a full disk, a quota); a full
+    // standard output is an output failure as for every other command.
+    bool noRoom() const { return noRoom_; }
 
   private:
     bool failed();
@@ -28,6 +31,7 @@ class OutputFile {
     std::string path_;
     std::unique_ptr<AtomicFile> file_;  // none for standard output
     std::string error_;
+    bool noRoom_ = false;
 };
 
 }  // namespace trafoc

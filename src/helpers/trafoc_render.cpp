@@ -11,7 +11,9 @@
 // IN is a file, or standard input when missing or "-". OUT "-" is standard output (pdf and text).
 // PNG pages go to OUT-001.png, OUT-002.png, ... (OUT without its ".png"). Status 0 when done,
 // 1 when the input cannot be read or the output cannot be written, 2 for a wrong command line,
-// 3 when the stream needs more than --max-pages pages (the pages up to the limit are written).
+// 3 when the stream needs more than --max-pages pages (the pages up to the limit are written),
+// 4 when the output file's device has no room left (a full disk or quota; a full standard output
+// is status 1, as for every command).
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +37,7 @@
 #include "console/message_text.h"
 #include "helpers/output_file.h"
 #include "platform/file_input.h"
+#include "platform/helper_lookup.h"
 #include "platform/signals.h"
 #include "render/cairo/page_drawing.h"
 #include "render/cairo/picture_drawing.h"
@@ -91,16 +94,26 @@ class Rendering {
     virtual void page(const Page& page) = 0;
     virtual bool finish(int pages) = 0;
     const std::string& error() const { return error_; }
+    bool noRoom() const { return noRoom_; }
 
   protected:
+    void failed(const OutputFile& out, std::string_view otherwise) {
+        error_ = out.error().empty() ? std::string(otherwise) : out.error();
+        noRoom_ = out.noRoom();
+    }
+
     std::string error_;
+    bool noRoom_ = false;
 };
+
+// The status of an output that could not be written.
+int outputFailed(bool noRoom) { return noRoom ? kRenderStatusNoRoom : kStatusOutputFailed; }
 
 class PdfRendering : public Rendering {
   public:
     PdfRendering(const std::string& output, Paper paper) : out_(output) {
         if (!out_.open()) {
-            error_ = out_.error();
+            failed(out_, "");
             return;
         }
         document_ = std::make_unique<PdfDocument>(
@@ -112,7 +125,7 @@ class PdfRendering : public Rendering {
     bool finish(int) override {
         if (!error_.empty()) return false;
         if (!document_->finish() || !out_.commit()) {
-            error_ = out_.error().empty() ? "the PDF document could not be made" : out_.error();
+            failed(out_, "the PDF document could not be made");
             return false;
         }
         return true;
@@ -134,7 +147,7 @@ class PngRendering : public Rendering {
             return out.write(bytes);
         };
         if (!out.open() || !writePagePng(page, paper_, dpi_, write) || !out.commit()) {
-            error_ = out.error().empty() ? "the page image could not be made" : out.error();
+            failed(out, "the page image could not be made");
         }
     }
     bool finish(int pages) override {
@@ -161,18 +174,18 @@ class PngRendering : public Rendering {
 class PlainTextRendering : public Rendering {
   public:
     explicit PlainTextRendering(const std::string& output) : out_(output) {
-        if (!out_.open()) error_ = out_.error();
+        if (!out_.open()) failed(out_, "");
     }
     void page(const Page& page) override {
         if (!error_.empty()) return;
         std::string text = pages_++ > 0 ? "\f" : "";
         text += pageText(page);
         if (!out_.write({reinterpret_cast<const unsigned char*>(text.data()), text.size()})) {
-            error_ = out_.error();
+            failed(out_, "");
         }
     }
     bool finish(int) override {
-        if (error_.empty() && !out_.commit()) error_ = out_.error();
+        if (error_.empty() && !out_.commit()) failed(out_, "");
         return error_.empty();
     }
 
@@ -256,7 +269,7 @@ int render(const Options& options) {
     interpreter.finish();
     if (!rendering->finish(interpreter.pagesDelivered())) {
         tell(rendering->error());
-        return kStatusOutputFailed;
+        return outputFailed(rendering->noRoom());
     }
     if (interpreter.pageLimitReached()) {
         tell(input.name() + ": more than " + std::to_string(options.maxPages) +
@@ -283,7 +296,7 @@ int renderPicture(const Options& options) {
     const std::vector<Drawing>& pages = std::get<std::vector<Drawing>>(parsed);
     if (options.format == "png" && pages.size() > 1) {
         tell(input.name() + ": a drawing of " + std::to_string(pages.size()) +
-            " pages is made as pdf, not png");
+             " pages is made as pdf, not png");
         return kStatusUsage;
     }
     OutputFile out(options.output);
@@ -297,7 +310,7 @@ int renderPicture(const Options& options) {
     }
     if (!written || !out.commit()) {
         tell(out.error().empty() ? "the picture could not be made" : out.error());
-        return kStatusOutputFailed;
+        return outputFailed(out.noRoom());
     }
     return 0;
 }

@@ -87,6 +87,10 @@ int main(int argc, char** argv) {
             try {
                 run(*console);
             } catch (const WindowClosed&) {
+            } catch (const DisplayLost& lost) {
+                // As on an ending signal: the dialogue unwound, and where the reports went is
+                // told after this line.
+                return {kStatusOutputFailed, lost.what()};
             }
             return {kStatusFits, ""};
         });

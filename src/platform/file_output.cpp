@@ -70,7 +70,10 @@ AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {}
 
 AtomicFile::~AtomicFile() { discard(); }
 
-bool AtomicFile::fail(int errorNumber) { return fail(std::strerror(errorNumber)); }
+bool AtomicFile::fail(int errorNumber) {
+    if (reason_.empty()) noRoom_ = errorNumber == ENOSPC || errorNumber == EDQUOT;
+    return fail(std::strerror(errorNumber));
+}
 
 bool AtomicFile::fail(std::string reason) {
     if (reason_.empty()) reason_ = std::move(reason);

@@ -50,6 +50,8 @@ class AtomicFile {
     // Why the first failure happened, one line without the file's name ("No space left on
     // device", "a file name is needed, not a folder"); empty while nothing failed.
     const std::string& reason() const { return reason_; }
+    // The first failure was a device or a quota with no room left (ENOSPC, EDQUOT).
+    bool noRoom() const { return noRoom_; }
 
   private:
     bool fail(int errorNumber);
@@ -62,6 +64,7 @@ class AtomicFile {
     std::string reason_;
     int fd_ = -1;           // the temporary file's, or the device's or FIFO's
     bool inPlace_ = false;  // a device or a FIFO, written directly
+    bool noRoom_ = false;
 };
 
 // The bytes as the whole content of `path`, as AtomicFile does. Empty when done, else the reason.

@@ -14,6 +14,10 @@ namespace trafoc {
 inline constexpr std::string_view kRenderHelperName = "trafoc-render";
 inline constexpr std::string_view kWindowHelperName = "trafoc-window";
 
+// trafoc-render's status when its output's device has no room left (a full disk or quota), so
+// that a printer whose PDF it renders can say so instead of naming a failed command.
+inline constexpr int kRenderStatusNoRoom = 4;
+
 // The helper `name` for a program in `executableDir`: that folder first, then
 // `executableDir`/../libexec/trafoc/. Only an executable regular file counts; nothing when
 // neither folder holds one.

@@ -1,6 +1,7 @@
 #include "platform/helper_runner.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "console/message_text.h"
 #include "platform/signals.h"
 
 extern char** environ;
@@ -38,10 +40,7 @@ class Words {
 
 // The helper's messages, one line, without its trailing end of line.
 std::string firstLine(const std::string& text) {
-    std::string line = text.substr(0, text.find('\n'));
-    for (char& c : line)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    return line;
+    return withoutControls(text.substr(0, text.find('\n')));
 }
 
 // The signals that end the program, blocked while a helper is started and listed, so that none
@@ -113,29 +112,48 @@ std::string runHelper(const std::filesystem::path& helper, std::span<const std::
         return helper.string() + ": " + std::strerror(spawned);
     }
 
+    // The helper's messages until it closes its end, then its ending. Signals are held while
+    // this program looks whether one that ends it was noted, and let in only while it waits
+    // (ppoll), so that none can come between the look and the wait and go unseen.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
     std::string told;
     char buffer[4096];
     for (;;) {
-        const ssize_t got = ::read(messages[0], buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            if (pendingSignal() != 0) {
-                ::close(messages[0]);
-                endHelperAndUnwind();
-            }
-            continue;
+        if (pendingSignal() != 0) break;
+        pollfd readable{messages[0], POLLIN, 0};
+        if (::ppoll(&readable, 1, nullptr, &before) < 0) {
+            if (errno == EINTR) continue;
+            break;
         }
+        const ssize_t got = ::read(messages[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         if (told.size() < kMostMessageBytes) told.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(messages[0]);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
-            forgetHelperProcess(slot);
-            return helper.string() + ": " + std::strerror(errno);
+    int waitError = 0;
+    bool ended = false;
+    while (!ended && waitError == 0 && pendingSignal() == 0) {
+        const pid_t result = ::waitpid(child, &status, WNOHANG);
+        if (result == child) {
+            ended = true;
+        } else if (result < 0 && errno != EINTR) {
+            waitError = errno;
+        } else {
+            const timespec pause{0, 10'000'000};
+            ::ppoll(nullptr, 0, &pause, &before);
         }
-        if (pendingSignal() != 0) endHelperAndUnwind();
     }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (waitError != 0) {
+        forgetHelperProcess(slot);
+        return helper.string() + ": " + std::strerror(waitError);
+    }
+    if (!ended) endHelperAndUnwind();
     forgetHelperProcess(slot);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
     if (!told.empty()) return firstLine(told);

@@ -109,6 +109,11 @@ PrinterFault PdfFileSink::close() {
     if (fault == PrinterFault::None) fault = helper.write(all);
     const PrinterFault closed = helper.close();
     if (fault == PrinterFault::None) fault = closed;
+    if (fault == PrinterFault::CommandFailed && helper.exitStatus() == kRenderStatusNoRoom) {
+        // The helper found no room for the PDF: the printer's own fault, as for a raw report.
+        detail_ = path_ + ": " + std::strerror(ENOSPC);
+        return PrinterFault::DiskFull;
+    }
     if (fault != PrinterFault::None) {
         detail_ = helper.faultDetail();
         return fault;
@@ -159,7 +164,11 @@ PrinterFault PdfCommandSink::close() {
         if (fault == PrinterFault::None) fault = helper.write(report_);
         const PrinterFault closed = helper.close();
         if (fault == PrinterFault::None) fault = closed;
-        if (fault != PrinterFault::None) detail_ = helper.faultDetail();
+        if (fault == PrinterFault::CommandFailed && helper.exitStatus() == kRenderStatusNoRoom) {
+            fault = ownFault(ENOSPC);  // no room for the temporary file
+        } else if (fault != PrinterFault::None) {
+            detail_ = helper.faultDetail();
+        }
     }
     if (fault == PrinterFault::None) {
         // The PDF to the operator's command, as a raw report goes to it.

@@ -367,6 +367,11 @@ bool CommandSink::waitForExit() {
     return true;
 }
 
+std::optional<int> CommandSink::exitStatus() const {
+    if (!reaped_ || !WIFEXITED(status_)) return std::nullopt;
+    return WEXITSTATUS(status_);
+}
+
 PrinterFault CommandSink::exitFault() const {
     return reaped_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 0 ? PrinterFault::None
                                                                       : PrinterFault::CommandFailed;
@@ -385,8 +390,8 @@ void CommandSink::killCommand() {
     // it writes; SIGKILL for whatever of the group still runs after the grace. The command is
     // reaped only then, so that its group cannot have gone to another process meanwhile.
     ::kill(-child_, SIGTERM);
-    for (int waited = 0; waited < kCommandGraceMilliseconds && groupStillRuns(child_); waited += 5)
-        ::poll(nullptr, 0, 5);
+    const Steady::time_point graceEnds = Steady::now() + milliseconds(kCommandGraceMilliseconds);
+    while (Steady::now() < graceEnds && groupStillRuns(child_)) ::poll(nullptr, 0, 5);
     ::kill(-child_, SIGKILL);
     while (::waitpid(child_, &status_, 0) < 0 && errno == EINTR) {
     }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,8 @@ class CommandSink : public ByteSink {
     PrinterFault write(std::span<const unsigned char> bytes) override;
     PrinterFault close() override;
     std::string faultDetail() const override;
+    // The status the command ended with, once it ended by itself (not by a signal).
+    std::optional<int> exitStatus() const;
 
   private:
     using Deadline = std::chrono::steady_clock::time_point;

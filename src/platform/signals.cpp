@@ -101,11 +101,18 @@ void endListedHelpers(bool wait) {
         if (pid > 0) ::kill(pid, SIGTERM);
     }
     if (!wait) return;
+    timespec start{};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    const auto waitedMilliseconds = [&start] {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1'000'000;
+    };
     for (std::atomic<pid_t>& slot : helpers) {
         const pid_t pid = slot.load(std::memory_order_acquire);
         if (pid <= 0) continue;
         bool ended = false;
-        for (int waited = 0; !ended && waited < kHelperGraceMilliseconds; waited += 5) {
+        while (!ended && waitedMilliseconds() < kHelperGraceMilliseconds) {
             const pid_t result = ::waitpid(pid, nullptr, WNOHANG);
             ended = result == pid || (result < 0 && errno != EINTR);
             if (!ended) {
@@ -270,7 +277,9 @@ void removeTemporaryFilesOnSignal() {
         if ((old.sa_flags & SA_SIGINFO) != 0 || old.sa_handler != SIG_DFL) continue;
         struct sigaction action {};
         action.sa_handler = removeTemporariesAndEnd;
+        // One ending at a time: another ending signal waits until this one has ended the program.
         sigemptyset(&action.sa_mask);
+        for (int other : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, other);
         sigaction(signal, &action, nullptr);
     }
 }

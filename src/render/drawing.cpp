@@ -1,11 +1,13 @@
 #include "render/drawing.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <system_error>
 
 #include "console/decimal_conversion.h"
+#include "console/message_text.h"
 
 namespace trafoc {
 
@@ -368,11 +370,8 @@ std::string serialiseDrawing(const Drawing& drawing) {
             out += t->bold ? " bold " : " normal ";
             out += roleText(t->role);
             space();
-            // One line of text: a control character could not be read back.
-            for (char c : t->text) {
-                const auto byte = static_cast<unsigned char>(c);
-                out += byte < 0x20 || byte == 0x7f ? '?' : c;
-            }
+            // One line of text: a control character (C0, DEL or C1) could not be read back.
+            out += withoutControls(t->text);
         }
         out += '\n';
     }
@@ -426,6 +425,7 @@ std::variant<Drawing, std::string> parseDrawing(std::string_view text) {
     }
     if (lineNumber < 2) return std::string("not a drawing: expected trafoc-drawing 1 and its size");
     if (!ended) return fail("the drawing has no end line");
+    if (std::string work = tooMuchWork(drawing); !work.empty()) return work;
     return drawing;
 }
 
@@ -454,6 +454,173 @@ std::variant<std::vector<Drawing>, std::string> parseDrawings(std::string_view t
     }
     if (pages.empty()) return std::string("no drawing");
     return pages;
+}
+
+namespace {
+
+struct Box {
+    double left, top, right, bottom;
+};
+
+// The sheet widened by the room a stroke of `width` needs: half of it, and a little for
+// anti-aliasing.
+Box sheetFor(const Drawing& drawing, double width) {
+    const double margin = width / 2 + 2;
+    return {-margin, -margin, drawing.width + margin, drawing.height + margin};
+}
+
+double distance(Position a, Position b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+// The fractions t0 <= t1 of the way from a to b that lie in the box (Liang and Barsky's clip).
+std::optional<std::pair<double, double>> clipped(Position a, Position b, const Box& box) {
+    double t0 = 0;
+    double t1 = 1;
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - box.left, box.right - a.x, a.y - box.top, box.bottom - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return std::nullopt;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+        if (t0 > t1) return std::nullopt;
+    }
+    return std::pair{t0, t1};
+}
+
+Position along(Position a, Position b, double t) {
+    if (t <= 0) return a;
+    if (t >= 1) return b;
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
+
+// A dash and its gap, in units (the writers' dash pattern: 4 on, 3 off).
+constexpr double kDashPeriod = 7;
+
+}  // namespace
+
+std::optional<SegmentPart> visiblePart(Position from, Position to, double width,
+                                       const Drawing& drawing) {
+    const auto part = clipped(from, to, sheetFor(drawing, width));
+    if (!part) return std::nullopt;
+    const Position start = along(from, to, part->first);
+    return SegmentPart{start, along(from, to, part->second), distance(from, start)};
+}
+
+std::vector<std::vector<Position>> visiblePieces(const Polyline& polyline, const Drawing& drawing) {
+    std::vector<std::vector<Position>> pieces;
+    const Box box = sheetFor(drawing, polyline.width);
+    bool open = false;  // the last piece goes on from the last point
+    for (std::size_t i = 1; i < polyline.points.size(); ++i) {
+        const Position a = polyline.points[i - 1];
+        const Position b = polyline.points[i];
+        const auto part = clipped(a, b, box);
+        if (!part) {
+            open = false;
+            continue;
+        }
+        if (!open || part->first > 0) pieces.push_back({along(a, b, part->first)});
+        pieces.back().push_back(along(a, b, part->second));
+        open = part->second >= 1;
+    }
+    // A single point stroked is a dot of nothing; a polyline of one point draws nothing.
+    return pieces;
+}
+
+std::optional<Rect> visibleRect(const Rect& rect, const Drawing& drawing) {
+    const Box box = sheetFor(drawing, rect.stroke ? rect.strokeWidth : 0);
+    const double left = std::max(rect.x, box.left);
+    const double top = std::max(rect.y, box.top);
+    const double right = std::min(rect.x + rect.width, box.right);
+    const double bottom = std::min(rect.y + rect.height, box.bottom);
+    if (left > right || top > bottom) return std::nullopt;
+    Rect cut = rect;
+    cut.x = left;
+    cut.y = top;
+    cut.width = right - left;
+    cut.height = bottom - top;
+    return cut;
+}
+
+namespace {
+
+// A box that holds every glyph of the text, however it is anchored: no glyph is wider or
+// taller than twice the size.
+Box textBox(const Text& text) {
+    const double reach =
+        2 * text.size * static_cast<double>(std::max<std::size_t>(1, text.text.size()));
+    return {text.at.x - reach, text.at.y - 2 * text.size, text.at.x + reach,
+            text.at.y + 2 * text.size};
+}
+
+}  // namespace
+
+bool textMayShow(const Text& text, const Drawing& drawing) {
+    const Box box = textBox(text);
+    return box.right >= 0 && box.left <= drawing.width && box.bottom >= 0 &&
+           box.top <= drawing.height;
+}
+
+DrawingWork drawingWork(const Drawing& drawing) {
+    DrawingWork work;
+    // A stroke's area: its length times its width, and a square of its width for each end or
+    // join. A dashed one has a piece for each dash.
+    auto stroke = [&](double length, double width, bool dashed) {
+        work.pieces += dashed ? std::ceil(length / kDashPeriod) + 1 : 1;
+        work.inkedArea += (length + width) * width;
+    };
+    for (const Shape& shape : drawing.shapes) {
+        if (const auto* r = std::get_if<Rect>(&shape)) {
+            const auto cut = visibleRect(*r, drawing);
+            if (!cut) continue;
+            work.pieces += 1;
+            if (r->fill) work.inkedArea += cut->width * cut->height;
+            if (r->stroke && r->strokeWidth > 0)
+                stroke(2 * (cut->width + cut->height), r->strokeWidth, false);
+        } else if (const auto* l = std::get_if<Line>(&shape)) {
+            if (l->width <= 0) continue;
+            if (const auto part = visiblePart(l->from, l->to, l->width, drawing))
+                stroke(distance(part->from, part->to), l->width, l->dashed);
+        } else if (const auto* p = std::get_if<Polyline>(&shape)) {
+            if (p->width <= 0) continue;
+            for (const auto& piece : visiblePieces(*p, drawing))
+                for (std::size_t i = 1; i < piece.size(); ++i)
+                    stroke(distance(piece[i - 1], piece[i]), p->width, false);
+        } else if (const auto* t = std::get_if<Text>(&shape)) {
+            if (!textMayShow(*t, drawing)) continue;
+            work.pieces += 1;
+            work.textBytes += t->text.size();
+            work.inkedArea += static_cast<double>(t->text.size()) * t->size * t->size;
+        }
+    }
+    return work;
+}
+
+std::string tooMuchWork(const Drawing& drawing) {
+    const DrawingWork work = drawingWork(drawing);
+    const double sheets = work.inkedArea / (drawing.width * drawing.height);
+    auto whole = [](double value) { return std::to_string(static_cast<long long>(value)); };
+    auto tenths = [](double value) {
+        const long long t = static_cast<long long>(std::ceil(value * 10));
+        return std::to_string(t / 10) + "." + std::to_string(t % 10);
+    };
+    if (work.pieces > kMostStrokePieces)
+        return "too much to draw: " + whole(work.pieces) +
+               " strokes and dashes on the sheet (at most " + whole(kMostStrokePieces) + ")";
+    if (sheets > kMostInkedSheets)
+        return "too much to draw: ink for " + tenths(sheets) + " sheets (at most " +
+               whole(kMostInkedSheets) + ")";
+    if (work.textBytes > kMostSheetTextBytes)
+        return "too much to draw: " + std::to_string(work.textBytes) +
+               " bytes of text on the sheet (at most " + std::to_string(kMostSheetTextBytes) + ")";
+    return {};
 }
 
 }  // namespace trafoc

@@ -127,6 +127,43 @@ inline constexpr std::size_t kMostShapes = 100000;   //
 inline constexpr std::size_t kMostPoints = 1000000;  // of all polylines together
 inline constexpr std::size_t kMostTextBytes = 1000;  // of one text
 
+// What a writer draws of a drawing is what lies on its sheet: each shape is clipped to the
+// sheet, widened by the room its stroke needs, before it is stroked, so that a shape reaching
+// far beyond the sheet costs no more than its part on it. The work of what is left is bounded
+// (and the reader enforces it): the pieces stroked (segments and dashes), the area inked, in
+// sheets, and the bytes of text that may show.
+inline constexpr double kMostStrokePieces = 2e6;
+inline constexpr double kMostInkedSheets = 16;
+inline constexpr std::size_t kMostSheetTextBytes = 1u << 20;
+
+struct DrawingWork {
+    double pieces = 0;     // segments, dashes, joins and rectangles, after clipping
+    double inkedArea = 0;  // in square units, strokes, fills and text together
+    std::size_t textBytes = 0;
+};
+DrawingWork drawingWork(const Drawing& drawing);
+// The line that does the work in one line when there is too much; empty when within limits.
+std::string tooMuchWork(const Drawing& drawing);
+
+// The part of the segment from `from` to `to`, stroked `width` wide, that can leave a mark on
+// the sheet; nothing when no part can. `offset` is how far along the segment the part begins
+// (so that its dashes stay where they were).
+struct SegmentPart {
+    Position from, to;
+    double offset = 0;
+};
+std::optional<SegmentPart> visiblePart(Position from, Position to, double width,
+                                       const Drawing& drawing);
+// The pieces of a polyline that can leave a mark on the sheet, each to be stroked on its own
+// (the joins left out lie off the sheet).
+std::vector<std::vector<Position>> visiblePieces(const Polyline& polyline, const Drawing& drawing);
+// The rectangle cut to the sheet widened by the room of its stroke (its edges beyond lie off
+// the sheet); nothing when none of it can show.
+std::optional<Rect> visibleRect(const Rect& rect, const Drawing& drawing);
+// Whether any glyph of the text can reach the sheet (judged by a box that holds any glyph of
+// its size: a text wholly off the sheet is not laid out at all).
+bool textMayShow(const Text& text, const Drawing& drawing);
+
 // The drawing as text, one shape a line, every number written so that it reads back to the
 // same bits:
 //   trafoc-drawing 1

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "console/decimal_conversion.h"
+#include "console/message_text.h"
 
 namespace trafoc {
 
@@ -82,6 +83,11 @@ std::string xmlEscaped(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
+        if (controlLength(text, i) == 2) {  // a C1 control, as the C0 ones
+            out += '?';
+            i += 2;
+            continue;
+        }
         if (byte >= 0x80) {
             const std::size_t length = sequenceLength(text, i);
             if (length == 0) {

@@ -44,22 +44,9 @@ const trafocEngine = (() => {
   const complaint = (text, command) =>
     firstLine(text).replace(new RegExp("^trafoc( " + command + ")?: "), "");
 
-  // The script of a worker that runs the engine without the dialogue: the module's bytes, the
-  // worker's own script and the generated script. Made once; a fresh worker for each job.
-  let workerUrl = null;
-  function newWorker() {
-    if (workerUrl === null) {
-      const prelude = "var Module = { wasmBinary: (() => { const t = atob(" +
-        JSON.stringify(document.getElementById("module").textContent.trim()) +
-        "); const b = new Uint8Array(t.length);" +
-        " for (let i = 0; i < t.length; ++i) b[i] = t.charCodeAt(i); return b; })()," +
-        " noInitialRun: true, print: (t) => console.log(t), printErr: (t) => console.error(t) };\n";
-      workerUrl = URL.createObjectURL(new Blob(
-        [prelude, document.getElementById("worker-script").textContent, "\n",
-         document.getElementById("engine-script").textContent], { type: "text/javascript" }));
-    }
-    return new Worker(workerUrl);
-  }
+  // A worker that runs the engine without the dialogue, from the page's one compiled module
+  // (trafocModule in page.js); a fresh worker for each job.
+  const newWorker = () => trafocModule.startWorker();
 
   // A command run in a worker, cancellable: `onProgress(done, count)` as it goes, the answer
   // ({status, out, err}, the engine's milliseconds) at its end. A worker is kept started for

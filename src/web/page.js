@@ -405,15 +405,82 @@ const trafocPage = (() => {
   };
 })();
 
-// The WebAssembly module is in the page itself, as base64: nothing is fetched.
-function moduleBytes() {
-  const text = atob(document.getElementById("module").textContent);
-  const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-  return bytes;
-}
+// The engine's one loader, shared by the dialogue, the designer and the search's worker. The
+// WebAssembly module is in the page itself, gzip-compressed and as base64: nothing is fetched.
+// It is decoded, inflated (the browser's own DecompressionStream) and compiled once; the
+// dialogue's engine is instantiated from that compiled module, and each worker is handed it.
+const trafocModule = (() => {
+  let compiled = null;
+
+  function compressedBytes() {
+    const text = atob(document.getElementById("module").textContent.trim());
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    return bytes;
+  }
+
+  // The module compiled while it is inflated.
+  function compile() {
+    if (!compiled) {
+      const inflated = () => new Blob([compressedBytes()]).stream()
+        .pipeThrough(new DecompressionStream("gzip"));
+      const wasm = () => new Response(inflated(), { headers: { "Content-Type": "application/wasm" } });
+      compiled = WebAssembly.compileStreaming(wasm())
+        .catch(() => wasm().arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
+    }
+    return compiled;
+  }
+
+  // emscripten's hook for instantiating the module (Module.instantiateWasm).
+  function instantiate(imports, receive, failed) {
+    compile().then((module) => WebAssembly.instantiate(module, imports)
+      .then((instance) => receive(instance, module)))
+      .catch(failed);
+    return {};
+  }
+
+  // The worker's script: the engine's generated script (the page's own script element) after
+  // the worker's part, the engine instantiated from the module the page posts first.
+  const kWorkerPrelude = `"use strict";
+const trafocModuleArrived = new Promise((resolve) => {
+  self.addEventListener("message", function first(event) {
+    if (!(event.data && event.data.trafocModule instanceof WebAssembly.Module)) return;
+    event.stopImmediatePropagation();
+    self.removeEventListener("message", first);
+    resolve(event.data.trafocModule);
+  });
+});
 var Module = {
-  wasmBinary: (window.trafocModuleBytes = moduleBytes()),
+  noInitialRun: true,
+  print: (text) => console.log(text),
+  printErr: (text) => console.error(text),
+  instantiateWasm: (imports, receive) => {
+    trafocModuleArrived.then((module) => WebAssembly.instantiate(module, imports))
+      .then((instance) => receive(instance));
+    return {};
+  },
+};
+`;
+  let workerUrl = null;
+  function startWorker() {
+    workerUrl = workerUrl ?? URL.createObjectURL(new Blob(
+      [kWorkerPrelude, document.getElementById("worker-script").textContent, "\n",
+       document.getElementById("engine").textContent], { type: "text/javascript" }));
+    const worker = new Worker(workerUrl);
+    compile().then((module) => worker.postMessage({ trafocModule: module }));
+    return worker;
+  }
+
+  return { compile, instantiate, startWorker };
+})();
+// The module is inflated and compiled while the rest of the page's scripts are read.
+trafocModule.compile();
+
+var Module = {
+  instantiateWasm: (imports, receive) =>
+    trafocModule.instantiate(imports, receive, (error) => trafocPage.fail("stopped: " + error)),
+  // The dialogue starts first (main runs right after this, up to its first wait for a key, the
+  // title screen drawn); the designer sets itself up in the next task.
   onRuntimeInitialized: () => window.trafocDesigner && window.trafocDesigner.engineReady(),
   print: (text) => console.log(text),
   printErr: (text) => console.error(text),

@@ -160,6 +160,95 @@ TEST(HostileInput, FaultsOfADesignFileNameTheirField) {
     }
 }
 
+// What the JSON parser would take for the end, or build without bound: a NUL byte and what
+// follows it is text after the document; nesting far deeper than a design file's is refused
+// before anything is built (8 MiB of '[' took 1.4 GB).
+TEST(HostileInput, DesignFileEndsWithItsDocumentAndIsAFewLevelsDeep) {
+    const std::string worked = workedFile("", "");
+    auto nested = [](std::size_t depth) {
+        return std::string(depth, '[') + "1.2" + std::string(depth, ']');
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {worked + std::string(1, '\0') + "anything",
+         "design file: not valid JSON (at byte " + std::to_string(worked.size() + 1) + ")"},
+        {worked + "\n" + std::string(1, '\0'),
+         "design file: not valid JSON (at byte " + std::to_string(worked.size() + 2) + ")"},
+        {worked + " trailing", "design file: not valid JSON (at byte"},
+        {workedFile("1.2", nested(40)), "design file: nested deeper than 32 levels"},
+        {std::string(8 << 20, '['), "design file: nested deeper than 32 levels"},
+        {std::string(1 << 20, '[') + std::string(1 << 20, '{'),
+         "design file: nested deeper than 32 levels"},
+    };
+    TempDir dir;
+    for (const auto& [text, named] : cases) {
+        SCOPED_TRACE(named);
+        test::writeFile(dir.file("design.json"), text);
+        expectOneLineError(runBinary({"calc", "--design", dir.file("design.json")}), 2, named);
+    }
+    // Nesting within the limit is read as the field's value (here of the wrong type).
+    expectOneLineError(runBinary({"calc", "--design", "-"}, workedFile("1.2", nested(3))), 2,
+                       "choices.fluxDensity");
+}
+
+// A type code with a C1 control (U+009B is a terminal's one-byte CSI) is refused as the C0
+// controls are; a folder given as a table says why it cannot be read.
+TEST(HostileInput, OwnTablesWithC1ControlsOrFoldersAreRefusedInOneLine) {
+    TempDir dir;
+    const std::string header =
+        "typeCode,ratedPower,ironSection,familyConstant,magneticPathLength,meanTurnLength,"
+        "coreMass,efficiency,buildHeight,layerLength,coolingSurface\n";
+    for (const char* code : {"A\xc2\x9b"
+                             "31m",
+                             "\xc2\x85", "A\x1b[2J"}) {
+        SCOPED_TRACE(code);
+        test::writeFile(dir.file("cores.csv"),
+                        header + code + ",14,4,4.5,16,12.6,0.5,0.7,9,30,77\n");
+        for (const char* command : {"calc", "search"}) {
+            expectOneLineError(
+                runBinary({command, "--secondary", "12:1", "--core-table", dir.file("cores.csv")}),
+                2, "line 2, column 1 (typeCode): a control character");
+        }
+    }
+    for (const char* option : {"--core-table", "--wire-table"})
+        expectOneLineError(
+            runBinary({"calc", "--secondary", "12:1", "--flux", "1.2", option, dir.path()}), 2,
+            std::string(option) + ": cannot read '" + dir.path() + "': Is a directory");
+}
+
+// A table whose figures would carry a design beyond a double (a window reserve or a current
+// density of inf, told as a fit) is refused naming the row and the column.
+TEST(HostileInput, TableFiguresThatMakeADesignNonFiniteAreRefusedWithTheRow) {
+    TempDir dir;
+    const std::string header =
+        "typeCode,ratedPower,ironSection,familyConstant,magneticPathLength,meanTurnLength,"
+        "coreMass,efficiency,buildHeight,layerLength,coolingSurface\n";
+    const struct {
+        std::string row;
+        std::string named;
+    } cases[] = {
+        {"26 001,84,4.5,20,25.2,14.6,0.85,0.84,1.7976931348623157e308,65,148",
+         "line 2, column 9 (buildHeight): above 1000000: '1.7976931348623157e308'"},
+        {"26 001,84,4.5,20,25.2,4.9e-324,0.85,0.84,22,65,148",
+         "line 2, column 6 (meanTurnLength): below 0.000001: '4.9e-324'"},
+        {"26 001,1e7,4.5,20,25.2,14.6,0.85,0.84,22,65,148",
+         "line 2, column 2 (ratedPower): above 1000000: '1e7'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        test::writeFile(dir.file("cores.csv"), header + c.row + "\n");
+        for (const char* format : {"text", "json", "svg"})
+            expectOneLineError(
+                runBinary({"calc", "--secondary", "12:1", "--flux", "1.2", "--core-table",
+                           dir.file("cores.csv"), "--format", format}),
+                2, c.named);
+    }
+    test::writeFile(dir.file("wires.csv"),
+                    "wireDiameter,insulatedDiameter,resistancePerMetre\n0.5,0.55,1e-9\n");
+    expectOneLineError(runBinary({"calc", "--secondary", "12:1", "--flux", "1.2", "--wire-table",
+                                  dir.file("wires.csv")}),
+                       2, "line 2, column 3 (resistancePerMetre): below 0.000001: '1e-9'");
+}
+
 TEST(HostileInput, FileNamesWithControlCharactersAreShownAsText) {
     TempDir dir;
     const std::string name = dir.file("\x1b[2J\x1b]0;owned\x07\n.prn");

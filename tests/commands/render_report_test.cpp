@@ -147,6 +147,19 @@ TEST_F(RenderReportTest, FailuresAreOneLineAndLeaveNoFile) {
     EXPECT_EQ(readFile(dir_.file("old.txt")), "former");
 }
 
+// An output file on a device without room is told apart from other failures (status 4), in
+// every format, as the printer's "no room" fault needs it; a full standard output is status 1,
+// as for every command.
+TEST_F(RenderReportTest, NoRoomForTheOutputIsStatus4) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    for (const char* format : {"text", "pdf"}) {
+        SCOPED_TRACE(format);
+        const RunResult full = render({"LPT1.prn", "-o", "/dev/full", "--format", format});
+        EXPECT_EQ(full.status, 4);
+        EXPECT_EQ(full.err.substr(full.err.find(": ") + 2), "/dev/full: No space left on device\n");
+    }
+}
+
 // Without the helper beside it, PDF and PNG are one line naming the helper, status 2; text
 // needs no helper.
 TEST_F(RenderReportTest, MissingHelperIsNamed) {

@@ -263,5 +263,92 @@ TEST(EvaluateDesign, UnevaluableKeepsTheFiguresUpToTheWindowCheck) {
     EXPECT_EQ(e.windings[1].dcResistance, 0);
 }
 
+// The search's two parts at one current density (the layers once, then each way) give what
+// completeUnderived gives, to the bit, for designs that fit and for each refusal after the
+// turns: current density out of range, overload, window too small, unevaluable.
+TEST(EvaluateDesign, LayeredThenEachWayIsCompleteUnderived) {
+    DesignRequest unevaluable = workedRequest();
+    unevaluable.secondaryCount = 2;
+    unevaluable.secondaries[1] = {12, 1e-310};
+    DesignRequest heavy = workedRequest();
+    heavy.secondaries[0] = {12, 200};
+    struct Case {
+        DesignRequest request;
+        DesignChoices choices;
+        Refusal interleaved;
+        Refusal plain;
+    };
+    const Case cases[] = {
+        {workedRequest(), workedChoices(), Refusal::None, Refusal::None},
+        {workedRequest(), {10, 1.2, 9, true}, Refusal::CurrentDensity, Refusal::CurrentDensity},
+        {heavy, {36, 1.2, 3.2, true}, Refusal::Overload, Refusal::Overload},
+        {workedRequest(), {1, 1.2, 3.2, true}, Refusal::WindowTooSmall, Refusal::WindowTooSmall},
+        {unevaluable, workedChoices(), Refusal::Unevaluable, Refusal::Unevaluable},
+    };
+    for (const Case& c : cases) {
+        const Evaluation turns =
+            evaluateThroughTurns(c.request, c.choices.coreNumber, c.choices.fluxDensity);
+        ASSERT_TRUE(turns.fits());
+        const Evaluation layered = layeredAt(turns, c.choices.currentDensity);
+        for (const bool interleaved : {true, false}) {
+            SCOPED_TRACE(std::string(refusalName(c.interleaved)) +
+                         (interleaved ? ", interleaved" : ", without interleaves"));
+            const Evaluation whole =
+                completeUnderived(turns, c.choices.currentDensity, interleaved);
+            const Evaluation parts = completeLayered(layered, interleaved);
+            EXPECT_EQ(whole.refusal, interleaved ? c.interleaved : c.plain);
+            EXPECT_EQ(parts.refusal, whole.refusal);
+            EXPECT_EQ(parts.winding, whole.winding);
+            EXPECT_EQ(parts.missingShare, whole.missingShare);
+            EXPECT_TRUE(parts.design == whole.design);
+            EXPECT_TRUE(parts.windings == whole.windings);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace trafoc
+
+namespace trafoc {
+namespace {
+
+// The core --core auto takes with a check beyond fitting: the first core from the suggested
+// on that fits and passes it, else the first that fits.
+TEST(TakeFittingCore, PassesOverCoresThatFailTheCheck) {
+    DesignRequest r;
+    r.primaryVoltage = 230;
+    r.secondaries[0] = {12, 5};
+    const DesignChoices choices{0, 1.6, {}, true};
+    const CoreTaking plain = takeFittingCore(r, choices);
+    ASSERT_EQ(plain.reason, CoreReason::SuggestedFits);
+    const int suggested = plain.suggested;
+
+    struct Case {
+        const char* name;
+        int from;  // the check passes from this core on (0: never)
+        int taken;
+        CoreReason reason;
+        bool suggestedFailsCheck;
+    };
+    const Case cases[] = {
+        {"suggested passes", suggested, suggested, CoreReason::SuggestedFits, false},
+        {"a larger one passes", suggested + 2, suggested + 2, CoreReason::LargerFits, true},
+        {"none passes", 0, suggested, CoreReason::NoneWithinLimit, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CoreTaking t = takeFittingCore(r, choices, builtInTables(), [&](const Evaluation& e) {
+            return c.from > 0 && e.design.coreNumber >= c.from;
+        });
+        EXPECT_EQ(t.suggested, suggested);
+        EXPECT_EQ(t.taken, c.taken);
+        EXPECT_EQ(t.reason, c.reason);
+        EXPECT_EQ(t.suggestedFailsCheck, c.suggestedFailsCheck);
+        EXPECT_TRUE(t.takenEvaluation.fits());
+        EXPECT_EQ(t.takenEvaluation.design.coreNumber, c.taken);
+    }
+    EXPECT_EQ(coreReasonName(CoreReason::NoneWithinLimit), "none-within-limit");
+}
+
 }  // namespace
 }  // namespace trafoc

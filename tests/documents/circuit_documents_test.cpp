@@ -34,7 +34,8 @@ SpiceCircuit circuitOf(const CircuitValues& values, SpiceTemperature t) {
 }
 
 TEST(SpiceModel, TheWorkedDesignsSubcircuit) {
-    const CircuitValues values = circuitValues(design());
+    const DesignEntries entries = design();  // its tables outlive the values
+    const CircuitValues values = circuitValues(entries);
     ASSERT_TRUE(values.working);
     const WorkingFigures& w = *values.working;
     const SpiceCircuit hot = circuitOf(values, SpiceTemperature::Working);
@@ -77,20 +78,24 @@ TEST(SpiceModel, TheWorkedDesignsSubcircuit) {
 
 TEST(SpiceModel, NoModelWhereAFigureCannotBeGiven) {
     // A window too small: the design does not fit.
-    CircuitValues values = circuitValues(design(1.2, 1));
+    // The entries' tables outlive the values made of them.
+    const DesignEntries tooSmall = design(1.2, 1);
+    const DesignEntries lowFlux = design(0.15, 20);
+    const DesignEntries worked = design();
+    CircuitValues values = circuitValues(tooSmall);
     auto refused = spiceCircuit(values, SpiceTemperature::Working);
     ASSERT_TRUE(std::holds_alternative<std::string>(refused));
     EXPECT_NE(std::get<std::string>(refused).find("does not fit"), std::string::npos);
 
     // 0.15 T: the magnetising curve gives no field, so no magnetising inductance.
-    values = circuitValues(design(0.15, 20));
+    values = circuitValues(lowFlux);
     ASSERT_TRUE(values.working);
     refused = spiceCircuit(values, SpiceTemperature::Working);
     ASSERT_TRUE(std::holds_alternative<std::string>(refused));
     EXPECT_NE(std::get<std::string>(refused).find("no magnetising inductance"), std::string::npos);
 
     // Runaway: no model at the working temperature, one at 20 C; no MAS document.
-    values = circuitValues(design());
+    values = circuitValues(worked);
     values.working->runaway = true;
     refused = spiceCircuit(values, SpiceTemperature::Working);
     ASSERT_TRUE(std::holds_alternative<std::string>(refused));

@@ -93,6 +93,118 @@ TEST(DrawingText, WrongTextIsRefusedNamingItsLine) {
     }
 }
 
+// The work a drawing asks is bounded by what lies on the sheet: a drawing over the bound is
+// refused in one line, and a shape reaching far beyond the sheet counts only its part on it.
+TEST(DrawingText, WorkOnTheSheetIsBounded) {
+    auto repeated = [](const std::string& size, const std::string& shape, int times) {
+        std::string text = "trafoc-drawing 1\nsize " + size + "\n";
+        for (int i = 0; i < times; ++i) text += shape;
+        return text + "end\n";
+    };
+    const std::string farDashed = "line -1000000 -1000000 1000000 1000000 red 1000 dashed -\n";
+    const struct {
+        std::string text;
+        const char* refusal;  // nullptr: read
+    } cases[] = {
+        // A thousand lines of width 1000 across the sheet: ink for some 200 sheets.
+        {repeated("8000 8000", farDashed, 1000),
+         "too much to draw: ink for 214.6 sheets (at most 16)"},
+        {repeated("8000 8000", farDashed, 10), nullptr},
+        // Thin dashed lines: counted by their dashes on the sheet, 1617 a line, not by the
+        // 400,000 of each whole line.
+        {repeated("8000 8000", "line -1000000 -1000000 1000000 1000000 red 1 dashed -\n", 1000),
+         nullptr},
+        {repeated("8000 8000", "line 0 1 8000 1 red 0.5 dashed -\n", 2000),
+         "too much to draw: 2288000 strokes and dashes on the sheet (at most 2000000)"},
+        // A wide polyline of many points is ink for its joins too.
+        {"trafoc-drawing 1\nsize 800 600\npoly red 1000 - 1000" +
+             [] {
+                 std::string points;
+                 for (int i = 0; i < 1000; ++i) points += i % 2 == 0 ? " 100 100" : " 700 500";
+                 return points;
+             }() +
+             "\nend\n",
+         "too much to draw: ink for"},
+        {repeated("800 600", "text 10 10 0.1 start text normal - " + std::string(1000, 'x') + "\n",
+                  1100),
+         "too much to draw: 1100000 bytes of text on the sheet (at most 1048576)"},
+        // The same texts off the sheet are never laid out.
+        {repeated("800 600",
+                  "text -100000 10 0.1 start text normal - " + std::string(1000, 'x') + "\n", 1100),
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto read = parseDrawing(c.text);
+        if (c.refusal == nullptr) {
+            EXPECT_TRUE(std::holds_alternative<Drawing>(read))
+                << std::get<std::string>(read) << " for " << c.text.substr(0, 120);
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<std::string>(read)) << c.text.substr(0, 120);
+        EXPECT_EQ(std::get<std::string>(read).rfind(c.refusal, 0), 0u)
+            << std::get<std::string>(read);
+    }
+}
+
+// Clipping to the sheet changes no pixel: each shape reaching far beyond the sheet paints what
+// the same shape ending just off the sheet paints, dashes in their places.
+TEST(DrawingClip, ShapesBeyondTheSheetPaintAsTheirPartOnIt) {
+    auto sheet = [](Shape shape) {
+        Drawing d;
+        d.width = 800;
+        d.height = 600;
+        d.add(std::move(shape));
+        return d;
+    };
+    const struct {
+        const char* name;
+        Shape far, near;
+    } cases[] = {
+        {"diagonal", Line{{-1e6, -7.5e5}, {1e6, 7.5e5}, Ink::Red, 9, false, ""},
+         Line{{-6, -4.5}, {806, 604.5}, Ink::Red, 9, false, ""}},
+        // The far line begins a whole number of dash periods (7) before the sheet.
+        {"dashed", Line{{-70000, 300.5}, {70000, 300.5}, Ink::Navy, 3, true, ""},
+         Line{{0, 300.5}, {803, 300.5}, Ink::Navy, 3, true, ""}},
+        {"polyline", Polyline{{{100, 100}, {1e6, 100}, {1e6, 400}, {100, 400}}, Ink::Blue, 20, ""},
+         Polyline{{{100, 100}, {811, 100}, {811, 400}, {100, 400}}, Ink::Blue, 20, ""}},
+        {"rect", Rect{-1e6, -1e6, 2e6, 2e6, Ink::Mint, Ink::Red, 10, ""},
+         Rect{-6, -6, 812, 612, Ink::Mint, Ink::Red, 10, ""}},
+        {"text", Text{{-1e6, 300}, "far away", 40, Anchor::Start, Ink::Text, false, ""},
+         Rect{0, 0, 0, 0, std::nullopt, std::nullopt, 0, ""}},
+    };
+    for (const auto& c : cases) {
+        const test::Image far = test::cairoImage(sheet(c.far));
+        const test::Image near = test::cairoImage(sheet(c.near));
+        ASSERT_EQ(far.pixels.size(), near.pixels.size()) << c.name;
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < far.pixels.size(); ++i)
+            differ += far.pixels[i] != near.pixels[i];
+        EXPECT_EQ(differ, 0u) << c.name;
+    }
+}
+
+// A C1 control in a text (a type code's) is written as '?' as C0 controls are, in the SVG and
+// in the drawing's own text form, which then reads back.
+TEST(SvgWriter, ControlCharactersOfTextsAreWrittenAsQuestionMarks) {
+    EXPECT_EQ(xmlEscaped("A\xc2\x9b"
+                         "31m \x1b <\xc2\xa0>"),
+              "A?31m ? &lt;\xc2\xa0&gt;");
+    Drawing d;
+    d.width = 100;
+    d.height = 50;
+    d.add(Text{{1, 20},
+               "core A\xc2\x9b"
+               "1",
+               12,
+               Anchor::Start,
+               Ink::Text,
+               false,
+               ""});
+    const auto back = parseDrawing(serialiseDrawing(d));
+    ASSERT_TRUE(std::holds_alternative<Drawing>(back)) << std::get<std::string>(back);
+    EXPECT_EQ(std::get<Text>(std::get<Drawing>(back).shapes.at(0)).text, "core A?1");
+}
+
 TEST(SvgWriter, ValidSvgWithViewBoxAndEachShapeOneElement) {
     const Drawing d = everyShape();
     const SvgDocument svg = readSvg(svgDocument(d));

@@ -174,6 +174,11 @@ TEST_F(PictureCommands, HelperRefusesAWrongDrawingInOneLineAndWritesNothing) {
     writeFile(dir_.file("bad.txt"),
               "trafoc-drawing 1\nsize 10 10\nrect 0 0 1 1 mauve - 1 -\nend\n");
     writeFile(dir_.file("good.txt"), "trafoc-drawing 1\nsize 10 10\nrect 0 0 5 5 red - 1 -\nend\n");
+    // Within every limit of a shape, but hours of work to stroke: refused before any.
+    std::string far = "trafoc-drawing 1\nsize 8000 8000\n";
+    for (int i = 0; i < 1000; ++i)
+        far += "line -1000000 -1000000 1000000 1000000 red 1000 dashed -\n";
+    writeFile(dir_.file("far.txt"), far + "end\n");
     const struct {
         std::string args;
         int status;
@@ -181,6 +186,8 @@ TEST_F(PictureCommands, HelperRefusesAWrongDrawingInOneLineAndWritesNothing) {
         const char* output;
     } cases[] = {
         {"--picture bad.txt -o out.png", 1, "bad.txt: line 3: fill: no such colour", "out.png"},
+        {"--picture far.txt -o far.png", 1,
+         "far.txt: too much to draw: ink for 214.6 sheets (at most 16)", "far.png"},
         {"--picture good.txt -o out.txt --format text", 2, "a picture is made as pdf or png",
          "out.txt"},
         {"--picture good.txt -o out.pdf --paper a4", 2, "--paper is for printer streams",

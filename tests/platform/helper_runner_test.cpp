@@ -122,7 +122,7 @@ TEST_P(HelperEndsWithTheProgram, NothingAppearsAfterTheProgramEnded) {
     const std::string helper = makeScript(
         dir, "trafoc-render",
         std::string(c.helperIgnores ? "trap '' TERM\n" : "") + "echo $$ > '" + started +
-            ".new' && mv '" + started + ".new' '" + started + "'\nsleep 3\n: > '" + late + "'\n");
+            ".new' && mv '" + started + ".new' '" + started + "'\nsleep 10\n: > '" + late + "'\n");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

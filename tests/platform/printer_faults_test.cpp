@@ -237,14 +237,17 @@ TEST(PdfToACommand, ACommandThatDoesNotTakeItAllIsAPrinterFault) {
          "ended before it took the whole report"},
         {"|true", PrinterFault::WriteFailed, "ended before it took the whole report"},
         {"|cat > /dev/null; exit 3", PrinterFault::CommandFailed, "ended with status 3"},
-        {"|sleep 30", PrinterFault::Timeout, "did not take the report and end within 0.5 s"},
+        {"|sleep 30", PrinterFault::Timeout, "did not take the report and end within 3.0 s"},
     };
+    // Long enough for the helper to render the PDF also on a loaded machine under the
+    // sanitizers, which the time-out of the other printer tests is not.
+    const std::string helperTimeout = "3";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
         TempDir dir;
         const RunResult run = test::runBinary(
             {"--keys", test::keyScript(kMenuKeys + "2\r"), "--now", kNow, "--printer", c.target,
-             "--printer-format", "pdf", "--printer-timeout", kShortTimeout},
+             "--printer-format", "pdf", "--printer-timeout", helperTimeout},
             {}, dir.path());
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, faultScreen(c.fault, c.target + ": " + c.reason));

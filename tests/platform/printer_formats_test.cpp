@@ -124,6 +124,35 @@ TEST_F(PrinterFormatTest, PdfFileAfterAPrinterFaultHoldsTheEarlierGoodReports) {
     EXPECT_NE(mended.err.find("2 reports written to " + pdf), std::string::npos) << mended.err;
 }
 
+// A PDF that finds no room on its target is the printer's "no room" fault, as a raw report is,
+// in either language; a helper that finds no room for the PDF it renders for a printer command
+// (its temporary file) is the same fault.
+TEST_F(PrinterFormatTest, NoRoomForThePdfIsThePrintersNoRoomFault) {
+    struct stat info {};
+    if (::stat("/dev/full", &info) != 0) GTEST_SKIP() << "no /dev/full";
+    const RunResult czech =
+        print(kMenuKeys + kPrint, {"--printer-format", "pdf", "--printer", "/dev/full"});
+    EXPECT_NE(czech.out.find("Neni misto pro tisk, tisk nebyl dokoncen !"), std::string::npos)
+        << czech.out;
+    EXPECT_NE(czech.out.find("/dev/full: No space left on device"), std::string::npos) << czech.out;
+    EXPECT_EQ(czech.out.find("Tiskovy prikaz selhal"), std::string::npos) << czech.out;
+    const RunResult english =
+        print("\\ry1\\r12\\r1\\r10\\r1.2\\r3.2\\r\\ryy\\r\\r" + kPrint,
+              {"--language", "en", "--printer-format", "pdf", "--printer", "/dev/full"});
+    EXPECT_NE(english.out.find("No room to print, print not finished !"), std::string::npos)
+        << english.out;
+
+    const std::string bin = dir_.file("bin");
+    const std::string program = programIn(bin);
+    writeFile(bin + "/trafoc-render", "#!/bin/sh\ncat > /dev/null; exit 4\n");
+    ::chmod((bin + "/trafoc-render").c_str(), 0755);
+    const RunResult piped = print(
+        kMenuKeys + kPrint, {"--printer-format", "pdf", "--printer", "|cat > /dev/null"}, program);
+    EXPECT_NE(piped.out.find("Neni misto pro tisk, tisk nebyl dokoncen !"), std::string::npos)
+        << piped.out;
+    EXPECT_NE(piped.out.find("for the PDF: No space"), std::string::npos) << piped.out;
+}
+
 TEST_F(PrinterFormatTest, MissingHelperIsTheFaultScreenNamingIt) {
     const std::string program = programIn(dir_.file("alone"));
     const RunResult run = print(kMenuKeys + kPrint, {"--printer-format", "pdf"}, program);

@@ -159,7 +159,7 @@ TEST_F(TrafocRender, DeviceIsWrittenInPlaceAndItsFaultTold) {
     struct stat info {};
     if (::stat("/dev/full", &info) != 0) GTEST_SKIP() << "no /dev/full";
     const RunResult full = runBinary({"--format", "pdf", "-o", "/dev/full"}, workedReport());
-    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.status, 4);  // no room, told apart from other failures
     expectOneLine(full, "/dev/full: No space left on device");
     ASSERT_EQ(::stat("/dev/full", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));  // still the device, not a file put in its place

@@ -12,34 +12,28 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
-import puppeteer from "puppeteer-core";
+import { startChromium } from "./chromium.mjs";
 import { decodePng, pixelHash } from "./png.mjs";
 
 const pagePath = path.resolve(process.env.TRAFOC_PAGE ?? "build/web/trafoc.html");
 const binary = path.resolve(process.env.TRAFOC_BINARY ?? "build/default/trafoc");
-const chromium = process.env.CHROMIUM ?? "/usr/bin/chromium";
 const outputDir = path.dirname(pagePath);
 const kGenerous = 60000;  // ms: a deadline for the page, never a pause
 
+let chromium;
 let browser;
 let scratch;
 
 before(async () => {
-  scratch = fs.mkdtempSync(path.join(os.tmpdir(), "trafoc-designer-"));
-  const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-sync",
-                "--disable-background-networking", "--disable-component-update",
-                `--user-data-dir=${path.join(scratch, "profile")}`];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
-                                     ignoreDefaultArgs: ["--enable-automation"] });
+  chromium = await startChromium("trafoc-designer-");
+  browser = chromium.browser;
+  scratch = chromium.scratch;
 });
 
 after(async () => {
-  await browser?.close();
-  fs.rmSync(scratch, { recursive: true, force: true });
+  await chromium?.close();
 });
 
 // The native program's output for the arguments: {status, out, err}.

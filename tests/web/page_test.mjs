@@ -10,37 +10,31 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
-import puppeteer from "puppeteer-core";
+import { startChromium } from "./chromium.mjs";
 import { decodePng, pixelHash } from "./png.mjs";
 
 const pagePath = path.resolve(process.env.TRAFOC_PAGE ?? "build/web/trafoc.html");
 const binary = path.resolve(process.env.TRAFOC_BINARY ?? "build/default/trafoc");
-const chromium = process.env.CHROMIUM ?? "/usr/bin/chromium";
 const outputDir = path.dirname(pagePath);
 
 const kNow = "1992-03-05 09:05:07";
 const kWorkedDesign = String.raw`\ra1\r12\r1\r10\r1.2\r3.2\r\raa\r\r2\r5`;
 const kGenerous = 20000;  // ms: a deadline for the page, never a pause
 
+let chromium;
 let browser;
 let scratch;
 
 before(async () => {
-  scratch = fs.mkdtempSync(path.join(os.tmpdir(), "trafoc-web-"));
-  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                "--disable-background-networking", "--disable-component-update",
-                "--disable-sync", `--user-data-dir=${path.join(scratch, "profile")}`];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
-                                     ignoreDefaultArgs: ["--enable-automation"] });
+  chromium = await startChromium("trafoc-web-");
+  browser = chromium.browser;
+  scratch = chromium.scratch;
 });
 
 after(async () => {
-  await browser?.close();
-  fs.rmSync(scratch, { recursive: true, force: true });
+  await chromium?.close();
 });
 
 // A key script as --keys reads it: \r RETURN, \e Escape, \b Backspace, \\ backslash.

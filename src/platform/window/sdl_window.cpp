@@ -1,6 +1,7 @@
 #include "platform/window/sdl_window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -63,6 +64,13 @@ void takeText(const char* text, std::deque<int>& keys) {
     }
 }
 
+// Called by SDL for every event it takes in. Once an ending signal was noted, the events still
+// waiting are dropped, so that SDL's reading of a long backlog ends and the signal is seen.
+int SDLCALL dropBacklogOnEndingSignal(void* xDisplay, SDL_Event*) {
+    if (pendingSignal() != 0) discardQueuedEvents(xDisplay);
+    return 0;
+}
+
 }  // namespace
 
 std::variant<std::unique_ptr<SdlWindow>, std::string> SdlWindow::open() {
@@ -122,16 +130,34 @@ std::variant<std::unique_ptr<SdlWindow>, std::string> SdlWindow::open() {
         SDL_Quit();
         return error;
     }
-    auto opened = std::unique_ptr<SdlWindow>(new SdlWindow(window, scale));
+    // On X11: a server that goes away ends the dialogue as an ending signal does, and an
+    // ending signal is seen even while SDL reads a backlog of events.
+    void* xDisplay = nullptr;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo system;
+    SDL_VERSION(&system.version);
+    if (SDL_GetWindowWMInfo(window, &system) == SDL_TRUE && system.subsystem == SDL_SYSWM_X11)
+        xDisplay = system.info.x11.display;
+#endif
+    if (xDisplay != nullptr) {
+        watchForLostDisplay(xDisplay);
+        SDL_AddEventWatch(&dropBacklogOnEndingSignal, xDisplay);
+    }
+    auto opened = std::unique_ptr<SdlWindow>(new SdlWindow(window, scale, xDisplay));
     opened->openAudio();
     SDL_StartTextInput();
     return opened;
 }
 
-SdlWindow::SdlWindow(SDL_Window* window, int scale) : window_(window), scale_(scale) {}
+SdlWindow::SdlWindow(SDL_Window* window, int scale, void* xDisplay)
+    : window_(window), scale_(scale), xDisplay_(xDisplay) {}
 
 SdlWindow::~SdlWindow() {
+    if (xDisplay_ != nullptr) SDL_DelEventWatch(&dropBacklogOnEndingSignal, xDisplay_);
     if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+    // Without its display the window is gone already, and taking it down would only ask the
+    // server that is no more.
+    if (displayLost()) return;
     SDL_DestroyWindow(window_);
     SDL_Quit();
 }
@@ -151,11 +177,15 @@ void SdlWindow::openAudio() {
 // The window is drawn straight into its surface: the screen image at the largest whole scale
 // that fits, in the middle, black around it. A blink updates only the blinking cells.
 void SdlWindow::draw(bool blinkingCellsOnly) {
-    if (model_ == nullptr) return;
+    if (model_ == nullptr || displayLost()) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
     const int height = screenImageHeight(*model_);
     if (!flashed_) renderScreen(*model_, phase_, image_);
+    if (surface->w < kPixelWidth || surface->h < height) {
+        drawReduced(surface, height);
+        return;
+    }
     const int scale = std::max(1, std::min(surface->w / kPixelWidth, surface->h / height));
     const int left = std::max(0, (surface->w - kPixelWidth * scale) / 2);
     const int top = std::max(0, (surface->h - height * scale) / 2);
@@ -226,12 +256,58 @@ void SdlWindow::draw(bool blinkingCellsOnly) {
     }
 }
 
+// Each pixel of the window is the mean of the screen pixels it covers: the whole screen stays in
+// sight, in the middle, black around it.
+void SdlWindow::drawReduced(void* target, int height) {
+    auto* surface = static_cast<SDL_Surface*>(target);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    // The largest picture of the screen's proportions that the window holds.
+    int width = surface->w;
+    int shown = static_cast<int>(static_cast<long long>(width) * height / kPixelWidth);
+    if (shown > surface->h) {
+        shown = surface->h;
+        width = static_cast<int>(static_cast<long long>(shown) * kPixelWidth / height);
+    }
+    if (width > 0 && shown > 0) {
+        const int left = (surface->w - width) / 2;
+        const int top = (surface->h - shown) / 2;
+        const Uint32 white = SDL_MapRGB(surface->format, 255, 255, 255);
+        for (int y = 0; y < shown; ++y) {
+            const int y0 = y * height / shown;
+            const int y1 = std::max(y0 + 1, (y + 1) * height / shown);
+            for (int x = 0; x < width; ++x) {
+                const int x0 = x * kPixelWidth / width;
+                const int x1 = std::max(x0 + 1, (x + 1) * kPixelWidth / width);
+                Uint32 pixel = white;
+                if (!flashed_) {
+                    int red = 0, green = 0, blue = 0;
+                    for (int sy = y0; sy < y1; ++sy)
+                        for (int sx = x0; sx < x1; ++sx) {
+                            const Rgb colour = image_.at(sx, sy);
+                            red += colour.red;
+                            green += colour.green;
+                            blue += colour.blue;
+                        }
+                    const int count = (y1 - y0) * (x1 - x0);
+                    pixel = SDL_MapRGB(surface->format, static_cast<Uint8>(red / count),
+                                       static_cast<Uint8>(green / count),
+                                       static_cast<Uint8>(blue / count));
+                }
+                SDL_Rect dot{left + x, top + y, 1, 1};
+                SDL_FillRect(surface, &dot, pixel);
+            }
+        }
+    }
+    SDL_UpdateWindowSurface(window_);
+}
+
 void SdlWindow::present(const ScreenModel& model) {
     model_ = &model;
     draw();
 }
 
 void SdlWindow::beep() {
+    if (displayLost()) return;
     if (audio_ != 0) {
         const int samples = kAudioRate * static_cast<int>(kBeepMs) / 1000;
         std::vector<std::int16_t> tone(static_cast<std::size_t>(samples));
@@ -294,6 +370,7 @@ void SdlWindow::handle(const void* raw) {
 int SdlWindow::nextKey() {
     for (;;) {
         throwIfTerminated();
+        if (displayLost()) throw DisplayLost(lostDisplayLine());
         if (closed_) throw WindowClosed();
         if (!keys_.empty()) {
             const int key = keys_.front();
@@ -319,7 +396,9 @@ int SdlWindow::nextKey() {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, static_cast<int>(wait)) != 0) {
             handle(&event);
-            while (SDL_PollEvent(&event) != 0) handle(&event);
+            // The events already there, as long as nothing ends the program.
+            while (pendingSignal() == 0 && !displayLost() && SDL_PollEvent(&event) != 0)
+                handle(&event);
         }
     }
 }

@@ -25,6 +25,17 @@ class WindowClosed : public std::exception {
     const char* what() const noexcept override { return "the window was closed"; }
 };
 
+// Thrown by nextKey when the desktop's display went away (the X server ended): the dialogue
+// then ends as on an ending signal, and what() is the one line the program tells.
+class DisplayLost : public std::exception {
+  public:
+    explicit DisplayLost(std::string line) : line_(std::move(line)) {}
+    const char* what() const noexcept override { return line_.c_str(); }
+
+  private:
+    std::string line_;
+};
+
 class SdlWindow : public Display, public Keyboard {
   public:
     // Half a blink period: blinking characters change phase this often (about 2 Hz).
@@ -44,21 +55,25 @@ class SdlWindow : public Display, public Keyboard {
     // A 0.4 s tone where an audio device opened, otherwise a brief flash of the window.
     void beep() override;
     // Sleeps until a key (waking only for the blink); throws WindowClosed when the window is
-    // closed, Terminated on an ending signal.
+    // closed, DisplayLost when its display went away, Terminated on an ending signal (also
+    // behind a backlog of keys: the window looks at the signal between events).
     int nextKey() override;
 
     int scale() const { return scale_; }
 
   private:
-    SdlWindow(SDL_Window* window, int scale);
+    SdlWindow(SDL_Window* window, int scale, void* xDisplay);
     void openAudio();
     // Draws the screen, or with `blinkingCellsOnly` just the cells that change with the blink.
     void draw(bool blinkingCellsOnly = false);
     // Turns one window event into keys or a redraw.
     void handle(const void* event);
+    // Draws the screen image scaled down into a window smaller than it, keeping its aspect.
+    void drawReduced(void* surface, int height);
 
     SDL_Window* window_;
     int scale_;                           // the scale the window opened with
+    void* xDisplay_;                      // SDL's X11 connection, none on other desktops
     std::uint32_t audio_ = 0;             // the audio device, 0 when none opened
     const ScreenModel* model_ = nullptr;  // the console's model, kept for redrawing
     ScreenImage image_;

@@ -74,8 +74,12 @@ void paintDrawing(cairo_t* cr, const Drawing& drawing, bool asText) {
     cairo_rectangle(cr, 0, 0, drawing.width, drawing.height);
     cairo_fill(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    // Each shape clipped to the sheet before it is stroked: a shape reaching far beyond the
+    // sheet costs only its part on it.
     for (const Shape& shape : drawing.shapes) {
-        if (const auto* r = std::get_if<Rect>(&shape)) {
+        if (const auto* whole = std::get_if<Rect>(&shape)) {
+            const auto r = visibleRect(*whole, drawing);
+            if (!r) continue;
             cairo_rectangle(cr, r->x, r->y, r->width, r->height);
             if (r->fill) {
                 setSource(cr, *r->fill);
@@ -90,25 +94,30 @@ void paintDrawing(cairo_t* cr, const Drawing& drawing, bool asText) {
             cairo_new_path(cr);
         } else if (const auto* l = std::get_if<Line>(&shape)) {
             if (l->width <= 0) continue;
-            cairo_move_to(cr, l->from.x, l->from.y);
-            cairo_line_to(cr, l->to.x, l->to.y);
+            const auto part = visiblePart(l->from, l->to, l->width, drawing);
+            if (!part) continue;
+            cairo_move_to(cr, part->from.x, part->from.y);
+            cairo_line_to(cr, part->to.x, part->to.y);
             setSource(cr, l->ink);
             cairo_set_line_width(cr, l->width);
             static constexpr double kDash[] = {4, 3};
-            cairo_set_dash(cr, kDash, l->dashed ? 2 : 0, 0);
+            // The dashes stay where the whole line would have them.
+            cairo_set_dash(cr, kDash, l->dashed ? 2 : 0, part->offset);
             cairo_stroke(cr);
             cairo_set_dash(cr, nullptr, 0, 0);
         } else if (const auto* p = std::get_if<Polyline>(&shape)) {
             if (p->points.empty() || p->width <= 0) continue;
-            cairo_move_to(cr, p->points.front().x, p->points.front().y);
-            for (std::size_t i = 1; i < p->points.size(); ++i)
-                cairo_line_to(cr, p->points[i].x, p->points[i].y);
             setSource(cr, p->ink);
             cairo_set_line_width(cr, p->width);
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-            cairo_stroke(cr);
+            for (const auto& piece : visiblePieces(*p, drawing)) {
+                cairo_move_to(cr, piece.front().x, piece.front().y);
+                for (std::size_t i = 1; i < piece.size(); ++i)
+                    cairo_line_to(cr, piece[i].x, piece[i].y);
+                cairo_stroke(cr);
+            }
         } else if (const auto* t = std::get_if<Text>(&shape)) {
-            paintText(cr, *t, asText);
+            if (textMayShow(*t, drawing)) paintText(cr, *t, asText);
         }
     }
     cairo_restore(cr);

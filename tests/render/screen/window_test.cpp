@@ -30,6 +30,7 @@
 
 #ifdef TRAFOC_TEST_X11
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #endif
 
 extern char** environ;
@@ -217,7 +218,51 @@ bool closeWindow(const std::string& display, const std::string& id) {
     XCloseDisplay(connection);
     return sent != 0;
 }
+
+// Sends `count` presses and releases of the key "1" to the window at once, as a flood of
+// typing that piled up while the program did not read.
+bool floodWithKeys(const std::string& display, const std::string& id, int count) {
+    ::Display* connection = XOpenDisplay(display.c_str());
+    if (connection == nullptr) return false;
+    XEvent event{};
+    event.xkey.display = connection;
+    event.xkey.window = static_cast<Window>(std::stoul(id));
+    event.xkey.root = DefaultRootWindow(connection);
+    event.xkey.same_screen = True;
+    event.xkey.keycode = XKeysymToKeycode(connection, XK_1);
+    for (int i = 0; i < count; ++i) {
+        for (const int type : {KeyPress, KeyRelease}) {
+            event.xkey.type = type;
+            event.xkey.time = static_cast<Time>(i * 10 + (type == KeyRelease ? 5 : 0));
+            XSendEvent(connection, event.xkey.window, True,
+                       type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+        }
+    }
+    XSync(connection, False);
+    XCloseDisplay(connection);
+    return true;
+}
 #endif
+
+// The screen image halved: each pixel the mean of four.
+ScreenImage halved(const ScreenImage& screen) {
+    ScreenImage half;
+    half.width = screen.width / 2;
+    half.height = screen.height / 2;
+    const auto width = static_cast<std::size_t>(screen.width);
+    const auto halfWidth = static_cast<std::size_t>(half.width);
+    half.rgb.resize(halfWidth * static_cast<std::size_t>(half.height) * 3);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(half.height); ++y)
+        for (std::size_t x = 0; x < halfWidth; ++x)
+            for (std::size_t c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (std::size_t dy = 0; dy < 2; ++dy)
+                    for (std::size_t dx = 0; dx < 2; ++dx)
+                        sum += screen.rgb[((2 * y + dy) * width + 2 * x + dx) * 3 + c];
+                half.rgb[(y * halfWidth + x) * 3 + c] = static_cast<unsigned char>(sum / 4);
+            }
+    return half;
+}
 
 ScreenImage screenAfter(std::string_view keys) {
     auto rig = test::makeRig();
@@ -373,6 +418,82 @@ TEST_F(DesktopWindow, ClosingTheWindowEndsTheProgramWithStatus0) {
     ASSERT_TRUE(closeWindow(display, id));
     EXPECT_EQ(waitFor(window, 20s), 0);
     window = -1;
+}
+
+// A window made smaller than the screen shows the whole screen scaled down, its proportions
+// kept, in the middle between black bars; not the screen's top-left corner.
+TEST_F(DesktopWindow, SmallerWindowShowsTheWholeScreenScaledDown) {
+    window = spawn({binary, "--printer", "/dev/null"}, environmentWith(display));
+    ASSERT_GT(window, 0);
+    const std::string id = windowId();
+    ASSERT_FALSE(id.empty()) << "the window did not appear (" << programState() << ")";
+    EXPECT_EQ(settlesOn(id, screenAfter("")), "");
+    runToEnd({*xdotool, "windowsize", "--sync", id, "320", "240"}, display);
+    // The title screen (640 x 400) halved to 320 x 200, 20 rows of black above and below.
+    const ScreenImage expected = halved(screenAfter(""));
+    std::string difference = "no screenshot";
+    for (int i = 0; i < 150 && !difference.empty(); ++i) {
+        const auto shot = readXwd(runToEnd({*xwd, "-id", id, "-silent"}, display));
+        if (shot && shot->width == 320 && shot->height == 240) {
+            difference.clear();
+            for (int y = 0; y < 240 && difference.empty(); ++y)
+                for (int x = 0; x < 320 && difference.empty(); ++x) {
+                    const bool inside = y >= 20 && y < 220;
+                    const Rgb want = inside ? expected.at(x, y - 20) : Rgb{};
+                    const Rgb got = shot->at(x, y);
+                    if (std::abs(got.red - want.red) > 1 || std::abs(got.green - want.green) > 1 ||
+                        std::abs(got.blue - want.blue) > 1)
+                        difference = "pixel " + std::to_string(x) + "," + std::to_string(y);
+                }
+        }
+        if (!difference.empty()) std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_EQ(difference, "");
+}
+
+// SIGTERM ends the window even while a long backlog of keys waits to be read: before, the
+// window went on reading them for minutes.
+TEST_F(DesktopWindow, EndingSignalIsSeenBehindABacklogOfKeys) {
+    window = spawn({binary, "--printer", "/dev/null"}, environmentWith(display));
+    ASSERT_GT(window, 0);
+    const std::string id = windowId();
+    ASSERT_FALSE(id.empty()) << "the window did not appear (" << programState() << ")";
+    EXPECT_EQ(settlesOn(id, screenAfter("")), "");
+    // The keys pile up while the program is stopped, and it reads them once it goes on.
+    ::kill(window, SIGSTOP);
+    ASSERT_TRUE(floodWithKeys(display, id, 60000));
+    ::kill(window, SIGCONT);
+    std::this_thread::sleep_for(500ms);
+    ::kill(window, SIGTERM);
+    EXPECT_EQ(waitFor(window, 10s), 143);
+    window = -1;
+}
+
+// The X server going away ends the dialogue as an ending signal does: one line of the window's
+// own, then where the reports went, status 1.
+TEST_F(DesktopWindow, DisplayGoingAwayEndsTheDialogueInOneLine) {
+    const test::TempDir dir;
+    const std::string errors = dir.file("errors");
+    const std::string printer = dir.file("p.prn");
+    window = spawn({binary, "--now", "1992-03-05 09:05:07", "--printer", printer},
+                   environmentWith(display), errors.c_str());
+    ASSERT_GT(window, 0);
+    const std::string id = windowId();
+    ASSERT_FALSE(id.empty()) << "the window did not appear (" << programState() << ")";
+    type(id, "\ra1\r12\r1\r10\r1.2\r3.2\r\raa\r\r2\r");
+    ASSERT_TRUE(test::waitFor([&] { return !test::readFile(printer).empty(); }))
+        << test::readFile(errors);
+    ::kill(server, SIGTERM);
+    waitFor(server, 5s);
+    server = -1;
+    EXPECT_EQ(waitFor(window, 20s), 1);
+    window = -1;
+    // The program's two lines (a sanitizer build may add its statistics after them).
+    const auto lines = test::splitLines(test::readFile(errors));
+    ASSERT_GE(lines.size(), 2u) << test::readFile(errors);
+    EXPECT_EQ(lines[0], "trafoc-window: the display " + display + " went away; the window is gone");
+    EXPECT_EQ(lines[1], "trafoc: 1 report appended to " + printer);
+    for (std::size_t i = 2; i < lines.size(); ++i) EXPECT_FALSE(lines[i].starts_with("trafoc"));
 }
 #endif
 
