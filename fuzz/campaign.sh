@@ -22,7 +22,8 @@ cores=${2:-$(nproc)}
 [[ $cores =~ ^[0-9]+$ && $cores -gt 0 ]] || { echo "campaign: not a number of cores: $cores" >&2; exit 2; }
 
 targets=()
-for t in keystroke key_script command_line decimal report design_file calc_command drawing table_file; do
+for t in keystroke key_script command_line decimal report design_file calc_command drawing table_file \
+    mas_document; do
     if [[ -x build/fuzz/fuzz/${t}_fuzz ]]; then targets+=("$t"); fi
 done
 ((${#targets[@]} > 0)) || { echo "campaign: no fuzz target is built (make fuzz-build)" >&2; exit 2; }
