@@ -251,10 +251,11 @@ CommandResult runSearchOn(const SearchOptions& options, std::ostream& out,
     } else {
         writeSearchText(out, settings, source, outcome);
     }
-    if (outcome.result.met == 0) voice.tell(noDesignText(settings, outcome));
     out.flush();
     if (!out) return {kStatusOutputFailed, "cannot write the output"};
-    return {outcome.result.met > 0 ? kStatusFits : kStatusRefused, ""};
+    // Said last, so that an output file that cannot be written is the one line instead.
+    if (outcome.result.met == 0) return {kStatusRefused, noDesignText(settings, outcome)};
+    return {kStatusFits, ""};
 }
 
 }  // namespace

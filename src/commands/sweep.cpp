@@ -196,8 +196,7 @@ void addSweepCommand(CLI::App& app, SweepOptions& options) {
 
 namespace {
 
-CommandResult runSweepOn(const SweepOptions& options, std::ostream& out,
-                         const CommandVoice& voice) {
+CommandResult runSweepOn(const SweepOptions& options, std::ostream& out) {
     const auto pictureFormat = pictureFormatNamed(options.format);
     if (options.format != "csv" && options.format != "json" && !pictureFormat)
         return {kStatusUsage,
@@ -247,9 +246,6 @@ CommandResult runSweepOn(const SweepOptions& options, std::ostream& out,
             document.finish();
         }
     } else {
-        // The table stays a plain table: the core taken is said on standard error.
-        if (taking && taking->reason == CoreReason::LargerFits)
-            voice.tell(coreTakingText(*taking, sweepWhere(s)));
         writeSweepCsvHeader(out, s.varyFlux);
         sweep(s, [&](const Point& p) {
             anyFits = anyFits || p.evaluation.fits();
@@ -260,7 +256,13 @@ CommandResult runSweepOn(const SweepOptions& options, std::ostream& out,
     }
     out.flush();
     if (!out) return {kStatusOutputFailed, "cannot write the output"};
-    if (anyFits) return {kStatusFits, ""};
+    // The table stays a plain table: the core taken is said on standard error, last, so that an
+    // output file that cannot be written is the one line instead.
+    if (anyFits)
+        return {kStatusFits,
+                options.format == "csv" && taking && taking->reason == CoreReason::LargerFits
+                    ? coreTakingText(*taking, sweepWhere(s))
+                    : ""};
     std::string refused = "no design along the range fits";
     if (taking && taking->reason == CoreReason::NoneFits)
         refused += " on core " + std::to_string(taking->taken) + ", and no core from " +
@@ -271,7 +273,7 @@ CommandResult runSweepOn(const SweepOptions& options, std::ostream& out,
 
 }  // namespace
 
-CommandResult runSweep(const SweepOptions& given, std::ostream& out, const CommandVoice& voice) {
+CommandResult runSweep(const SweepOptions& given, std::ostream& out, const CommandVoice&) {
     SweepOptions options = given;
     auto format =
         chosenFormat(given.format, given.pictures, "csv", {"csv", "json", "svg", "pdf", "png"});
@@ -279,7 +281,7 @@ CommandResult runSweep(const SweepOptions& given, std::ostream& out, const Comma
         return {kStatusUsage, message->text};
     options.format = std::get<std::string>(format);
     return writeCommandOutput(options.format, options.pictures, out,
-                              [&](std::ostream& to) { return runSweepOn(options, to, voice); });
+                              [&](std::ostream& to) { return runSweepOn(options, to); });
 }
 
 }  // namespace trafoc
