@@ -107,7 +107,11 @@ TEST_P(SignalAtScreenTest, EndsWithItsStatusAndGivesTheTerminalBack) {
     const bool printing = !screen.args.empty();
     if (printing)
         test::writeFile(dir_.file("printer.sh"), "echo $$ > command-pid; exec sleep 30\n");
-    start(screen.columns, screen.rows, screen.term, screen.args);
+    // The results screen shows the date and the time: one fixed moment for the program in the
+    // terminal and for the scripted run it is compared with, so that a second passing between
+    // the two changes nothing.
+    const std::string now = "1992-03-05 09:05:07";
+    start(screen.columns, screen.rows, screen.term, "--now \"" + now + "\" " + screen.args);
 
     if (screen.columns < kColumns) {
         ASSERT_TRUE(waitFor([&] {
@@ -116,7 +120,7 @@ TEST_P(SignalAtScreenTest, EndsWithItsStatusAndGivesTheTerminalBack) {
     } else {
         ASSERT_TRUE(waitFor([&] { return titleShown(); })) << paneText();
         typeText(screen.keys);
-        const std::string expected = scriptedScreen(screen.shown);
+        const std::string expected = scriptedScreen(screen.shown, {"--now", now});
         ASSERT_TRUE(waitFor([&] { return paneShows(expected); })) << paneText();
     }
     if (printing) {
