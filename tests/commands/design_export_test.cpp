@@ -197,7 +197,7 @@ TEST(DialogueMains, FrequencyLossNumberAndOwnTablesThroughTheProgram) {
     EXPECT_EQ(written["coreTable"], test::readFile(shelf));
     EXPECT_FALSE(written.contains("wireTable"));
 
-    // The specification screen, in both languages.
+    // The screen that asks for the primary voltage, in both languages.
     for (const auto& [language, row] : {std::pair{"cs", " Primarni napeti je  220 V / 60 Hz"},
                                         std::pair{"en", " Primary voltage is  220 V / 60 Hz"}}) {
         const test::RunResult screen =
