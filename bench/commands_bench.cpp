@@ -61,17 +61,22 @@ void evaluateWorkedDesign(benchmark::State& state) {
 }
 BENCHMARK(evaluateWorkedDesign);
 
-// `trafoc search --secondary 12:1 --interleave either`: 36 cores x the default grids.
-void searchDefaultGrids(benchmark::State& state) {
-    SearchOptions options;
-    options.windings.secondaries = {"12:1"};
-    options.interleave = "either";
+// Runs a search as `trafoc search` runs it, once an iteration.
+void timeSearch(benchmark::State& state, const SearchOptions& options) {
     std::ostringstream err;
     const CommandVoice voice(err, "search");
     for (auto _ : state) {
         std::ostringstream out;
         benchmark::DoNotOptimize(runSearch(options, out, voice));
     }
+}
+
+// `trafoc search --secondary 12:1 --interleave either`: 36 cores x the default grids.
+void searchDefaultGrids(benchmark::State& state) {
+    SearchOptions options;
+    options.windings.secondaries = {"12:1"};
+    options.interleave = "either";
+    timeSearch(state, options);
 }
 BENCHMARK(searchDefaultGrids)->Unit(benchmark::kMillisecond);
 
@@ -83,12 +88,7 @@ void searchWideFluxEachDesign(benchmark::State& state) {
     options.flux = "0.8:1.6:0.01";
     options.each = "design";
     options.interleave = "either";
-    std::ostringstream err;
-    const CommandVoice voice(err, "search");
-    for (auto _ : state) {
-        std::ostringstream out;
-        benchmark::DoNotOptimize(runSearch(options, out, voice));
-    }
+    timeSearch(state, options);
 }
 BENCHMARK(searchWideFluxEachDesign)->Unit(benchmark::kMillisecond);
 
@@ -100,12 +100,7 @@ void searchDefault(benchmark::State& state, const char* maxTemperature) {
     SearchOptions options;
     options.windings.secondaries = {"12:1"};
     if (maxTemperature != nullptr) options.working.maxTemperature = maxTemperature;
-    std::ostringstream err;
-    const CommandVoice voice(err, "search");
-    for (auto _ : state) {
-        std::ostringstream out;
-        benchmark::DoNotOptimize(runSearch(options, out, voice));
-    }
+    timeSearch(state, options);
 }
 BENCHMARK_CAPTURE(searchDefault, withTemperatureLimit, nullptr)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(searchDefault, withoutTemperatureLimit, "none")->Unit(benchmark::kMillisecond);

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/message_text.h"
+
 namespace trafoc::fuzz {
 
 namespace detail {
@@ -86,6 +88,14 @@ void requireFiniteJson(const Json& value) {
     }
     if (value.is_structured())
         for (const auto& item : value) requireFiniteJson(item);
+}
+
+// Aborts unless a refusal says something and holds no control character, so that nothing of
+// the input reaches the terminal as one.
+inline void requirePlainMessage(const std::string& message) {
+    if (message.empty()) std::abort();
+    for (std::size_t at = 0; at < message.size(); ++at)
+        if (controlLength(message, at) != 0) std::abort();
 }
 
 }  // namespace trafoc::fuzz

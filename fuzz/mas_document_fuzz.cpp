@@ -22,9 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto read = readDesignFile(text);
     if (const auto* message = std::get_if<std::string>(&read)) {
-        if (message->empty()) std::abort();
-        for (std::size_t at = 0; at < message->size(); ++at)
-            if (controlLength(*message, at) != 0) std::abort();
+        fuzz::requirePlainMessage(*message);
         return 0;
     }
     const DesignEntries& entries = std::get<DesignEntries>(read);

@@ -11,6 +11,7 @@
 #include "commands/command_run.h"
 #include "design/evaluation.h"
 #include "documents/design_file.h"
+#include "support/design_file_reading.h"
 #include "support/rig.h"
 #include "support/run_binary.h"
 #include "support/worked_keys.h"
@@ -18,18 +19,8 @@
 namespace trafoc {
 namespace {
 
-constexpr std::string_view kWorkedFile = R"({
-  "format": "trafoc-design/1",
-  "request": {"primaryVoltage": 220, "secondaries": [{"voltage": 12, "current": 1}]},
-  "choices": {"coreNumber": 10, "fluxDensity": 1.2, "currentDensity": 3.2, "interleaved": true}
-})";
-
-DesignEntries readOk(std::string_view text) {
-    auto read = readDesignFile(text);
-    if (auto* error = std::get_if<std::string>(&read)) ADD_FAILURE() << *error;
-    return std::holds_alternative<DesignEntries>(read) ? std::get<DesignEntries>(read)
-                                                       : DesignEntries{};
-}
+using test::kWorkedFile;
+using test::readOk;
 
 TEST(DesignFile, WriteReplacesTheFileAndLeavesNoTemporary) {
     test::TempDir dir;

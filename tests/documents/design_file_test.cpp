@@ -8,22 +8,13 @@
 #include <nlohmann/json.hpp>
 
 #include "design/evaluation.h"
+#include "support/design_file_reading.h"
 
 namespace trafoc {
 namespace {
 
-constexpr std::string_view kWorkedFile = R"({
-  "format": "trafoc-design/1",
-  "request": {"primaryVoltage": 220, "secondaries": [{"voltage": 12, "current": 1}]},
-  "choices": {"coreNumber": 10, "fluxDensity": 1.2, "currentDensity": 3.2, "interleaved": true}
-})";
-
-DesignEntries readOk(std::string_view text) {
-    auto read = readDesignFile(text);
-    if (auto* error = std::get_if<std::string>(&read)) ADD_FAILURE() << *error;
-    return std::holds_alternative<DesignEntries>(read) ? std::get<DesignEntries>(read)
-                                                       : DesignEntries{};
-}
+using test::kWorkedFile;
+using test::readOk;
 
 TEST(DesignFile, ReadsTheEntriesWithDefaultsAndAuto) {
     const DesignEntries worked = readOk(kWorkedFile);
